@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Result.h"
+
+namespace Engine::Json {
+
+using Value = nlohmann::json;
+
+// Parses `text` as JSON. A failure names `sourceName` and the line and column of the fault,
+// e.g. "RemoteConfig.json: line 3, column 7: syntax error ...".
+Result<Value> Parse(std::string_view text, std::string_view sourceName);
+
+// Parses `text`, which must hold one JSON object (an untyped key/value table).
+Result<Value> ParseObject(std::string_view text, std::string_view sourceName);
+
+// Converts a JSON value to a record by its member names (the type's from_json).
+template <class T>
+Result<T> ToRecord(const Value& value, std::string_view sourceName) {
+    try {
+        return value.get<T>();
+    } catch (const std::exception& e) {
+        return Result<T>::Failure(std::string(sourceName) + ": " + e.what());
+    }
+}
+
+// Parses `text` as a JSON array of records.
+template <class T>
+Result<std::vector<T>> ParseRecords(std::string_view text, std::string_view sourceName) {
+    Result<Value> parsed = Parse(text, sourceName);
+    if (!parsed) return Result<std::vector<T>>::Failure(parsed.ErrorMessage());
+    if (!parsed->is_array()) {
+        return Result<std::vector<T>>::Failure(std::string(sourceName) +
+                                               ": expected a JSON array of records");
+    }
+    return ToRecord<std::vector<T>>(*parsed, sourceName);
+}
+
+}  // namespace Engine::Json

@@ -1,0 +1,126 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Task.h"
+
+namespace Engine::Log {
+
+namespace {
+
+std::atomic<int> minimumLevel{static_cast<int>(Level::Debug)};
+std::mutex captureMutex;
+std::vector<Capture*> captures;
+
+spdlog::level::level_enum ToSpd(Level level) {
+    switch (level) {
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warning: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::logger>& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = std::make_shared<spdlog::logger>(
+            "spotdiff", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        l->set_level(spdlog::level::trace);
+        l->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        return l;
+    }();
+    return logger;
+}
+
+}  // namespace
+
+void Init(const std::filesystem::path& dataDir, bool console) {
+    auto& logger = Logger();
+    logger->sinks().clear();
+    if (console) logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    try {
+        logger->sinks().push_back(
+            std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "log.txt").string()));
+    } catch (const spdlog::spdlog_ex& e) {
+        Write(Level::Error, fmt::format("Cannot open the log file in {}: {}", dataDir.string(),
+                                        e.what()));
+    }
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger->flush_on(spdlog::level::debug);
+}
+
+void SetLevel(Level level) { minimumLevel = static_cast<int>(level); }
+
+bool IsEnabled(Level level) { return static_cast<int>(level) >= minimumLevel.load(); }
+
+void Write(Level level, std::string_view message) {
+    if (!IsEnabled(level)) return;
+    Logger()->log(ToSpd(level), "{}", message);
+    std::lock_guard lock(captureMutex);
+    for (Capture* c : captures) c->Append(level, message);
+}
+
+Capture::Capture() {
+    std::lock_guard lock(captureMutex);
+    captures.push_back(this);
+}
+
+Capture::~Capture() {
+    std::lock_guard lock(captureMutex);
+    std::erase(captures, this);
+}
+
+void Capture::Append(Level level, std::string_view text) {
+    std::lock_guard lock(_mutex);
+    _lines.push_back({level, std::string(text)});
+}
+
+std::vector<Line> Capture::Lines() const {
+    std::lock_guard lock(_mutex);
+    return _lines;
+}
+
+bool Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool Capture::Contains(Level level, std::string_view text) const {
+    std::lock_guard lock(_mutex);
+    return std::any_of(_lines.begin(), _lines.end(), [&](const Line& l) {
+        return l.level == level && l.text.find(text) != std::string::npos;
+    });
+}
+
+std::size_t Capture::Count(std::string_view text) const {
+    std::lock_guard lock(_mutex);
+    return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const Line& l) {
+        return l.text.find(text) != std::string::npos;
+    }));
+}
+
+void Capture::Clear() {
+    std::lock_guard lock(_mutex);
+    _lines.clear();
+}
+
+}  // namespace Engine::Log
+
+namespace Engine::Detail {
+
+void LogEscapedError(const std::exception_ptr& error, const char* what) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error("Unhandled error in {}: {}", what, e.what());
+    } catch (...) {
+        Log::Error("Unhandled error in {}: unknown error", what);
+    }
+}
+
+}  // namespace Engine::Detail

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace Engine::Log {
+
+enum class Level { Debug, Info, Warning, Error };
+
+// Sends the log to `<dataDir>/log.txt` (appending) and, when asked, to the console.
+// Before Init (and in tests) lines go to the console only.
+void Init(const std::filesystem::path& dataDir, bool console = true);
+// Lines below `level` are dropped. The default is Debug.
+void SetLevel(Level level);
+bool IsEnabled(Level level);
+
+void Write(Level level, std::string_view message);
+
+template <class... A>
+void Debug(fmt::format_string<A...> format, A&&... args) {
+    if (IsEnabled(Level::Debug)) Write(Level::Debug, fmt::format(format, std::forward<A>(args)...));
+}
+template <class... A>
+void Info(fmt::format_string<A...> format, A&&... args) {
+    if (IsEnabled(Level::Info)) Write(Level::Info, fmt::format(format, std::forward<A>(args)...));
+}
+template <class... A>
+void Warning(fmt::format_string<A...> format, A&&... args) {
+    if (IsEnabled(Level::Warning)) {
+        Write(Level::Warning, fmt::format(format, std::forward<A>(args)...));
+    }
+}
+template <class... A>
+void Error(fmt::format_string<A...> format, A&&... args) {
+    if (IsEnabled(Level::Error)) Write(Level::Error, fmt::format(format, std::forward<A>(args)...));
+}
+
+struct Line {
+    Level level;
+    std::string text;
+};
+
+// Captures every line written while it lives (tests read them back). Captures nest.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::vector<Line> Lines() const;
+    // True when some captured line contains `text` (at `level`, when given).
+    bool Contains(std::string_view text) const;
+    bool Contains(Level level, std::string_view text) const;
+    std::size_t Count(std::string_view text) const;
+    void Clear();
+
+    void Append(Level level, std::string_view text);
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<Line> _lines;
+};
+
+}  // namespace Engine::Log

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace Engine {
+
+// A picture by path. Its pixel size comes from the file header at creation; the pixels are
+// decoded by the renderer on first draw (and may be dropped again by its cache).
+class Picture {
+public:
+    Picture(std::string name, std::filesystem::path path, int width, int height)
+        : _name(std::move(name)), _path(std::move(path)), _width(width), _height(height) {}
+
+    const std::string& Name() const { return _name; }
+    const std::filesystem::path& Path() const { return _path; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+private:
+    std::string _name;
+    std::filesystem::path _path;
+    int _width;
+    int _height;
+};
+
+// A sound by path; the audio backend loads the samples when it first plays it.
+class AudioClip {
+public:
+    AudioClip(std::string name, std::filesystem::path path)
+        : _name(std::move(name)), _path(std::move(path)) {}
+
+    const std::string& Name() const { return _name; }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::string _name;
+    std::filesystem::path _path;
+};
+
+// The shipped resources, by relative name under the assets folder, with the usual extensions
+// tried in turn ("Images/12_top" finds "Images/12_top.png"). A name that is absolute, holds
+// "..", a backslash or a NUL is refused with a log line and treated as missing.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // The text of "name" (tries .json, .txt, then the bare name). Nothing when missing.
+    std::optional<std::string> LoadText(std::string_view name) const;
+    // A picture handle (tries .png); its size is read from the header. Nothing when missing or
+    // unreadable. The same name gives the same handle.
+    std::shared_ptr<Picture> LoadPicture(std::string_view name);
+    // A sound handle (tries .wav, .ogg). Nothing when missing.
+    std::shared_ptr<AudioClip> LoadAudioClip(std::string_view name);
+
+    // The file that `name` resolves to with one of `extensions` (each with its dot; an empty
+    // string is the bare name), or nothing.
+    std::optional<std::filesystem::path> Resolve(std::string_view name,
+                                                 std::initializer_list<std::string_view> extensions) const;
+
+    static bool IsSafeName(std::string_view name);
+
+private:
+    std::filesystem::path _root;
+    std::unordered_map<std::string, std::shared_ptr<Picture>> _pictures;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> _clips;
+};
+
+// Reads a PNG's width and height from its header; nothing when it is not a PNG.
+std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path);
+
+}  // namespace Engine

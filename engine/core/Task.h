@@ -1,0 +1,414 @@
+#pragma once
+
+// Tasks: C++20 coroutines that behave like the async methods the game is written around.
+//
+// - A coroutine returning Task<T> starts eagerly: it runs until its first pending co_await
+//   before the call returns.
+// - When a task completes, whoever awaits it is resumed inline, before the completing call
+//   returns (TaskCompletionSource::SetResult runs the waiting code, then returns).
+// - Errors travel with the task and are rethrown at co_await. Cancellation is an error of
+//   type TaskCanceledException.
+// - Dropping a Task does not cancel it: the coroutine keeps running to completion.
+
+#include <coroutine>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class TaskCanceledException : public std::runtime_error {
+public:
+    TaskCanceledException() : std::runtime_error("A task was canceled.") {}
+};
+
+enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
+
+namespace Detail {
+
+// What to run when a task completes: a coroutine to resume, or a plain function.
+struct Continuation {
+    void (*run)(void* context) = nullptr;
+    void* context = nullptr;
+
+    static Continuation Resume(std::coroutine_handle<> handle) {
+        return {[](void* address) { std::coroutine_handle<>::from_address(address).resume(); },
+                handle.address()};
+    }
+};
+
+class TaskStateBase {
+public:
+    TaskStateBase() = default;
+    TaskStateBase(const TaskStateBase&) = delete;
+    TaskStateBase& operator=(const TaskStateBase&) = delete;
+
+    TaskStatus Status() const { return _status; }
+    bool IsDone() const { return _status != TaskStatus::Pending; }
+    const std::exception_ptr& Exception() const { return _exception; }
+
+    // Runs `continuation` when the task completes; at once if it already has.
+    void OnCompleted(Continuation continuation) {
+        if (IsDone()) {
+            continuation.run(continuation.context);
+            return;
+        }
+        if (!_first.run) {
+            _first = continuation;
+        } else {
+            _more.push_back(continuation);
+        }
+    }
+
+    bool TrySetException(std::exception_ptr error) {
+        if (IsDone()) return false;
+        _exception = std::move(error);
+        _status = IsCancellation(_exception) ? TaskStatus::Canceled : TaskStatus::Faulted;
+        RunContinuations();
+        return true;
+    }
+
+    bool TrySetCanceled() {
+        return TrySetException(std::make_exception_ptr(TaskCanceledException{}));
+    }
+
+    void RethrowIfFailed() const {
+        if (_exception) std::rethrow_exception(_exception);
+    }
+
+protected:
+    // Marks success and resumes the waiters in the order they started waiting.
+    void Succeed() {
+        _status = TaskStatus::Succeeded;
+        RunContinuations();
+    }
+
+private:
+    static bool IsCancellation(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const TaskCanceledException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    void RunContinuations() {
+        Continuation first = std::exchange(_first, {});
+        std::vector<Continuation> more = std::move(_more);
+        if (first.run) first.run(first.context);
+        for (const Continuation& c : more) c.run(c.context);
+    }
+
+    TaskStatus _status = TaskStatus::Pending;
+    std::exception_ptr _exception;
+    Continuation _first;
+    std::vector<Continuation> _more;
+};
+
+template <class T>
+class TaskState final : public TaskStateBase {
+public:
+    template <class U>
+    bool TrySetResult(U&& value) {
+        if (IsDone()) return false;
+        _value.emplace(std::forward<U>(value));
+        Succeed();
+        return true;
+    }
+    T Get() const {
+        RethrowIfFailed();
+        return *_value;
+    }
+
+private:
+    std::optional<T> _value;
+};
+
+template <>
+class TaskState<void> final : public TaskStateBase {
+public:
+    bool TrySetResult() {
+        if (IsDone()) return false;
+        Succeed();
+        return true;
+    }
+    void Get() const { RethrowIfFailed(); }
+};
+
+}  // namespace Detail
+
+template <class T = void>
+class Task;
+
+namespace Detail {
+
+template <class T>
+struct PromiseBase {
+    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+
+    // The frame is destroyed first, then the waiters run: nothing of the finished coroutine
+    // is alive while its awaiters continue.
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <class Promise>
+        void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+            std::shared_ptr<TaskState<T>> keep = std::move(handle.promise().state);
+            auto finish = std::move(handle.promise().finish);
+            handle.destroy();
+            finish(*keep);
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+
+    void unhandled_exception() {
+        std::exception_ptr error = std::current_exception();
+        finish.error = error;
+    }
+
+    struct FinishWith {
+        std::exception_ptr error;
+        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+        void operator()(TaskState<T>& s) {
+            if (error) {
+                s.TrySetException(error);
+            } else if constexpr (std::is_void_v<T>) {
+                s.TrySetResult();
+            } else {
+                s.TrySetResult(std::move(*value));
+            }
+        }
+    };
+    FinishWith finish;
+};
+
+}  // namespace Detail
+
+// The result of an asynchronous operation that completes at most once.
+template <class T>
+class [[nodiscard]] Task {
+public:
+    struct promise_type : Detail::PromiseBase<T> {
+        Task get_return_object() { return Task{this->state}; }
+        template <class U>
+        void return_value(U&& value) {
+            this->finish.value.emplace(std::forward<U>(value));
+        }
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<Detail::TaskState<T>> state) : _state(std::move(state)) {}
+
+    bool IsValid() const { return _state != nullptr; }
+    TaskStatus Status() const { return _state->Status(); }
+    bool IsCompleted() const { return _state->IsDone(); }
+    bool IsCompletedSuccessfully() const { return Status() == TaskStatus::Succeeded; }
+    bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
+    bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
+    std::exception_ptr Exception() const { return _state->Exception(); }
+    // The value of a completed task; rethrows its error. Must not be called while pending.
+    T Result() const { return _state->Get(); }
+
+    // Runs `continuation` when the task completes (at once if it has).
+    void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
+    const std::shared_ptr<Detail::TaskState<T>>& State() const { return _state; }
+
+    auto operator co_await() const noexcept {
+        struct Awaiter {
+            std::shared_ptr<Detail::TaskState<T>> state;
+            bool await_ready() const noexcept { return state->IsDone(); }
+            void await_suspend(std::coroutine_handle<> waiter) const {
+                state->OnCompleted(Detail::Continuation::Resume(waiter));
+            }
+            T await_resume() const { return state->Get(); }
+        };
+        return Awaiter{_state};
+    }
+
+    static Task FromResult(T value) {
+        auto state = std::make_shared<Detail::TaskState<T>>();
+        state->TrySetResult(std::move(value));
+        return Task{std::move(state)};
+    }
+
+private:
+    std::shared_ptr<Detail::TaskState<T>> _state;
+};
+
+template <>
+class [[nodiscard]] Task<void> {
+public:
+    struct promise_type : Detail::PromiseBase<void> {
+        Task get_return_object() { return Task{this->state}; }
+        void return_void() {}
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<Detail::TaskState<void>> state) : _state(std::move(state)) {}
+
+    bool IsValid() const { return _state != nullptr; }
+    TaskStatus Status() const { return _state->Status(); }
+    bool IsCompleted() const { return _state->IsDone(); }
+    bool IsCompletedSuccessfully() const { return Status() == TaskStatus::Succeeded; }
+    bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
+    bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
+    std::exception_ptr Exception() const { return _state->Exception(); }
+    void Result() const { _state->Get(); }
+
+    void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
+    const std::shared_ptr<Detail::TaskState<void>>& State() const { return _state; }
+
+    auto operator co_await() const noexcept {
+        struct Awaiter {
+            std::shared_ptr<Detail::TaskState<void>> state;
+            bool await_ready() const noexcept { return state->IsDone(); }
+            void await_suspend(std::coroutine_handle<> waiter) const {
+                state->OnCompleted(Detail::Continuation::Resume(waiter));
+            }
+            void await_resume() const { state->Get(); }
+        };
+        return Awaiter{_state};
+    }
+
+    static Task CompletedTask() {
+        auto state = std::make_shared<Detail::TaskState<void>>();
+        state->TrySetResult();
+        return Task{std::move(state)};
+    }
+    static Task FromException(std::exception_ptr error) {
+        auto state = std::make_shared<Detail::TaskState<void>>();
+        state->TrySetException(std::move(error));
+        return Task{std::move(state)};
+    }
+    static Task Canceled() {
+        auto state = std::make_shared<Detail::TaskState<void>>();
+        state->TrySetCanceled();
+        return Task{std::move(state)};
+    }
+
+private:
+    std::shared_ptr<Detail::TaskState<void>> _state;
+};
+
+// Completes a task from outside. Completing it resumes the awaiting code before returning.
+template <class T = void>
+class TaskCompletionSource {
+public:
+    TaskCompletionSource() : _state(std::make_shared<Detail::TaskState<T>>()) {}
+
+    Task<T> GetTask() const { return Task<T>{_state}; }
+    bool IsCompleted() const { return _state->IsDone(); }
+
+    template <class... U>
+    void SetResult(U&&... value) {
+        if (!_state->TrySetResult(std::forward<U>(value)...)) ThrowAlreadyCompleted();
+    }
+    void SetException(std::exception_ptr error) {
+        if (!_state->TrySetException(std::move(error))) ThrowAlreadyCompleted();
+    }
+    void SetCanceled() {
+        if (!_state->TrySetCanceled()) ThrowAlreadyCompleted();
+    }
+
+    template <class... U>
+    bool TrySetResult(U&&... value) {
+        return _state->TrySetResult(std::forward<U>(value)...);
+    }
+    bool TrySetException(std::exception_ptr error) {
+        return _state->TrySetException(std::move(error));
+    }
+    bool TrySetCanceled() { return _state->TrySetCanceled(); }
+
+private:
+    [[noreturn]] static void ThrowAlreadyCompleted() {
+        throw std::logic_error(
+            "An attempt was made to transition a task to a final state when it had already "
+            "completed.");
+    }
+
+    std::shared_ptr<Detail::TaskState<T>> _state;
+};
+
+namespace Detail {
+// A coroutine nobody waits for; used internally to observe tasks.
+struct Detached {
+    struct promise_type {
+        Detached get_return_object() noexcept { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+};
+
+void LogEscapedError(const std::exception_ptr& error, const char* what) noexcept;
+}  // namespace Detail
+
+// Starts watching a task nobody awaits. An error that escapes it is written to the error log
+// with its message; a cancellation is not an error. Never ends the process.
+template <class T>
+void Forget(Task<T> task, const char* what = "a background task") {
+    [](Task<T> t, const char* label) -> Detail::Detached {
+        try {
+            co_await t;
+        } catch (const TaskCanceledException&) {
+        } catch (...) {
+            Detail::LogEscapedError(std::current_exception(), label);
+        }
+    }(std::move(task), what);
+}
+
+// Completes with the index of the first of `tasks` to complete; a failed or cancelled task
+// counts as completed (its error is not rethrown here).
+template <class T>
+Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
+    TaskCompletionSource<std::size_t> any;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        [](Task<T> t, TaskCompletionSource<std::size_t> source, std::size_t index)
+            -> Detail::Detached {
+            try {
+                co_await t;
+            } catch (...) {
+            }
+            source.TrySetResult(index);
+        }(tasks[i], any, i);
+    }
+    return any.GetTask();
+}
+
+// A task that completes when `task` does, without its value.
+inline Task<void> IgnoreResult(Task<void> task) { return task; }
+template <class T>
+Task<void> IgnoreResult(Task<T> task) {
+    co_await task;
+}
+
+template <class A, class B>
+Task<std::size_t> WhenAny(const Task<A>& first, const Task<B>& second) {
+    return WhenAny(std::vector<Task<void>>{IgnoreResult(first), IgnoreResult(second)});
+}
+
+// Completes when every task has completed. If any failed, the first error (in list order) is
+// rethrown, but only after all of them have finished.
+template <class T>
+Task<void> WhenAll(std::vector<Task<T>> tasks) {
+    std::exception_ptr firstError;
+    for (Task<T>& t : tasks) {
+        try {
+            co_await t;
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Task.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(Scheduler, DelayResumesOnlyOnceItsTimeHasPassedOnTheClock) {
+    TestFrameContext ctx;
+    Task<> delay = Delay(2000);
+    ctx.driver.Advance(119);  // 1983 ms
+    EXPECT_FALSE(delay.IsCompleted());
+    ctx.driver.Advance(1);  // 2000 ms
+    EXPECT_TRUE(delay.IsCompletedSuccessfully());
+}
+
+TEST(Scheduler, DelaysResumeInDueOrderTiesInCreationOrder) {
+    TestFrameContext ctx;
+    std::vector<std::string> order;
+    auto wait = [](int ms, std::string name, std::vector<std::string>& out) -> Task<> {
+        co_await Delay(ms);
+        out.push_back(name);
+    };
+    Task<> a = wait(300, "a", order);
+    Task<> b = wait(100, "b", order);
+    Task<> c = wait(100, "c", order);
+    ctx.driver.Advance(1, 0.5f);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST(Scheduler, CancellingATokenEndsTheDelayAsCancelledAtOnce) {
+    TestFrameContext ctx;
+    CancellationTokenSource cts;
+    Task<> delay = Delay(1000, cts.Token());
+    EXPECT_EQ(ctx.scheduler.PendingDelayCount(), 1u);
+    cts.Cancel();
+    EXPECT_TRUE(delay.IsCanceled());
+    EXPECT_EQ(ctx.scheduler.PendingDelayCount(), 0u);
+    ctx.driver.AdvanceSeconds(2);  // the timer firing later must not touch the task again
+    EXPECT_TRUE(delay.IsCanceled());
+}
+
+TEST(Scheduler, AnOwnerCancellingItsTokenStopsItsCoroutineFromGoingOn) {
+    TestFrameContext ctx;
+    int steps = 0;
+    CancellationTokenSource owner;
+    Task<> routine = [](int& counter, CancellationToken token) -> Task<> {
+        for (;;) {
+            co_await NextFrame(token);
+            ++counter;
+        }
+    }(steps, owner.Token());
+    ctx.driver.Advance(3);
+    EXPECT_EQ(steps, 3);
+    owner.Cancel();
+    ctx.driver.Advance(3);
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(routine.IsCanceled());
+}
+
+TEST(Scheduler, CancelAfterUsesTheClock) {
+    TestFrameContext ctx;
+    CancellationTokenSource cts;
+    cts.CancelAfter(500);
+    ctx.driver.AdvanceSeconds(0.4);
+    EXPECT_FALSE(cts.IsCancellationRequested());
+    ctx.driver.AdvanceSeconds(0.2);
+    EXPECT_TRUE(cts.IsCancellationRequested());
+}
+
+TEST(Scheduler, NextFrameRequestedDuringPostedWorkWaitsForTheFollowingFrame) {
+    TestFrameContext ctx;
+    std::vector<std::uint64_t> frames;
+    Task<> routine = [](Scheduler& s, std::vector<std::uint64_t>& out) -> Task<> {
+        co_await NextFrame();
+        out.push_back(s.FrameCount());
+        co_await NextFrame();
+        out.push_back(s.FrameCount());
+    }(ctx.scheduler, frames);
+    ctx.driver.Advance(3);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2}));
+}
+
+TEST(Scheduler, PostedWorkRunsInThePostedPhaseAfterUpdate) {
+    TestFrameContext ctx;
+    std::vector<std::string> order;
+    ctx.loop.Update.Add([&](float) { order.push_back("update"); });
+    ctx.loop.LateUpdate.Add([&](float) { order.push_back("late"); });
+    ctx.scheduler.Post([&] { order.push_back("posted"); });
+    ctx.driver.Advance(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "posted", "late"}));
+}
+
+TEST(Scheduler, WaitingWithoutASchedulerIsAClearError) {
+    EXPECT_THROW((void)Delay(10), std::logic_error);
+}
+
+}  // namespace

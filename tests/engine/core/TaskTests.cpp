@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+
+using namespace Engine;
+
+namespace {
+
+Task<int> AwaitAndAdd(Task<int> input, std::vector<std::string>& trace) {
+    trace.push_back("before");
+    int v = co_await input;
+    trace.push_back("after");
+    co_return v + 1;
+}
+
+TEST(Task, StartsEagerlyAndResumesInlineBeforeSetResultReturns) {
+    std::vector<std::string> trace;
+    TaskCompletionSource<int> source;
+    Task<int> task = AwaitAndAdd(source.GetTask(), trace);
+    ASSERT_EQ(trace, std::vector<std::string>{"before"});
+    EXPECT_FALSE(task.IsCompleted());
+
+    source.SetResult(41);
+    trace.push_back("SetResult returned");
+
+    EXPECT_EQ(trace, (std::vector<std::string>{"before", "after", "SetResult returned"}));
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(task.Result(), 42);
+}
+
+TEST(Task, CompletedInputRunsStraightThrough) {
+    std::vector<std::string> trace;
+    Task<int> task = AwaitAndAdd(Task<int>::FromResult(1), trace);
+    EXPECT_EQ(trace, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(task.Result(), 2);
+}
+
+Task<> Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+}
+
+Task<std::string> CatchesFrom(Task<> inner) {
+    try {
+        co_await inner;
+    } catch (const std::runtime_error& e) {
+        co_return std::string("caught ") + e.what();
+    }
+    co_return "nothing";
+}
+
+TEST(Task, ErrorTravelsToTheAwaiter) {
+    TestFrameContext ctx;
+    Task<> failing = Throws();
+    Task<std::string> outer = CatchesFrom(failing);
+    EXPECT_FALSE(outer.IsCompleted());
+    ctx.driver.Advance(1);
+    EXPECT_TRUE(failing.IsFaulted());
+    EXPECT_EQ(outer.Result(), "caught boom");
+    EXPECT_THROW(failing.Result(), std::runtime_error);
+}
+
+TEST(Task, CompletingTwiceIsRefusedAndTryFormsSayFalse) {
+    TaskCompletionSource<int> source;
+    source.SetResult(1);
+    EXPECT_THROW(source.SetResult(2), std::logic_error);
+    EXPECT_FALSE(source.TrySetResult(3));
+    EXPECT_FALSE(source.TrySetCanceled());
+    EXPECT_EQ(source.GetTask().Result(), 1);
+}
+
+TEST(Task, CancelledSourceThrowsTaskCanceledAtAwait) {
+    TaskCompletionSource<> source;
+    Task<std::string> outer = [](Task<> t) -> Task<std::string> {
+        try {
+            co_await t;
+        } catch (const TaskCanceledException&) {
+            co_return "cancelled";
+        }
+        co_return "completed";
+    }(source.GetTask());
+    source.SetCanceled();
+    EXPECT_TRUE(source.GetTask().IsCanceled());
+    EXPECT_EQ(outer.Result(), "cancelled");
+}
+
+TEST(Task, WhenAnyCountsAFailedTaskAsCompleted) {
+    TaskCompletionSource<int> slow;
+    TaskCompletionSource<int> failing;
+    Task<std::size_t> any = WhenAny(std::vector<Task<int>>{slow.GetTask(), failing.GetTask()});
+    EXPECT_FALSE(any.IsCompleted());
+    failing.SetException(std::make_exception_ptr(std::runtime_error("bad")));
+    ASSERT_TRUE(any.IsCompleted());
+    EXPECT_EQ(any.Result(), 1u);
+    slow.SetResult(5);  // a later completion changes nothing
+    EXPECT_EQ(any.Result(), 1u);
+}
+
+TEST(Task, WhenAnyOfMixedTypes) {
+    TestFrameContext ctx;
+    TaskCompletionSource<bool> never;
+    Task<std::size_t> any = WhenAny(never.GetTask(), Delay(5000));
+    ctx.driver.AdvanceSeconds(4.9);
+    EXPECT_FALSE(any.IsCompleted());
+    ctx.driver.AdvanceSeconds(0.2);
+    ASSERT_TRUE(any.IsCompleted());
+    EXPECT_EQ(any.Result(), 1u);
+}
+
+TEST(Task, WhenAllWaitsForAllThenRethrowsTheFirstError) {
+    TaskCompletionSource<> a;
+    TaskCompletionSource<> b;
+    Task<> all = WhenAll(std::vector<Task<>>{a.GetTask(), b.GetTask()});
+    a.SetException(std::make_exception_ptr(std::runtime_error("first")));
+    EXPECT_FALSE(all.IsCompleted()) << "must wait for b as well";
+    b.SetResult();
+    ASSERT_TRUE(all.IsFaulted());
+    try {
+        all.Result();
+        FAIL() << "expected the error of a";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+}
+
+TEST(Task, ForgetLogsAnEscapedErrorAndIgnoresCancellation) {
+    Log::Capture log;
+    TaskCompletionSource<> failing;
+    TaskCompletionSource<> cancelled;
+    Forget(failing.GetTask(), "the test task");
+    Forget(cancelled.GetTask(), "the cancelled task");
+    failing.SetException(std::make_exception_ptr(std::runtime_error("went wrong")));
+    cancelled.SetCanceled();
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "the test task: went wrong"));
+    EXPECT_FALSE(log.Contains("the cancelled task"));
+}
+
+TEST(Task, SeveralAwaitersResumeInTheOrderTheyStartedWaiting) {
+    TaskCompletionSource<int> source;
+    std::vector<std::string> trace;
+    auto waiter = [](Task<int> t, std::vector<std::string>& out, std::string name) -> Task<> {
+        int v = co_await t;
+        out.push_back(name + std::to_string(v));
+    };
+    Task<> first = waiter(source.GetTask(), trace, "a");
+    Task<> second = waiter(source.GetTask(), trace, "b");
+    source.SetResult(7);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a7", "b7"}));
+}
+
+}  // namespace
