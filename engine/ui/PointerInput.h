@@ -1,0 +1,25 @@
+#pragma once
+
+// Input as the backend delivers it to the UI layer's event system.
+
+#include <string>
+
+namespace Engine::UI {
+
+struct Vector2 {
+    float x = 0, y = 0;
+    friend bool operator==(const Vector2&, const Vector2&) = default;
+};
+
+// One pointer change. Positions are screen pixels of the game's viewport, origin at its
+// bottom-left, y up. Finger ids are their pointer ids; the mouse is pointer -1.
+struct PointerInput {
+    enum class Type { Down, Move, Up, Cancel };
+    Type type = Type::Move;
+    int pointerId = -1;
+    Vector2 position;
+};
+
+inline constexpr int MousePointerId = -1;
+
+}  // namespace Engine::UI
