@@ -1,0 +1,59 @@
+#include "game/levels/BoardGeometry.h"
+
+#include <algorithm>
+
+namespace GameScripts::Levels {
+
+Vector2 ClampOffset(const BoardBox& view, const BoardBox& content) {
+    Vector2 offset;
+
+    const float dMinX = view.min.x - content.min.x;
+    const float dMaxX = view.max.x - content.max.x;
+    if (view.max.x > content.max.x) {
+        offset.x = std::min(dMinX, dMaxX);
+    } else if (view.min.x < content.min.x) {
+        offset.x = std::max(dMinX, dMaxX);
+    }
+
+    // The vertical tests run the other way round, so a short picture hugs the top edge.
+    const float dMinY = view.min.y - content.min.y;
+    const float dMaxY = view.max.y - content.max.y;
+    if (view.min.y < content.min.y) {
+        offset.y = std::max(dMinY, dMaxY);
+    } else if (view.max.y > content.max.y) {
+        offset.y = std::min(dMinY, dMaxY);
+    }
+    return offset;
+}
+
+Vector2 ComputePictureSize(Vector2 boardSize, const PictureMargins& margins, float preferredWidth,
+                           float preferredHeight) {
+    const float ratio = preferredWidth / preferredHeight;
+    float width = boardSize.x - margins.left - margins.right;
+    float height = width / ratio;
+    if (margins.between + margins.bottom + margins.top + 2 * height > boardSize.y) {
+        height = (boardSize.y - margins.top - margins.bottom - margins.between) * 0.5f;
+        width = ratio * height;
+    }
+    return {width, height};
+}
+
+std::optional<MarkerRect> PlaceMarker(std::span<const int> frame, float scale) {
+    if (frame.size() < 4) return std::nullopt;
+    MarkerRect rect;
+    // y is negated as a whole number first: the frame counts down from the top edge, the
+    // content's y grows upwards.
+    const int negatedY = -frame[1];
+    rect.position = {scale * static_cast<float>(frame[0]), scale * static_cast<float>(negatedY)};
+    rect.width = scale * static_cast<float>(frame[2]);
+    rect.height = scale * static_cast<float>(frame[3]);
+    return rect;
+}
+
+float ZoomOutStep(float startExcess, int step) {
+    return startExcess / static_cast<float>(ZoomOutSteps) *
+               static_cast<float>(ZoomOutSteps - 1 - step) +
+           1.0f;
+}
+
+}  // namespace GameScripts::Levels

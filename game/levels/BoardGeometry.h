@@ -1,0 +1,67 @@
+#pragma once
+
+// The pure arithmetic of the puzzle board: how the two pictures are sized on the board, how the
+// content of a picture is pushed back to cover its window, where a difference marker sits for
+// a frame of the level, and the zoom of each step of the closing zoom-out. Kept apart from the
+// node tree so that every rule can be checked with plain numbers.
+
+#include <optional>
+#include <span>
+
+#include "engine/ui/PointerInput.h"
+
+namespace GameScripts::Levels {
+
+using Engine::UI::Vector2;
+
+// An axis-aligned box in a window's local space (y up).
+struct BoardBox {
+    Vector2 min;
+    Vector2 max;
+
+    Vector2 Center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+    Vector2 Size() const { return {max.x - min.x, max.y - min.y}; }
+    static BoardBox FromCenterSize(Vector2 center, Vector2 size) {
+        return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f},
+                {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
+    }
+};
+
+// How far the content has to move so that it covers the view. On an axis where the content is
+// at least as large as the view this is the least move that covers it; where it is smaller,
+// the content is aligned to the view's left (or top) edge, or to the right (or bottom) edge when
+// it sticks out there.
+Vector2 ClampOffset(const BoardBox& view, const BoardBox& content);
+
+// The size of each of the two stacked pictures on a board of `boardSize`. The picture keeps
+// the aspect `preferredWidth` : `preferredHeight`; it is as wide as the board minus the side
+// margins unless two of them and the margins would not fit in the board's height, in which
+// case the height bound wins.
+struct PictureMargins {
+    float top = 30;
+    float left = 30;
+    float right = 30;
+    float bottom = 30;
+    float between = 30;
+};
+Vector2 ComputePictureSize(Vector2 boardSize, const PictureMargins& margins, float preferredWidth,
+                           float preferredHeight);
+
+// A difference marker's rectangle in content units: its anchored position (top-left corner,
+// measured from the content's top-left, y up) and its size. `frame` is x, y, width, height in
+// pixels of the source picture from its top-left with y down; `scale` is content units per
+// source pixel. Nothing when the frame does not hold four numbers.
+struct MarkerRect {
+    Vector2 position;
+    float width = 0;
+    float height = 0;
+};
+std::optional<MarkerRect> PlaceMarker(std::span<const int> frame, float scale);
+
+// The closing zoom-out runs this many steps, one a frame.
+inline constexpr int ZoomOutSteps = 30;
+// The zoom of step `step` (0-based) of a zoom-out that started `startExcess` above zoom 1.
+// Step 0 is one step down already; the last step lands on exactly 1.
+float ZoomOutStep(float startExcess, int step);
+
+}  // namespace GameScripts::Levels

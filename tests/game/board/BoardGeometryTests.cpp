@@ -1,0 +1,93 @@
+#include "game/levels/BoardGeometry.h"
+
+#include <array>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace GameScripts::Levels {
+namespace {
+
+TEST(BoardLayout, WidthBoundWinsOnATallBoard) {
+    const Vector2 size = ComputePictureSize({1000, 1500}, PictureMargins{}, 1928, 1066);
+    EXPECT_FLOAT_EQ(size.x, 940);
+    EXPECT_FLOAT_EQ(size.y, 940.0f * 1066.0f / 1928.0f);
+}
+
+TEST(BoardLayout, HeightBoundWinsOnASquareBoard) {
+    const Vector2 size = ComputePictureSize({1000, 1000}, PictureMargins{}, 1928, 1066);
+    EXPECT_FLOAT_EQ(size.y, 455);
+    EXPECT_FLOAT_EQ(size.x, 455.0f * 1928.0f / 1066.0f);
+}
+
+TEST(BoardLayout, ExactFitKeepsTheWidthBound) {
+    // Two pictures of 100 x 50 plus three margins of 10 fill a 120 x 130 board exactly: the
+    // height bound only applies when they would not fit.
+    const PictureMargins margins{10, 10, 10, 10, 10};
+    const Vector2 size = ComputePictureSize({120, 130}, margins, 2, 1);
+    EXPECT_FLOAT_EQ(size.x, 100);
+    EXPECT_FLOAT_EQ(size.y, 50);
+}
+
+struct ClampCase {
+    const char* name;
+    BoardBox view;
+    BoardBox content;
+    Vector2 expected;
+};
+
+TEST(ClampOffset, CasesOfCoverAndAlignment) {
+    const BoardBox view{{-50, -25}, {50, 25}};
+    const std::vector<ClampCase> cases = {
+        {"same size, centred", view, view, {0, 0}},
+        {"large, inside on both axes", view, {{-100, -50}, {100, 50}}, {0, 0}},
+        {"large, pulled too far right", view, {{-20, -50}, {180, 50}}, {-30, 0}},
+        {"large, pulled too far left", view, {{-190, -50}, {10, 50}}, {40, 0}},
+        {"large, pulled too far up", view, {{-100, -10}, {100, 90}}, {0, -15}},
+        {"large, pulled too far down", view, {{-100, -80}, {100, 20}}, {0, 5}},
+        {"same size, moved right and down", view, {{-40, -35}, {60, 15}}, {-10, 10}},
+        {"narrow, sits left of the left edge", view, {{-80, -25}, {-30, 25}}, {30, 0}},
+        {"narrow, sits inside", view, {{-10, -25}, {40, 25}}, {-40, 0}},
+        {"narrow, sticks out right", view, {{20, -25}, {70, 25}}, {-20, 0}},
+        {"short, inside hugs the top", view, {{-50, -10}, {50, 10}}, {0, 15}},
+        {"short, sticks out below hugs the bottom", view, {{-50, -40}, {50, -20}}, {0, 15}},
+    };
+    for (const ClampCase& c : cases) {
+        const Vector2 offset = ClampOffset(c.view, c.content);
+        EXPECT_FLOAT_EQ(offset.x, c.expected.x) << c.name;
+        EXPECT_FLOAT_EQ(offset.y, c.expected.y) << c.name;
+    }
+}
+
+TEST(PlaceMarker, FrameBecomesTopLeftAnchoredRectScaled) {
+    const std::array<int, 4> frame{200, 100, 50, 40};
+    const auto rect = PlaceMarker(frame, 0.5f);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_FLOAT_EQ(rect->position.x, 100);
+    EXPECT_FLOAT_EQ(rect->position.y, -50);
+    EXPECT_FLOAT_EQ(rect->width, 25);
+    EXPECT_FLOAT_EQ(rect->height, 20);
+}
+
+TEST(PlaceMarker, RejectsShortFramesAndIgnoresExtraNumbers) {
+    EXPECT_FALSE(PlaceMarker(std::vector<int>{1, 2, 3}, 1).has_value());
+    EXPECT_FALSE(PlaceMarker(std::vector<int>{}, 1).has_value());
+    const auto rect = PlaceMarker(std::vector<int>{1, 2, 3, 4, 5}, 1);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_FLOAT_EQ(rect->height, 4);
+}
+
+TEST(ZoomOutStep, FallsLinearlyToExactlyOne) {
+    EXPECT_FLOAT_EQ(ZoomOutStep(1, 0), 1 + 29.0f / 30.0f);
+    EXPECT_EQ(ZoomOutStep(1, ZoomOutSteps - 1), 1.0f);
+    EXPECT_EQ(ZoomOutStep(0.37f, ZoomOutSteps - 1), 1.0f);
+    float previous = 2;
+    for (int i = 0; i < ZoomOutSteps; ++i) {
+        const float z = ZoomOutStep(1, i);
+        EXPECT_LT(z, previous) << "step " << i;
+        previous = z;
+    }
+}
+
+}  // namespace
+}  // namespace GameScripts::Levels
