@@ -19,13 +19,19 @@ Result<Value> Parse(std::string_view text, std::string_view sourceName);
 // Parses `text`, which must hold one JSON object (an untyped key/value table).
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName);
 
-// Converts a JSON value to a record by its member names (the type's from_json).
+namespace Detail {
+// "<sourceName>: <what>", without the library's "[json.exception...]" tag.
+std::string RecordError(std::string_view sourceName, std::string_view what);
+}  // namespace Detail
+
+// Converts a JSON value to a record by its member names (the type's from_json). A failure
+// names `sourceName` and what did not fit, e.g. "Levels.json: type must be number, but is string".
 template <class T>
 Result<T> ToRecord(const Value& value, std::string_view sourceName) {
     try {
         return value.get<T>();
     } catch (const std::exception& e) {
-        return Result<T>::Failure(std::string(sourceName) + ": " + e.what());
+        return Result<T>::Failure(Detail::RecordError(sourceName, e.what()));
     }
 }
 

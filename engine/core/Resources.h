@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view name,
                                                  std::initializer_list<std::string_view> extensions) const;
 
+    // False for a name that could reach outside the assets folder: empty, absolute, holding
+    // "..", a backslash or a NUL.
     static bool IsSafeName(std::string_view name);
 
 private:
