@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "tests/engine/core/TempDirectory.h"
+
+using Engine::Resources;
+using Engine::Testing::TempDirectory;
+
+namespace {
+
+// The first 24 bytes of a PNG of `width` × `height`: signature, IHDR length, type and size.
+std::string PngHeader(std::uint32_t width, std::uint32_t height, std::string_view chunk = "IHDR") {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    auto put32 = [&bytes](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+    };
+    put32(13);
+    bytes += chunk;
+    put32(width);
+    put32(height);
+    bytes += std::string("\x08\x06\0\0\0", 5);  // depth, colour type, the rest of IHDR
+    return bytes;
+}
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : resources(dir.Path() / "assets") {
+        dir.Write("assets/Images/12_top.png", PngHeader(1928, 1066));
+        dir.Write("assets/Images/not_a_picture.png", "GIF89a and then some");
+        dir.Write("assets/Images/short.png", PngHeader(10, 10).substr(0, 20));
+        dir.Write("assets/Images/zero.png", PngHeader(0, 10));
+        dir.Write("assets/Images/wrong_chunk.png", PngHeader(10, 10, "gAMA"));
+        dir.Write("assets/RemoteConfig.json", R"({"max_health": 5})");
+        dir.Write("assets/Notes.txt", "plain");
+        dir.Write("assets/Notes.json", "{}");
+        dir.Write("assets/Audio/tap.ogg", "OggS");
+        dir.Write("assets/Audio/tap.wav", "RIFF");
+        dir.Write("assets/Audio/win.ogg", "OggS");
+    }
+
+    // The assets live in dir/assets, so that dir/outside.txt is a file outside them.
+    TempDirectory dir;
+    Resources resources;
+};
+
+TEST_F(ResourcesTest, NamesFindTheirFileWithTheUsualExtensions) {
+    EXPECT_EQ(resources.LoadText("RemoteConfig"), R"({"max_health": 5})");
+    EXPECT_EQ(resources.LoadText("Notes"), "{}") << ".json is tried before .txt";
+    EXPECT_EQ(resources.LoadText("Notes.txt"), "plain") << "a full file name works too";
+    EXPECT_EQ(resources.LoadAudioClip("Audio/tap")->Path(), resources.Root() / "Audio/tap.wav");
+    EXPECT_EQ(resources.LoadAudioClip("Audio/win")->Path(), resources.Root() / "Audio/win.ogg");
+    EXPECT_FALSE(resources.LoadText("Missing"));
+    EXPECT_EQ(resources.LoadAudioClip("Audio/missing"), nullptr);
+    EXPECT_FALSE(resources.LoadText("Images")) << "a folder is not a text";
+}
+
+TEST_F(ResourcesTest, APictureKnowsItsSizeFromTheHeaderAndIsLoadedOnce) {
+    std::shared_ptr<Engine::Picture> top = resources.LoadPicture("Images/12_top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->Width(), 1928);
+    EXPECT_EQ(top->Height(), 1066);
+    EXPECT_EQ(top->Name(), "Images/12_top");
+    EXPECT_EQ(top->Path(), resources.Root() / "Images/12_top.png");
+    EXPECT_EQ(resources.LoadPicture("Images/12_top"), top);
+    EXPECT_EQ(resources.LoadAudioClip("Audio/tap"), resources.LoadAudioClip("Audio/tap"));
+}
+
+TEST_F(ResourcesTest, AFileThatIsNotAPngGivesNoPictureAndSaysWhy) {
+    for (const char* name : {"Images/not_a_picture", "Images/short", "Images/zero",
+                             "Images/wrong_chunk"}) {
+        Engine::Log::Capture log;
+        EXPECT_EQ(resources.LoadPicture(name), nullptr) << name;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Warning, "not a readable PNG")) << name;
+    }
+    EXPECT_EQ(resources.LoadPicture("Images/missing"), nullptr);
+}
+
+TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsFolderAreRefusedAndLogged) {
+    // Each of these would otherwise reach a real file: the fixture puts one there.
+    dir.Write("outside.txt", "secret");
+    const std::string absolute = (resources.Root() / "Notes.txt").string();
+    const std::string cases[] = {
+        absolute,
+        "../outside",
+        "Images/../Notes",
+        "Images\\12_top",
+        std::string("Notes\0.txt", 10),
+        "",
+    };
+    for (const std::string& name : cases) {
+        Engine::Log::Capture log;
+        EXPECT_FALSE(Resources::IsSafeName(name)) << name;
+        EXPECT_FALSE(resources.LoadText(name)) << name;
+        EXPECT_EQ(resources.LoadPicture(name), nullptr) << name;
+        EXPECT_EQ(resources.LoadAudioClip(name), nullptr) << name;
+        EXPECT_EQ(log.Count("Refused the resource name"), 3u) << name;
+    }
+    Engine::Log::Capture log;
+    EXPECT_TRUE(log.Lines().empty());
+    resources.LoadText(std::string("Notes\0.txt", 10));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("Notes\\x00.txt"), std::string::npos)
+        << "the NUL is spelled out, not cut off";
+}
+
+TEST_F(ResourcesTest, AMissingButSafeNameIsNotReportedAsRefused) {
+    Engine::Log::Capture log;
+    EXPECT_FALSE(resources.LoadText("Levels/none"));
+    EXPECT_EQ(log.Count("Refused"), 0u);
+    EXPECT_TRUE(Resources::IsSafeName("Images/12_top"));
+    EXPECT_TRUE(Resources::IsSafeName("a.b/c.d"));
+}
+
+}  // namespace
