@@ -1,0 +1,393 @@
+#include "engine/storage/SqliteKeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+// Marks a database as one of our saves ("SPDF"), so that another program's database that
+// happens to sit at our path is never mistaken for a save and written into.
+constexpr int ApplicationId = 0x53504446;
+constexpr int SchemaVersion = 1;
+
+// How a value's type is written next to it.
+enum class StoredType : int { Int = 1, Float = 2, String = 3 };
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
+
+// Why a database could not be used, and whether moving it aside can help.
+struct OpenFailure {
+    enum class Kind {
+        Unusable,  // damaged, not a database, or not ours: move it aside and start afresh
+        Busy,      // locked by another process: the save is probably fine, leave it alone
+    };
+    Kind kind;
+    std::string reason;
+};
+
+std::string UtcStamp(const IClock& clock) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(clock.UtcNow());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path out = path;
+    out += std::string(suffix);
+    return out;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+}  // namespace
+
+// One open save database with its prepared statements.
+class SqliteKeyValueStore::Database {
+public:
+    // Opens `path` (creating an empty save when there is no file) and loads every value into
+    // `values`. Returns the database, or why it cannot be used.
+    static std::unique_ptr<Database> Open(const std::filesystem::path& path,
+                                          MemoryKeyValueStore& values,
+                                          std::optional<OpenFailure>& failure);
+
+    bool Upsert(std::string_view key, const MemoryKeyValueStore::Value& value);
+    bool Delete(std::string_view key);
+    bool DeleteAll();
+    std::string LastError() const { return sqlite3_errmsg(_db.get()); }
+
+private:
+    explicit Database(Connection db) : _db(std::move(db)) {}
+
+    bool Execute(const char* sql);
+    std::optional<long long> QueryInteger(const char* sql);
+    std::optional<std::string> QueryText(const char* sql);
+    Statement Prepare(const char* sql);
+    bool Run(sqlite3_stmt* statement);
+    OpenFailure Failure(std::string_view what) const;
+    std::optional<OpenFailure> Check();
+    std::optional<OpenFailure> Load(MemoryKeyValueStore& values);
+
+    Connection _db;
+    Statement _upsert;
+    Statement _delete;
+    Statement _deleteAll;
+};
+
+OpenFailure SqliteKeyValueStore::Database::Failure(std::string_view what) const {
+    const int code = sqlite3_errcode(_db.get()) & 0xff;
+    const auto kind = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? OpenFailure::Kind::Busy
+                                                                     : OpenFailure::Kind::Unusable;
+    return {kind, fmt::format("{}: {}", what, sqlite3_errmsg(_db.get()))};
+}
+
+bool SqliteKeyValueStore::Database::Execute(const char* sql) {
+    return sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Statement SqliteKeyValueStore::Database::Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db.get(), sql, -1, &statement, nullptr) != SQLITE_OK) return nullptr;
+    return Statement(statement);
+}
+
+std::optional<long long> SqliteKeyValueStore::Database::QueryInteger(const char* sql) {
+    Statement statement = Prepare(sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+std::optional<std::string> SqliteKeyValueStore::Database::QueryText(const char* sql) {
+    Statement statement = Prepare(sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return std::string(text ? text : "");
+}
+
+bool SqliteKeyValueStore::Database::Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+// Makes sure the file is an intact save of ours, turning an empty database into one.
+std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
+    // The first read of the file: this is where "file is not a database" shows.
+    std::optional<long long> applicationId = QueryInteger("PRAGMA application_id");
+    if (!applicationId) return Failure("cannot read the database header");
+    std::optional<long long> objects = QueryInteger("SELECT count(*) FROM sqlite_master");
+    if (!objects) return Failure("cannot read the database schema");
+
+    if (*applicationId == 0 && *objects == 0) {
+        // A new file (or an empty database): make it a save. WAL first, it needs no open
+        // transaction; then the schema and its marks in one transaction.
+        std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
+        if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
+        const std::string create = fmt::format(
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+            "PRAGMA application_id = {};"
+            "PRAGMA user_version = {};"
+            "COMMIT;",
+            ApplicationId, SchemaVersion);
+        if (!Execute(create.c_str())) {
+            OpenFailure failure = Failure("cannot create the save table");
+            Execute("ROLLBACK");
+            return failure;
+        }
+        return std::nullopt;
+    }
+
+    if (*applicationId != ApplicationId) {
+        return OpenFailure{OpenFailure::Kind::Unusable,
+                           fmt::format("not a save of this game (application id {:#x}, {} "
+                                       "schema objects)",
+                                       *applicationId, *objects)};
+    }
+    std::optional<long long> version = QueryInteger("PRAGMA user_version");
+    if (!version) return Failure("cannot read the save version");
+    if (*version > SchemaVersion) {
+        // A save from a newer build: refusing it keeps it intact for that build.
+        return OpenFailure{OpenFailure::Kind::Unusable,
+                           fmt::format("save version {} is newer than this game's {}", *version,
+                                       SchemaVersion)};
+    }
+    std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
+    if (!integrity) return Failure("cannot check the database");
+    if (*integrity != "ok") {
+        return OpenFailure{OpenFailure::Kind::Unusable,
+                           fmt::format("the database is damaged: {}", *integrity)};
+    }
+    std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
+    if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueStore& values) {
+    Statement rows = Prepare("SELECT key, type, value FROM kv");
+    if (!rows) return Failure("cannot read the save table");
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const std::string key(keyText ? keyText : "",
+                              static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const int type = sqlite3_column_int(row, 1);
+        const int column = sqlite3_column_type(row, 2);
+        if (type == static_cast<int>(StoredType::Int) && column == SQLITE_INTEGER) {
+            values.SetInt(key, static_cast<int>(sqlite3_column_int64(row, 2)));
+        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
+            values.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+        } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            values.SetString(key, std::string_view(text ? text : "",
+                                                   static_cast<std::size_t>(
+                                                       sqlite3_column_bytes(row, 2))));
+        } else {
+            // Left in the file untouched; it reads as missing.
+            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
+                         key, type);
+        }
+    }
+    if (rc != SQLITE_DONE) return Failure("cannot read the saved values");
+    return std::nullopt;
+}
+
+std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Open(
+    const std::filesystem::path& path, MemoryKeyValueStore& values,
+    std::optional<OpenFailure>& failure) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    Connection connection(raw);
+    if (rc != SQLITE_OK) {
+        failure = OpenFailure{OpenFailure::Kind::Unusable,
+                              fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw)
+                                                                 : sqlite3_errstr(rc))};
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    // Another copy of the game may hold the file for a moment; wait a little rather than fail.
+    sqlite3_busy_timeout(raw, 1000);
+
+    std::unique_ptr<Database> db(new Database(std::move(connection)));
+    if ((failure = db->Check())) return nullptr;
+    if (!db->Execute("PRAGMA synchronous=FULL")) {
+        failure = db->Failure("cannot set synchronous=FULL");
+        return nullptr;
+    }
+    MemoryKeyValueStore loaded;
+    if ((failure = db->Load(loaded))) return nullptr;
+
+    db->_upsert = db->Prepare(
+        "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    db->_delete = db->Prepare("DELETE FROM kv WHERE key = ?1");
+    db->_deleteAll = db->Prepare("DELETE FROM kv");
+    if (!db->_upsert || !db->_delete || !db->_deleteAll) {
+        failure = db->Failure("cannot prepare the save statements");
+        return nullptr;
+    }
+    values = std::move(loaded);
+    return db;
+}
+
+bool SqliteKeyValueStore::Database::Upsert(std::string_view key,
+                                           const MemoryKeyValueStore::Value& value) {
+    sqlite3_stmt* statement = _upsert.get();
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Int));
+        sqlite3_bind_int64(statement, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Float));
+        sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
+        sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    return Run(statement);
+}
+
+bool SqliteKeyValueStore::Database::Delete(std::string_view key) {
+    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return Run(_delete.get());
+}
+
+bool SqliteKeyValueStore::Database::DeleteAll() { return Run(_deleteAll.get()); }
+
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir)
+    : SqliteKeyValueStore(dataDir, SystemClock{}) {}
+
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir,
+                                         const IClock& clock)
+    : _path(dataDir / FileName) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    Open(clock);
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+
+void SqliteKeyValueStore::Open(const IClock& clock) {
+    std::optional<OpenFailure> failure;
+    _database = Database::Open(_path, _cache, failure);
+    if (_database) return;
+
+    if (failure->kind == OpenFailure::Kind::Busy) {
+        Log::Error("The save {} is in use by another process ({}); this run keeps its progress "
+                   "in memory only",
+                   _path.string(), failure->reason);
+        return;
+    }
+    if (!Exists(_path)) {
+        Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
+                   _path.string(), failure->reason);
+        return;
+    }
+
+    // Move the file aside under a name nobody uses yet, with its journal files, so that a
+    // stale journal is never replayed into the fresh save.
+    const std::string stamp = UtcStamp(clock);
+    std::filesystem::path aside = WithSuffix(_path, ".corrupt-" + stamp);
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++n) {
+        aside = WithSuffix(_path, fmt::format(".corrupt-{}-{}", stamp, n));
+    }
+    std::error_code ec;
+    std::filesystem::rename(_path, aside, ec);
+    if (ec) {
+        Log::Error("The save {} cannot be used ({}) and cannot be moved aside ({}); this run "
+                   "keeps its progress in memory only",
+                   _path.string(), failure->reason, ec.message());
+        return;
+    }
+    for (std::string_view journal : {"-wal", "-shm"}) {
+        if (Exists(WithSuffix(_path, journal))) {
+            std::filesystem::rename(WithSuffix(_path, journal), WithSuffix(aside, journal), ec);
+        }
+    }
+    Log::Error("The save {} could not be used ({}); it was moved to {} and a new save was started",
+               _path.string(), failure->reason, aside.string());
+
+    _cache.DeleteAll();
+    _database = Database::Open(_path, _cache, failure);
+    if (!_database) {
+        Log::Error("Cannot start a new save at {} ({}); this run keeps its progress in memory "
+                   "only",
+                   _path.string(), failure->reason);
+    }
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _cache.HasKey(key); }
+
+int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    return _cache.GetInt(key, defaultValue);
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _cache.GetFloat(key, defaultValue);
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key,
+                                           std::string_view defaultValue) const {
+    return _cache.GetString(key, defaultValue);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, int value) {
+    _cache.SetInt(key, value);
+    Write(key, value);
+}
+
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
+    _cache.SetFloat(key, value);
+    Write(key, value);
+}
+
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    _cache.SetString(key, value);
+    Write(key, std::string(value));
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    _cache.DeleteKey(key);
+    if (_database && !_database->Delete(key)) {
+        Log::Error("Cannot delete \"{}\" from the save {}: {}", key, _path.string(),
+                   _database->LastError());
+    }
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+    _cache.DeleteAll();
+    if (_database && !_database->DeleteAll()) {
+        Log::Error("Cannot clear the save {}: {}", _path.string(), _database->LastError());
+    }
+}
+
+void SqliteKeyValueStore::Write(std::string_view key, const MemoryKeyValueStore::Value& value) {
+    if (_database && !_database->Upsert(key, value)) {
+        Log::Error("Cannot save \"{}\" in {}: {}", key, _path.string(), _database->LastError());
+    }
+}
+
+}  // namespace Engine
