@@ -11,18 +11,10 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Rect.h"
 
 namespace Engine::UI {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 enum class TextAlignment { Left, Center, Right };
 

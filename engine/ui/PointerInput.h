@@ -2,14 +2,9 @@
 
 // Input as the backend delivers it to the UI layer's event system.
 
-#include <string>
+#include "engine/ui/Vector2.h"
 
 namespace Engine::UI {
-
-struct Vector2 {
-    float x = 0, y = 0;
-    friend bool operator==(const Vector2&, const Vector2&) = default;
-};
 
 // One pointer change. Positions are screen pixels of the game's viewport, origin at its
 // bottom-left, y up. Finger ids are their pointer ids; the mouse is pointer -1.

@@ -1,0 +1,59 @@
+#pragma once
+
+namespace Engine::UI {
+
+class Node;
+class RectTransform;
+
+// Something attached to a node: a graphic, an input group, a button, a game script.
+//
+// Lifecycle, all on the main thread:
+// - the constructor runs inside Node::AddComponent (the node is already set);
+// - Start() runs once, at the first Components phase after the component was added, before
+//   its first Update(); OnEnable() runs just before Start() when the node is active then;
+// - afterwards OnEnable()/OnDisable() run whenever the component becomes enabled and active
+//   in the hierarchy, or stops being so (SetActive, SetEnabled, reparenting);
+// - Update(dt) runs every frame in the Components phase while enabled and active;
+// - OnDestroy() runs when the node is really removed (at the end of the frame in which it
+//   was destroyed), after OnDisable().
+// A component added while its node is inactive waits with Start() until the node is active.
+class Component {
+public:
+    explicit Component(Node& node) : _node(node) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& GetNode() const { return _node; }
+    RectTransform& Transform() const;
+
+    bool Enabled() const { return _enabled; }
+    // Disabling a component stops its Update and, for graphics, its drawing and hits.
+    void SetEnabled(bool enabled);
+    // Enabled, and its node is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return _started; }
+
+protected:
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update(float /*deltaTime*/) {}
+    virtual void OnDestroy() {}
+    // True when the class overrides Update; lets the frame skip components that only react.
+    virtual bool WantsUpdate() const { return false; }
+
+private:
+    friend class Node;
+    friend class Canvas;
+
+    // Calls OnEnable/OnDisable when the effective state changed since the last call.
+    void RefreshEnabledState();
+
+    Node& _node;
+    bool _enabled = true;
+    bool _started = false;
+    bool _enabledNotified = false;  // OnEnable has run more recently than OnDisable
+};
+
+}  // namespace Engine::UI
