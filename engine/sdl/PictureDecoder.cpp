@@ -1,0 +1,108 @@
+#include "engine/sdl/PictureDecoder.h"
+
+#include <SDL_image.h>
+
+#include <cstdint>
+
+namespace Engine::Sdl {
+
+namespace {
+
+// Opaque pictures are copied without blending unless a tint makes them translucent, which is
+// most of the cost of a frame in the software renderer; finding out is worth a scan here.
+bool HasTranslucentPixel(const SDL_Surface& surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface.format->format)) return false;
+    const std::uint32_t mask = surface.format->Amask;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & mask) != mask) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+        _jobs.clear();
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+void PictureDecoder::Request(std::string key, std::filesystem::path path) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back({std::move(key), std::move(path)});
+        if (!_worker.joinable()) _worker = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+}
+
+void PictureDecoder::TakeFinished(std::vector<Decoded>& out) {
+    std::lock_guard lock(_mutex);
+    if (_finished.empty()) return;
+    for (Decoded& d : _finished) out.push_back(std::move(d));
+    _finished.clear();
+}
+
+void PictureDecoder::WaitIdle() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
+}
+
+std::size_t PictureDecoder::InFlight() const {
+    std::lock_guard lock(_mutex);
+    return _jobs.size() + static_cast<std::size_t>(_busy) + _finished.size();
+}
+
+PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
+                                                  const std::filesystem::path& path) {
+    Decoded result;
+    result.key = std::move(key);
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        result.error = SDL_GetError();
+        return result;
+    }
+    SurfacePtr decoded(IMG_Load_RW(file, 1));
+    if (!decoded) {
+        result.error = IMG_GetError();
+        return result;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        result.surface = std::move(decoded);
+    } else {
+        result.surface.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!result.surface) {
+            result.error = SDL_GetError();
+            return result;
+        }
+    }
+    result.hasAlpha = HasTranslucentPixel(*result.surface);
+    return result;
+}
+
+void PictureDecoder::Run() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_stop) return;
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        ++_busy;
+        lock.unlock();
+        Decoded decoded = DecodeNow(std::move(job.key), job.path);
+        lock.lock();
+        --_busy;
+        _finished.push_back(std::move(decoded));
+        if (_jobs.empty() && _busy == 0) _idle.notify_all();
+    }
+}
+
+}  // namespace Engine::Sdl

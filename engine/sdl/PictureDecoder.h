@@ -1,0 +1,64 @@
+#pragma once
+
+// Decodes PNG files into surfaces on a worker thread. Internal to the backend.
+//
+// Surfaces may be made off the main thread; textures only on it, so the picture cache asks
+// for decodes here and turns the finished surfaces into textures at the start of a frame.
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/sdl/SdlHandles.h"
+
+namespace Engine::Sdl {
+
+class PictureDecoder {
+public:
+    struct Decoded {
+        std::string key;
+        SurfacePtr surface;  // ARGB8888; null when decoding failed
+        std::string error;   // why it failed
+        bool hasAlpha = false;  // some pixel is not fully opaque
+    };
+
+    PictureDecoder() = default;
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    // Queues a decode (main thread). The worker starts on the first request.
+    void Request(std::string key, std::filesystem::path path);
+    // Moves every finished decode into `out`, in the order they finished (main thread).
+    void TakeFinished(std::vector<Decoded>& out);
+    // Waits until every queued decode has finished. For tests and shutdown paths.
+    void WaitIdle();
+    // Requests queued or being decoded, not yet taken.
+    std::size_t InFlight() const;
+
+    // Decodes on the calling thread.
+    static Decoded DecodeNow(std::string key, const std::filesystem::path& path);
+
+private:
+    struct Job {
+        std::string key;
+        std::filesystem::path path;
+    };
+
+    void Run();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<Job> _jobs;
+    std::vector<Decoded> _finished;
+    int _busy = 0;
+    bool _stop = false;
+    std::thread _worker;
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,296 @@
+#include "engine/sdl/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/PictureCache.h"
+#include "engine/sdl/TextCache.h"
+#include "engine/sdl/Window.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// A draw-list rect (viewport pixels, y up) in output pixels (y down).
+SDL_FRect ToOutput(const Viewport& v, const UI::Rect& r) {
+    return {static_cast<float>(v.x) + r.x,
+            static_cast<float>(v.y + v.height) - (r.y + r.height), r.width, r.height};
+}
+
+}  // namespace
+
+void Renderer::RendererDeleter::operator()(SDL_Renderer* renderer) const {
+    if (renderer) SDL_DestroyRenderer(renderer);
+}
+
+void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOptions& options)
+    : _target(target), _renderer(renderer) {
+    _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
+                                               options.missPolicy);
+    _texts = std::make_unique<TextCache>(renderer, options.fontPath, options.textBudgetBytes);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    UpdateViewport();
+}
+
+Renderer::~Renderer() = default;
+
+Result<std::unique_ptr<Renderer>> Renderer::ForWindow(Window& window, RendererKind kind,
+                                                      const RendererOptions& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = nullptr;
+    if (kind == RendererKind::Hardware) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED;
+        if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer = SDL_CreateRenderer(window.Handle(), -1, flags);
+        if (!renderer) {
+            Log::Warning("No hardware renderer ({}); drawing in software", SDL_GetError());
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window.Handle(), -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        return Result<std::unique_ptr<Renderer>>::Failure(
+            fmt::format("No renderer could be created for the window: {}", SDL_GetError()));
+    }
+    auto result = std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, options));
+    Log::Info("Renderer '{}'{}", result->Name(), result->HasVsync() ? " with vsync" : "");
+    return result;
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::Offscreen(int width, int height,
+                                                      const RendererOptions& options) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return Result<std::unique_ptr<Renderer>>::Failure(
+            fmt::format("No {}x{} offscreen surface: {}", width, height, SDL_GetError()));
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return Result<std::unique_ptr<Renderer>>::Failure(
+            fmt::format("No software renderer: {}", SDL_GetError()));
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface, options));
+}
+
+int Renderer::OutputWidth() const {
+    int w = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &w, nullptr);
+    return w;
+}
+
+int Renderer::OutputHeight() const {
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), nullptr, &h);
+    return h;
+}
+
+const Viewport& Renderer::UpdateViewport() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &w, &h);
+    _viewport = Letterbox(w, h);
+    return _viewport;
+}
+
+void Renderer::Prefetch(const Picture& picture) { _pictures->Prefetch(picture); }
+
+bool Renderer::IsSoftware() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer.get(), &info);
+    return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool Renderer::HasVsync() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer.get(), &info);
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+std::string Renderer::Name() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer.get(), &info);
+    return info.name ? info.name : "";
+}
+
+void Renderer::Render(const UI::DrawList& list) {
+    SDL_Renderer* r = _renderer.get();
+    UpdateViewport();
+    _pictures->BeginFrame();
+    _texts->BeginFrame();
+    ++_stats.frames;
+
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                           ToByte(list.clearColor.b), 255);
+    SDL_RenderFillRect(r, &view);
+
+    SDL_RenderSetClipRect(r, &view);
+    _clip[0] = view.x;
+    _clip[1] = view.y;
+    _clip[2] = view.w;
+    _clip[3] = view.h;
+
+    for (const UI::DrawCommand& command : list.commands) {
+        if (command.color.a <= 0.0f || command.rect.width <= 0 || command.rect.height <= 0) {
+            continue;
+        }
+        bool visible = true;
+        SetClip(command, visible);
+        if (!visible) continue;
+        switch (command.kind) {
+            case UI::DrawCommand::Kind::Picture: DrawPicture(command); break;
+            case UI::DrawCommand::Kind::SolidRect: DrawRect(command); break;
+            case UI::DrawCommand::Kind::Text: DrawText(command); break;
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
+    int x0 = _viewport.x, y0 = _viewport.y;
+    int x1 = _viewport.x + _viewport.width, y1 = _viewport.y + _viewport.height;
+    if (command.clipped) {
+        const SDL_FRect c = ToOutput(_viewport, command.clip);
+        x0 = std::max(x0, static_cast<int>(std::lround(c.x)));
+        y0 = std::max(y0, static_cast<int>(std::lround(c.y)));
+        x1 = std::min(x1, static_cast<int>(std::lround(c.x + c.w)));
+        y1 = std::min(y1, static_cast<int>(std::lround(c.y + c.h)));
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        visible = false;
+        return;
+    }
+    const int clip[4] = {x0, y0, x1 - x0, y1 - y0};
+    if (std::equal(clip, clip + 4, _clip)) return;
+    std::copy(clip, clip + 4, _clip);
+    const SDL_Rect rect{clip[0], clip[1], clip[2], clip[3]};
+    SDL_RenderSetClipRect(_renderer.get(), &rect);
+}
+
+void Renderer::DrawRect(const UI::DrawCommand& command) {
+    SDL_Renderer* r = _renderer.get();
+    const Uint8 alpha = ToByte(command.color.a);
+    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, ToByte(command.color.r), ToByte(command.color.g),
+                           ToByte(command.color.b), alpha);
+    const SDL_FRect dst = ToOutput(_viewport, command.rect);
+    SDL_RenderFillRectF(r, &dst);
+    ++_stats.rectDraws;
+}
+
+void Renderer::DrawPicture(const UI::DrawCommand& command) {
+    if (!command.picture) return;
+    const PictureCache::Texture picture = _pictures->Acquire(*command.picture);
+    if (!picture.texture) {
+        ++_stats.pictureSkips;
+        return;
+    }
+    SDL_Renderer* r = _renderer.get();
+    const Uint8 alpha = ToByte(command.color.a);
+    SDL_SetTextureColorMod(picture.texture, ToByte(command.color.r), ToByte(command.color.g),
+                           ToByte(command.color.b));
+    SDL_SetTextureAlphaMod(picture.texture, alpha);
+    SDL_SetTextureBlendMode(picture.texture, picture.hasAlpha || alpha != 255
+                                                 ? SDL_BLENDMODE_BLEND
+                                                 : SDL_BLENDMODE_NONE);
+    const SDL_FRect dst = ToOutput(_viewport, command.rect);
+    ++_stats.pictureDraws;
+
+    const float left = command.border[0], bottom = command.border[1];
+    const float right = command.border[2], top = command.border[3];
+    if (left <= 0 && bottom <= 0 && right <= 0 && top <= 0) {
+        SDL_RenderCopyF(r, picture.texture, nullptr, &dst);
+        return;
+    }
+
+    // Nine slices: the corners keep their size (times borderScale), the edges stretch one way,
+    // the centre both. When the rect is smaller than its borders, the borders shrink to fit.
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    float scaleX = command.borderScale, scaleY = command.borderScale;
+    if ((left + right) * scaleX > dst.w && left + right > 0) scaleX = dst.w / (left + right);
+    if ((top + bottom) * scaleY > dst.h && top + bottom > 0) scaleY = dst.h / (top + bottom);
+    const float srcX[4] = {0, left, w - right, w};
+    const float srcY[4] = {0, top, h - bottom, h};  // SDL's y runs down: the top border first
+    const float dstX[4] = {dst.x, dst.x + left * scaleX, dst.x + dst.w - right * scaleX,
+                           dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + top * scaleY, dst.y + dst.h - bottom * scaleY,
+                           dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{static_cast<int>(std::lround(srcX[col])),
+                               static_cast<int>(std::lround(srcY[row])),
+                               static_cast<int>(std::lround(srcX[col + 1] - srcX[col])),
+                               static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
+            const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
+                                 dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
+            SDL_RenderCopyF(r, picture.texture, &src, &part);
+        }
+    }
+}
+
+void Renderer::DrawText(const UI::DrawCommand& command) {
+    const TextCache::Texture text = _texts->Acquire(command.text);
+    if (!text.texture) return;
+    const SDL_FRect box = ToOutput(_viewport, command.rect);
+    const float tw = static_cast<float>(text.width), th = static_cast<float>(text.height);
+    float x = box.x;
+    switch (command.text.alignment) {
+        case UI::TextAlignment::Left: break;
+        case UI::TextAlignment::Center: x = box.x + (box.w - tw) / 2; break;
+        case UI::TextAlignment::Right: x = box.x + box.w - tw; break;
+    }
+    // Whole pixels keep the glyphs sharp.
+    const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - th) / 2), tw, th};
+    SDL_SetTextureColorMod(text.texture, ToByte(command.color.r), ToByte(command.color.g),
+                           ToByte(command.color.b));
+    SDL_SetTextureAlphaMod(text.texture, ToByte(command.color.a));
+    SDL_RenderCopyF(_renderer.get(), text.texture, nullptr, &dst);
+    ++_stats.textDraws;
+}
+
+void Renderer::Present() { SDL_RenderPresent(_renderer.get()); }
+
+std::uint32_t Renderer::ReadPixel(int x, int y) const {
+    std::uint32_t pixel = 0;
+    const SDL_Rect rect{x, y, 1, 1};
+    SDL_RenderReadPixels(_renderer.get(), &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel;
+}
+
+std::optional<std::string> Renderer::SaveScreenshot(const std::filesystem::path& path) {
+    const int w = OutputWidth(), h = OutputHeight();
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!shot) return fmt::format("No {}x{} surface for the screenshot: {}", w, h, SDL_GetError());
+    if (SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch) != 0) {
+        return fmt::format("The frame could not be read back: {}", SDL_GetError());
+    }
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        return fmt::format("Screenshot '{}' could not be written: {}", path.string(),
+                           IMG_GetError());
+    }
+    return std::nullopt;
+}
+
+}  // namespace Engine::Sdl

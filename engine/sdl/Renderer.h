@@ -1,0 +1,116 @@
+#pragma once
+
+// Draws the UI layer's draw list with SDL's renderer: pictures (tinted, nine-sliced), solid
+// rectangles and text labels, each clipped to its masks and to the letterboxed viewport.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Result.h"
+#include "engine/sdl/PictureMissPolicy.h"
+#include "engine/sdl/Viewport.h"
+#include "engine/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Engine::Sdl {
+
+class PictureCache;
+class TextCache;
+class Window;
+
+enum class RendererKind {
+    Hardware,  // the GPU when there is one, else SDL's software renderer
+    Software,  // always the software renderer (headless runs, tests, benchmarks)
+};
+
+struct RendererOptions {
+    std::size_t pictureBudgetBytes = std::size_t{80} << 20;  // about nine level pictures
+    std::size_t textBudgetBytes = std::size_t{8} << 20;
+    PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
+    std::filesystem::path fontPath;  // a TrueType font; empty draws no text
+    bool vsync = true;
+};
+
+// Counters since the renderer was made.
+struct RenderStats {
+    std::uint64_t frames = 0;
+    std::uint64_t pictureDraws = 0;
+    std::uint64_t pictureSkips = 0;  // picture commands drawn as nothing (not decoded yet)
+    std::uint64_t textDraws = 0;
+    std::uint64_t rectDraws = 0;
+};
+
+class Renderer {
+public:
+    static Result<std::unique_ptr<Renderer>> ForWindow(Window& window, RendererKind kind,
+                                                       const RendererOptions& options);
+    // A software renderer that draws into a surface of its own, without any window.
+    static Result<std::unique_ptr<Renderer>> Offscreen(int width, int height,
+                                                       const RendererOptions& options);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output (the letterbox black, the viewport in the list's clear colour) and
+    // draws every command in order. Call Present() afterwards to show it.
+    void Render(const UI::DrawList& list);
+    void Present();
+    // Writes the frame drawn by the last Render() as a PNG; an error message on failure.
+    // Call it between Render() and Present().
+    std::optional<std::string> SaveScreenshot(const std::filesystem::path& path);
+    // Reads one pixel of the frame drawn last, in output pixels from the top-left, as
+    // 0xAARRGGBB.
+    std::uint32_t ReadPixel(int x, int y) const;
+
+    // The output's size in pixels (with a high-density display, more than the window's points).
+    int OutputWidth() const;
+    int OutputHeight() const;
+    // Reads the output size and places the 9:16 viewport in it; Render() does this itself.
+    const Viewport& UpdateViewport();
+    const Viewport& GetViewport() const { return _viewport; }
+
+    // Decodes `picture` on the worker thread now, so its first draw does not wait.
+    void Prefetch(const Picture& picture);
+    PictureCache& Pictures() { return *_pictures; }
+    TextCache& Texts() { return *_texts; }
+    const RenderStats& Stats() const { return _stats; }
+
+    SDL_Renderer* Handle() const { return _renderer.get(); }
+    bool IsSoftware() const;
+    bool HasVsync() const;
+    std::string Name() const;
+
+private:
+    Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOptions& options);
+
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* renderer) const;
+    };
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const;
+    };
+
+    void DrawPicture(const UI::DrawCommand& command);
+    void DrawText(const UI::DrawCommand& command);
+    void DrawRect(const UI::DrawCommand& command);
+    void SetClip(const UI::DrawCommand& command, bool& visible);
+
+    // Declared so that the caches' textures go first, then the renderer, then its surface.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> _target;  // offscreen only
+    std::unique_ptr<SDL_Renderer, RendererDeleter> _renderer;
+    std::unique_ptr<PictureCache> _pictures;
+    std::unique_ptr<TextCache> _texts;
+    Viewport _viewport;
+    int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
+    RenderStats _stats;
+};
+
+}  // namespace Engine::Sdl

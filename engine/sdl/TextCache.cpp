@@ -1,0 +1,118 @@
+#include "engine/sdl/TextCache.h"
+
+#include <cmath>
+#include <functional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine::Sdl {
+
+std::uint64_t TextRunKey(const UI::TextRun& run) {
+    if (run.cacheKey != 0) return run.cacheKey;
+    std::uint64_t h = std::hash<std::string>{}(run.text ? *run.text : std::string());
+    h ^= (static_cast<std::uint64_t>(std::lround(run.fontSize * 16)) + 0x9e3779b97f4a7c15ULL +
+          (h << 6) + (h >> 2));
+    h ^= static_cast<std::uint64_t>(run.alignment) * 0xff51afd7ed558ccdULL;
+    return h | 1;  // never zero
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontPath,
+                     std::size_t budgetBytes)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _budget(budgetBytes) {
+    if (_fontPath.empty()) Log::Error("No font found; text labels will not be drawn");
+}
+
+std::filesystem::path TextCache::FindFont(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path candidates[] = {
+        assetsDir / "Fonts" / "DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    for (const auto& path : candidates) {
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
+    }
+    return {};
+}
+
+void TextCache::BeginFrame() {
+    ++_frame;
+    Trim();
+}
+
+TTF_Font* TextCache::FontFor(int pixelSize) {
+    auto it = _fonts.find(pixelSize);
+    if (it != _fonts.end()) return it->second.get();
+    FontPtr font(TTF_OpenFont(_fontPath.c_str(), pixelSize));
+    if (!font) {
+        Log::Error("Font '{}' could not be opened at {} px: {}; text will not be drawn",
+                   _fontPath.string(), pixelSize, TTF_GetError());
+        _fontPath.clear();
+        return nullptr;
+    }
+    return _fonts.emplace(pixelSize, std::move(font)).first->second.get();
+}
+
+TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
+    if (!run.text || run.text->empty() || run.fontSize < 1 || _fontPath.empty()) return {};
+    const std::uint64_t key = TextRunKey(run);
+    auto it = _entries.find(key);
+    if (it == _entries.end()) {
+        TTF_Font* font = FontFor(static_cast<int>(std::lround(run.fontSize)));
+        if (!font) return {};
+        switch (run.alignment) {
+            case UI::TextAlignment::Left: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT); break;
+            case UI::TextAlignment::Center:
+                TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+                break;
+            case UI::TextAlignment::Right:
+                TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT);
+                break;
+        }
+        // Wrap length 0 breaks lines only at the text's own newlines.
+        SurfacePtr surface(
+            TTF_RenderUTF8_Blended_Wrapped(font, run.text->c_str(), SDL_Color{255, 255, 255, 255}, 0));
+        if (!surface) {
+            Log::Error("Text '{}' could not be rendered: {}", *run.text, TTF_GetError());
+            return {};
+        }
+        TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+        if (!texture) {
+            Log::Error("Text '{}' could not become a texture: {}", *run.text, SDL_GetError());
+            return {};
+        }
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        Entry entry;
+        entry.width = surface->w;
+        entry.height = surface->h;
+        entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+        entry.texture = std::move(texture);
+        _bytes += entry.bytes;
+        ++_renders;
+        it = _entries.emplace(key, std::move(entry)).first;
+    }
+    Entry& entry = it->second;
+    entry.lastUse = ++_tick;
+    entry.lastFrameUsed = _frame;
+    return {entry.texture.get(), entry.width, entry.height};
+}
+
+void TextCache::Trim() {
+    while (_bytes > _budget) {
+        auto victim = _entries.end();
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (it->second.lastFrameUsed + 1 >= _frame) continue;  // drawn last frame
+            if (victim == _entries.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+        }
+        if (victim == _entries.end()) return;
+        _bytes -= victim->second.bytes;
+        _entries.erase(victim);
+    }
+}
+
+void TextCache::Clear() {
+    _entries.clear();
+    _bytes = 0;
+}
+
+}  // namespace Engine::Sdl
