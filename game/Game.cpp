@@ -1,0 +1,124 @@
+#include "game/Game.h"
+
+#include "shell/sdk/RemoteConfig.h"
+
+namespace GameScripts {
+
+Game::Game(Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
+           Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services)
+    : _windowsController(windowsController),
+      _sdk(sdk),
+      _eventsBroadcaster(eventsBroadcaster),
+      _services(services) {
+    _configurations =
+        std::make_unique<Configs::Configurations>(_sdk.RemoteConfig(), _services.resources);
+    if (const auto& error = _configurations->CatalogueError()) {
+        throw CatalogueError("The levels could not be loaded: " + *error);
+    }
+    _levelsFactory = std::make_unique<Factories::LevelsFactory>(*_configurations, _services);
+    _playerPreferences = std::make_unique<GameScripts::PlayerPreferences>(
+        _services.store, _services.clock, *_configurations);
+    _gamePreferences = std::make_unique<GameScripts::GamePreferences>(_services.store);
+    _settings = std::make_unique<GameScripts::Settings>(*_gamePreferences);
+    _liveController = std::make_unique<GameScripts::LiveController>(
+        *_playerPreferences, *_configurations, _eventsBroadcaster, _services);
+
+    // After the lives controller, so that on every frame and pause change it runs first.
+    _eventsBroadcaster.OnUpdate.Add(this, &Game::OnUpdate);
+    _eventsBroadcaster.ApplicationFocusChanged.Add(this, &Game::OnApplicationFocusChanged);
+    _eventsBroadcaster.ApplicationPauseChanged.Add(this, &Game::OnApplicationPauseChanged);
+}
+
+Game::~Game() {
+    _eventsBroadcaster.OnUpdate.Remove(this, &Game::OnUpdate);
+    _eventsBroadcaster.ApplicationFocusChanged.Remove(this, &Game::OnApplicationFocusChanged);
+    _eventsBroadcaster.ApplicationPauseChanged.Remove(this, &Game::OnApplicationPauseChanged);
+    if (_level) DetachLevel(*_level);
+}
+
+void Game::DetachLevel(Levels::Level& level) {
+    level.LevelWin.Remove(this, &Game::OnLevelWin);
+    level.LevelLose.Remove(this, &Game::OnLevelLose);
+    level.LevelStarted.Remove(this, &Game::OnLevelStarted);
+}
+
+void Game::CreateNewLevel() {
+    if (_level) {
+        DetachLevel(*_level);
+        // Only the current level may react to the board.
+        _level->UnbindView();
+    }
+    std::shared_ptr<Levels::Level> next =
+        _levelsFactory->Create(_playerPreferences->CurrentLevel());
+    _previousLevel = std::move(_level);
+    _level = std::move(next);
+    _level->LevelWin.Add(this, &Game::OnLevelWin);
+    _level->LevelLose.Add(this, &Game::OnLevelLose);
+    _level->LevelStarted.Add(this, &Game::OnLevelStarted);
+}
+
+void Game::StartLevel() {
+    if (!_level || _liveController->IsEmpty()) return;
+    _level->Start();
+}
+
+void Game::SkipLevel() {
+    if (!_level) return;
+    _services.analytics.CreateEvent("skip_level")
+        ->AddParameter("level_id", _level->LevelId())
+        .Send();
+    AdvanceProgress();
+    CreateNewLevel();
+    StartLevel();
+}
+
+void Game::GamePaused(std::string_view condition) {
+    _pauseConditions.emplace(condition);
+}
+
+void Game::GameResume(std::string_view condition) {
+    auto it = _pauseConditions.find(condition);
+    if (it != _pauseConditions.end()) _pauseConditions.erase(it);
+}
+
+void Game::OnUpdate() {
+    if (!_pauseConditions.empty()) return;
+    if (_level) _level->Update();
+}
+
+void Game::OnApplicationFocusChanged(bool hasFocus) {
+    if (hasFocus) {
+        GameResume(AppFocusCondition);
+    } else {
+        GamePaused(AppFocusCondition);
+    }
+}
+
+void Game::OnApplicationPauseChanged(bool paused) {
+    if (paused) {
+        GamePaused(AppPauseCondition);
+    } else {
+        GameResume(AppPauseCondition);
+    }
+}
+
+void Game::OnLevelStarted(Levels::Level& level) {
+    LevelStarted.Raise(level);
+}
+
+void Game::OnLevelWin(Levels::Level& level) {
+    AdvanceProgress();
+    LevelWin.Raise(level);
+}
+
+void Game::OnLevelLose(Levels::Level& level) {
+    _liveController->HitHealth();
+    LevelLose.Raise(level);
+}
+
+void Game::AdvanceProgress() {
+    _playerPreferences->SetCurrentLevel(_playerPreferences->CurrentLevel() + 1);
+    _playerPreferences->SetLevel(_playerPreferences->CurrentLevel());
+}
+
+}  // namespace GameScripts

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "game/GamePreferences.h"
+#include "game/GameServices.h"
+#include "game/LiveController.h"
+#include "game/PlayerPreferences.h"
+#include "game/Settings.h"
+#include "game/configs/Configurations.h"
+#include "game/factories/LevelsFactory.h"
+#include "game/levels/Level.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/interfaces/ISdk.h"
+#include "shell/interfaces/IWindowsController.h"
+
+namespace GameScripts {
+
+// Raised by the Game's constructor when the level catalogue cannot be used; the message names
+// the resource and the fault, for start-up to show.
+class CatalogueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The game session: owns the configuration, the catalogue, the saved progress and settings,
+// the lives and the level being played, and ticks that level once per frame unless a pause
+// condition is held. Created once, after the config store has loaded; lives for the rest of
+// the app's life.
+class Game {
+public:
+    // Pause conditions held by the session itself; the settings window holds "open_settings".
+    static constexpr std::string_view AppFocusCondition = "app_focus";
+    static constexpr std::string_view AppPauseCondition = "app_pause";
+    static constexpr std::string_view OpenSettingsCondition = "open_settings";
+
+    // Throws CatalogueError when the level list is missing, unreadable or empty.
+    Game(Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
+         Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine::Event<Levels::Level&> LevelStarted;
+    Engine::Event<Levels::Level&> LevelWin;   // progress is already saved
+    Engine::Event<Levels::Level&> LevelLose;  // the life is already taken
+
+    GameScripts::PlayerPreferences& PlayerPreferences() { return *_playerPreferences; }
+    const Configs::Configurations& Configurations() const { return *_configurations; }
+    GameScripts::GamePreferences& GamePreferences() { return *_gamePreferences; }
+    GameScripts::Settings& Settings() { return *_settings; }
+    // The level being played; null until the first CreateNewLevel. A replaced level stays
+    // alive until the next replacement, so a screen still holding it may finish with it.
+    Levels::Level* Level() const { return _level.get(); }
+    GameScripts::LiveController& LiveController() { return *_liveController; }
+    Core::MonoEventsBroadcaster& EventsBroadcaster() { return _eventsBroadcaster; }
+    // The number of the furthest level reached, 1-based.
+    int LevelNumber() const { return _playerPreferences->Level() + 1; }
+    bool IsPaused() const { return !_pauseConditions.empty(); }
+
+    // Replaces the current level by a new one at the saved "Current_Level" index.
+    void CreateNewLevel();
+    // Starts the current level if a life is left to play it.
+    void StartLevel();
+    // Abandons the current level, moves the progress on and starts the next level.
+    void SkipLevel();
+    void GamePaused(std::string_view condition);
+    void GameResume(std::string_view condition);
+
+private:
+    void OnUpdate();
+    void OnApplicationFocusChanged(bool hasFocus);
+    void OnApplicationPauseChanged(bool paused);
+    void OnLevelStarted(Levels::Level& level);
+    void OnLevelWin(Levels::Level& level);
+    void OnLevelLose(Levels::Level& level);
+    void AdvanceProgress();
+    void DetachLevel(Levels::Level& level);
+
+    Core::Interfaces::IWindowsController& _windowsController;
+    Core::Interfaces::ISdk& _sdk;
+    std::unique_ptr<Factories::LevelsFactory> _levelsFactory;
+    std::set<std::string, std::less<>> _pauseConditions;
+    std::unique_ptr<Configs::Configurations> _configurations;
+    std::unique_ptr<GameScripts::PlayerPreferences> _playerPreferences;
+    std::unique_ptr<GameScripts::GamePreferences> _gamePreferences;
+    std::unique_ptr<GameScripts::Settings> _settings;
+    std::shared_ptr<Levels::Level> _level;
+    std::shared_ptr<Levels::Level> _previousLevel;
+    std::unique_ptr<GameScripts::LiveController> _liveController;
+    Core::MonoEventsBroadcaster& _eventsBroadcaster;
+    const GameServices& _services;
+};
+
+}  // namespace GameScripts

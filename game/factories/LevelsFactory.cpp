@@ -1,0 +1,55 @@
+#include "game/factories/LevelsFactory.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace GameScripts::Factories {
+
+LevelsFactory::LevelsFactory(const Configs::Configurations& configurations,
+                             const GameServices& services)
+    : _configurations(configurations), _services(services) {
+    for (const Configs::LevelConfig& config : _configurations.LevelConfigs()) {
+        std::shared_ptr<Engine::Picture> top =
+            _services.resources.LoadPicture("Images/" + config.Id + "_top");
+        std::shared_ptr<Engine::Picture> bottom =
+            _services.resources.LoadPicture("Images/" + config.Id + "_bottom");
+        if (!top || !bottom) {
+            Engine::Log::Warning("Level \"{}\": picture Images/{}_{} is missing", config.Id,
+                                 config.Id, top ? "bottom" : "top");
+        }
+        _levelsImages[config.Id] = {std::move(bottom), std::move(top)};
+    }
+}
+
+std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
+    const auto& configs = _configurations.LevelConfigs();
+    const int count = static_cast<int>(configs.size());
+    if (count == 0) {
+        throw std::logic_error(
+            "LevelsFactory: the level catalogue is empty; check \"local_levels_config\" and the "
+            "level list it names");
+    }
+    // Wraps both ways, so a negative index (a damaged save) still names a level.
+    const int index = ((levelIndex % count) + count) % count;
+    const Configs::LevelConfig& config = configs[static_cast<std::size_t>(index)];
+
+    Configs::TimerParameters timer = FallbackTimerParameters;
+    if (std::optional<Configs::TimerParameters> configured = _configurations.TimerParameters()) {
+        timer = *configured;
+    } else {
+        Engine::Log::Error(
+            "RemoteConfig: \"timer_parameters\" is missing or not an object with "
+            "\"level_time_length\" and \"time_penalty\"; using {} s and a {} s penalty",
+            FallbackTimerParameters.LevelTimeLength, FallbackTimerParameters.TimePenalty);
+    }
+    return std::make_shared<Levels::Level>(config, timer, PicturesOf(config.Id), levelIndex + 1,
+                                           _services);
+}
+
+Levels::Level::Pictures LevelsFactory::PicturesOf(const std::string& levelId) const {
+    auto it = _levelsImages.find(levelId);
+    return it != _levelsImages.end() ? it->second : Levels::Level::Pictures{};
+}
+
+}  // namespace GameScripts::Factories

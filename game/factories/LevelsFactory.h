@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "game/GameServices.h"
+#include "game/configs/Configurations.h"
+#include "game/levels/Level.h"
+
+namespace GameScripts::Factories {
+
+// Turns a level index into a ready Level. All pictures are looked up once, at construction:
+// the handles only know their sizes (pixels are decoded on first draw), so this costs file
+// headers, not memory, however long the catalogue.
+class LevelsFactory {
+public:
+    // The countdown used when the config has no readable "timer_parameters".
+    static constexpr Configs::TimerParameters FallbackTimerParameters{90.0f, 5.0f};
+
+    LevelsFactory(const Configs::Configurations& configurations, const GameServices& services);
+
+    // The level at `levelIndex`; past the end the catalogue starts again at the first level.
+    // The level's number is levelIndex + 1, so it keeps growing when the catalogue repeats.
+    // Throws std::logic_error when the catalogue is empty.
+    std::shared_ptr<Levels::Level> Create(int levelIndex) const;
+
+    // The picture pair of a level id (both empty when unknown).
+    Levels::Level::Pictures PicturesOf(const std::string& levelId) const;
+
+private:
+    const Configs::Configurations& _configurations;
+    std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
+    const GameServices& _services;
+};
+
+}  // namespace GameScripts::Factories

@@ -1,0 +1,16 @@
+#include "shell/sdk/SDK.h"
+
+namespace Core::SDK {
+
+void SDK::Initialize() {
+    if (_initialized) return;
+    RemoteConfig().Init();
+    _initialized = true;
+}
+
+Core::SDK::RemoteConfig& SDK::RemoteConfig() {
+    if (!_remoteConfig) _remoteConfig = std::make_unique<Core::SDK::RemoteConfig>(_resources);
+    return *_remoteConfig;
+}
+
+}  // namespace Core::SDK
