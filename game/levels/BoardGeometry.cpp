@@ -4,23 +4,25 @@
 
 namespace GameScripts::Levels {
 
-Vector2 ClampOffset(const BoardBox& view, const BoardBox& content) {
+Vector2 ClampOffset(const Bounds& viewBounds, const Bounds& contentBounds) {
+    const Vector2 viewMin = viewBounds.Min().XY(), viewMax = viewBounds.Max().XY();
+    const Vector2 contentMin = contentBounds.Min().XY(), contentMax = contentBounds.Max().XY();
     Vector2 offset;
 
-    const float dMinX = view.min.x - content.min.x;
-    const float dMaxX = view.max.x - content.max.x;
-    if (view.max.x > content.max.x) {
+    const float dMinX = viewMin.x - contentMin.x;
+    const float dMaxX = viewMax.x - contentMax.x;
+    if (viewMax.x > contentMax.x) {
         offset.x = std::min(dMinX, dMaxX);
-    } else if (view.min.x < content.min.x) {
+    } else if (viewMin.x < contentMin.x) {
         offset.x = std::max(dMinX, dMaxX);
     }
 
     // The vertical tests run the other way round, so a short picture hugs the top edge.
-    const float dMinY = view.min.y - content.min.y;
-    const float dMaxY = view.max.y - content.max.y;
-    if (view.min.y < content.min.y) {
+    const float dMinY = viewMin.y - contentMin.y;
+    const float dMaxY = viewMax.y - contentMax.y;
+    if (viewMin.y < contentMin.y) {
         offset.y = std::max(dMinY, dMaxY);
-    } else if (view.max.y > content.max.y) {
+    } else if (viewMax.y > contentMax.y) {
         offset.y = std::min(dMinY, dMaxY);
     }
     return offset;

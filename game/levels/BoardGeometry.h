@@ -8,30 +8,20 @@
 #include <optional>
 #include <span>
 
-#include "engine/ui/PointerInput.h"
+#include "engine/ui/Bounds.h"
+#include "engine/ui/Vector2.h"
 
 namespace GameScripts::Levels {
 
+using Engine::UI::Bounds;
 using Engine::UI::Vector2;
-
-// An axis-aligned box in a window's local space (y up).
-struct BoardBox {
-    Vector2 min;
-    Vector2 max;
-
-    Vector2 Center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
-    Vector2 Size() const { return {max.x - min.x, max.y - min.y}; }
-    static BoardBox FromCenterSize(Vector2 center, Vector2 size) {
-        return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f},
-                {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
-    }
-};
 
 // How far the content has to move so that it covers the view. On an axis where the content is
 // at least as large as the view this is the least move that covers it; where it is smaller,
 // the content is aligned to the view's left (or top) edge, or to the right (or bottom) edge when
 // it sticks out there.
-Vector2 ClampOffset(const BoardBox& view, const BoardBox& content);
+// Both boxes are in the view's local space.
+Vector2 ClampOffset(const Bounds& view, const Bounds& content);
 
 // The size of each of the two stacked pictures on a board of `boardSize`. The picture keeps
 // the aspect `preferredWidth` : `preferredHeight`; it is as wide as the board minus the side

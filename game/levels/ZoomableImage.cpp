@@ -1,0 +1,218 @@
+#include "game/levels/ZoomableImage.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Matrix4x4.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levels/BoardGeometry.h"
+#include "game/levels/Different.h"
+
+namespace GameScripts::Levels {
+
+using Engine::UI::Vector3;
+
+namespace {
+// Anything above the smallest positive float counts as a change.
+constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+}  // namespace
+
+ZoomableImage::ZoomableImage(Engine::UI::Node& node, Engine::UI::CanvasGroup& canvasGroup,
+                             Engine::UI::RectTransform& content, Engine::UI::RectTransform& mask)
+    : Component(node),
+      _canvasGroup(canvasGroup),
+      _view(node.Transform()),
+      _content(content),
+      _mask(mask) {
+    _touches.reserve(2);
+    _contentImage = _content.GetNode().GetComponent<Engine::UI::Image>();
+    SetZoomWithoutNotification(1);
+    UpdateContentBounds();
+}
+
+void ZoomableImage::SetImage(std::shared_ptr<Engine::Picture> picture) {
+    if (!_contentImage) {
+        Engine::Log::Warning("ZoomableImage '{}': the content has no Image to show a picture on",
+                             GetNode().Name());
+        return;
+    }
+    _contentImage->SetPicture(std::move(picture));
+}
+
+void ZoomableImage::SetPositionWithoutNotification(Vector2 anchoredPosition) {
+    _content.SetAnchoredPosition(anchoredPosition);
+}
+
+void ZoomableImage::SetZoomWithoutNotification(float zoom) {
+    SetContentZoom(zoom);
+    ClampContentPosition();
+}
+
+void ZoomableImage::SetInteractableImage(bool isInteractable) {
+    _canvasGroup.SetInteractable(isInteractable);
+    _canvasGroup.SetBlocksRaycasts(isInteractable);
+}
+
+void ZoomableImage::Hint(const Different& different) {
+    _mask.GetNode().SetActive(true);
+    _mask.SetAnchoredPosition(different.Center());
+}
+
+void ZoomableImage::HideHint() { _mask.GetNode().SetActive(false); }
+
+// --- Gestures ------------------------------------------------------------------------------
+
+void ZoomableImage::OnPointerDown(Engine::UI::PointerEventData& eventData) {
+    if (_touches.size() >= 2) return;  // a third finger takes no part
+    const bool known = std::any_of(_touches.begin(), _touches.end(), [&](const auto* touch) {
+        return touch->pointerId == eventData.pointerId;
+    });
+    if (!known) _touches.push_back(&eventData);
+
+    if (_touches.size() == 1) {
+        AnchorOnSingleTouch();
+        ImagePointerDown.Raise();
+    } else if (_touches.size() == 2) {
+        Vector2 local;
+        ScreenToView(TouchMidpoint(), *_touches[0], local);
+        _pointerStartLocalCursor = local;
+        _contentStartPosition = _content.AnchoredPosition();
+        _startZoom = _zoom;
+        _startPinchDistance = TouchDistance();
+    }
+}
+
+void ZoomableImage::OnBeginDrag(Engine::UI::PointerEventData& /*eventData*/) { _isDrag = true; }
+
+void ZoomableImage::OnDrag(Engine::UI::PointerEventData& /*eventData*/) {
+    // The moving finger is not what counts: the gesture reads the fingers it tracks.
+    if (_touches.size() == 1) {
+        DragOneFinger();
+    } else if (_touches.size() == 2) {
+        DragTwoFingers();
+    }
+}
+
+void ZoomableImage::OnPointerUp(Engine::UI::PointerEventData& eventData) {
+    const auto it = std::find_if(_touches.begin(), _touches.end(), [&](const auto* touch) {
+        return touch->pointerId == eventData.pointerId;
+    });
+    if (it == _touches.end()) return;  // a finger that was ignored when it landed
+    _touches.erase(it);
+
+    if (!_isDrag) {
+        ImagePointerUp.Raise();
+        Engine::UI::Node* under = eventData.objectUnderPointer;
+        if (Different* different = under ? under->GetComponent<Different>() : nullptr) {
+            DifferentClicked.Raise(*different);
+        } else {
+            WrongPlaceClicked.Raise(eventData.position);
+        }
+        return;
+    }
+
+    if (_touches.size() == 1) {
+        // A pinch turns back into a pan: carry on from where the content is, without a jump.
+        AnchorOnSingleTouch();
+    } else if (_touches.empty()) {
+        _isDrag = false;
+        ImagePointerUp.Raise();
+    }
+}
+
+void ZoomableImage::AnchorOnSingleTouch() {
+    Vector2 local;
+    ScreenToView(_touches[0]->position, *_touches[0], local);
+    _pointerStartLocalCursor = local;
+    _contentStartPosition = _content.AnchoredPosition();
+}
+
+void ZoomableImage::DragOneFinger() {
+    Vector2 local;
+    if (!ScreenToView(_touches[0]->position, *_touches[0], local)) return;
+    const Vector2 oldPosition = _content.AnchoredPosition();
+    _content.SetAnchoredPosition(_contentStartPosition + (local - _pointerStartLocalCursor));
+    ClampContentPosition();
+    const Vector2 newPosition = _content.AnchoredPosition();
+    if ((newPosition - oldPosition).SqrMagnitude() > Epsilon) PositionChanged.Raise(newPosition);
+}
+
+void ZoomableImage::DragTwoFingers() {
+    const Vector2 oldPosition = _content.AnchoredPosition();
+    const float oldZoom = _zoom;
+
+    Vector2 local;
+    ScreenToView(TouchMidpoint(), *_touches[0], local);
+    _content.SetAnchoredPosition(_contentStartPosition + (local - _pointerStartLocalCursor));
+
+    const float zoom = _startZoom + (TouchDistance() - _startPinchDistance) * _zoomSencivity;
+    SetContentZoom(std::clamp(zoom, _minZoom, _maxZoom));
+    _content.SetPivot({0.5f, 0.5f});
+    ClampContentPosition();
+
+    const Vector2 newPosition = _content.AnchoredPosition();
+    if ((newPosition - oldPosition).SqrMagnitude() > Epsilon) PositionChanged.Raise(newPosition);
+    if (std::abs(_zoom - oldZoom) > Epsilon) ZoomChanged.Raise(_zoom);
+}
+
+bool ZoomableImage::ScreenToView(Vector2 screen, const Engine::UI::PointerEventData& pointer,
+                                 Vector2& local) const {
+    return Engine::UI::RectTransform::ScreenPointToLocalPointInRectangle(
+        _view, screen, pointer.pressEventCamera, local);
+}
+
+Engine::UI::Vector2 ZoomableImage::TouchMidpoint() const {
+    return (_touches[0]->position + _touches[1]->position) * 0.5f;
+}
+
+float ZoomableImage::TouchDistance() const {
+    return Vector2::Distance(_touches[0]->position, _touches[1]->position);
+}
+
+void ZoomableImage::SetContentZoom(float zoom) {
+    _zoom = zoom;
+    _content.SetLocalScale({zoom, zoom, zoom});
+}
+
+// --- Keeping the picture over the window ---------------------------------------------------
+
+void ZoomableImage::ClampContentPosition() {
+    UpdateContentBounds();
+    const Vector2 offset = ClampOffset(_viewBounds, _contentBounds);
+    const Vector2 position = _content.AnchoredPosition() + offset;
+    _content.SetAnchoredPosition(position);
+    Engine::Log::Debug("ZoomableImage '{}': content at ({}, {})", GetNode().Name(), position.x,
+                       position.y);
+}
+
+void ZoomableImage::UpdateContentBounds() {
+    const Engine::UI::Rect rect = _view.GetRect();
+    _viewBounds = {Vector3(rect.Center()), Vector3(rect.Size())};
+    _contentBounds = GetBounds();
+}
+
+Engine::UI::Bounds ZoomableImage::GetBounds() {
+    _content.GetWorldCorners(_corners);
+    return InternalGetBounds(_corners, _view.WorldToLocalMatrix());
+}
+
+Engine::UI::Bounds ZoomableImage::InternalGetBounds(
+    const std::array<Engine::UI::Vector3, 4>& corners,
+    const Engine::UI::Matrix4x4& viewWorldToLocalMatrix) {
+    constexpr float Max = std::numeric_limits<float>::max();
+    Vector3 min{Max, Max, Max};
+    Vector3 max{-Max, -Max, -Max};
+    for (const Vector3& corner : corners) {
+        const Vector3 p = viewWorldToLocalMatrix.MultiplyPoint3x4(corner);
+        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    return Bounds::MinMax(min, max);
+}
+
+}  // namespace GameScripts::Levels
