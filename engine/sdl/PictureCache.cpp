@@ -22,11 +22,12 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
     if (it == _entries.end()) {
         ++_misses;
         if (_policy == PictureMissPolicy::DecodeNow) {
-            _entries[key].state = State::Decoding;
+            it = _entries.try_emplace(key).first;
             PictureDecoder::Decoded decoded = PictureDecoder::DecodeNow(key, picture.Path());
             Upload(decoded);
+            // In use from now on, so that making room for it cannot evict it.
+            it->second.lastFrameUsed = _frame;
             Trim(_frame);
-            it = _entries.find(key);
         } else {
             Prefetch(picture);
             return {};

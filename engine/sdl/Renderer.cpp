@@ -250,7 +250,10 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     const TextCache::Texture text = _texts->Acquire(command.text);
     if (!text.texture) return;
     const SDL_FRect box = ToOutput(_viewport, command.rect);
-    const float tw = static_cast<float>(text.width), th = static_cast<float>(text.height);
+    // drawScale is the label's own animated scale: the texture is stretched, not re-rendered.
+    const float scale = command.text.drawScale > 0 ? command.text.drawScale : 1.0f;
+    const float tw = static_cast<float>(text.width) * scale;
+    const float th = static_cast<float>(text.height) * scale;
     float x = box.x;
     switch (command.text.alignment) {
         case UI::TextAlignment::Left: break;

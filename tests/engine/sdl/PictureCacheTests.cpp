@@ -1,0 +1,116 @@
+#include "engine/sdl/PictureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/Renderer.h"
+#include "tests/engine/sdl/SdlTestSupport.h"
+
+namespace Engine::Sdl {
+namespace {
+
+// 64 x 64 pictures take 16 KiB each as textures.
+constexpr int Side = 64;
+constexpr std::size_t PictureBytes = Side * Side * 4;
+
+class PictureCacheTest : public Testing::HeadlessSdlTest {
+protected:
+    void Make(PictureMissPolicy policy, std::size_t budget) {
+        RendererOptions options;
+        options.missPolicy = policy;
+        options.pictureBudgetBytes = budget;
+        auto made = Renderer::Offscreen(90, 160, options);
+        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+        renderer = std::move(made.Value());
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            pictures.push_back(std::make_unique<Picture>(
+                name, WriteSolidPng(name, Side, Side, 0xff102030u + static_cast<unsigned>(i)),
+                Side, Side));
+        }
+    }
+
+    // One frame that draws the given pictures.
+    void Frame(std::initializer_list<int> which) {
+        UI::DrawList list;
+        for (int i : which) {
+            UI::DrawCommand c;
+            c.kind = UI::DrawCommand::Kind::Picture;
+            c.picture = pictures[static_cast<std::size_t>(i)].get();
+            c.rect = {0, 0, 10, 10};
+            list.commands.push_back(c);
+        }
+        renderer->Render(list);
+    }
+
+    bool Cached(int i) { return renderer->Pictures().Contains(*pictures[static_cast<std::size_t>(i)]); }
+
+    std::unique_ptr<Renderer> renderer;
+    std::vector<std::unique_ptr<Picture>> pictures;
+};
+
+TEST_F(PictureCacheTest, LeastRecentlyUsedGoesFirstOnceTheBudgetIsSpent) {
+    Make(PictureMissPolicy::DecodeNow, 2 * PictureBytes);
+    Frame({0});
+    Frame({1});
+    Frame({0});  // 0 is now more recent than 1
+    Frame({2});
+    Frame({2});  // trimming happens at the start of a frame
+    EXPECT_TRUE(Cached(0));
+    EXPECT_FALSE(Cached(1));
+    EXPECT_TRUE(Cached(2));
+    EXPECT_LE(renderer->Pictures().BytesInUse(), 2 * PictureBytes);
+    EXPECT_EQ(renderer->Pictures().Evictions(), 1u);
+}
+
+TEST_F(PictureCacheTest, AFrameThatNeedsMoreThanTheBudgetStillDrawsEverything) {
+    Make(PictureMissPolicy::DecodeNow, PictureBytes);
+    Frame({0, 1, 2});
+    EXPECT_EQ(renderer->Stats().pictureDraws, 3u);
+    EXPECT_EQ(renderer->Stats().pictureSkips, 0u);
+    // The next frame draws only one of them: the others go.
+    Frame({2});
+    Frame({2});
+    EXPECT_EQ(renderer->Pictures().TextureCount(), 1u);
+    EXPECT_TRUE(Cached(2));
+}
+
+TEST_F(PictureCacheTest, BackgroundDecodeDrawsNothingUntilReadyAndNeverWaits) {
+    Make(PictureMissPolicy::DecodeInBackground, 8 * PictureBytes);
+    Frame({0});
+    EXPECT_EQ(renderer->Stats().pictureSkips, 1u);
+    EXPECT_EQ(renderer->Stats().pictureDraws, 0u);
+    renderer->Pictures().WaitForDecodes();
+    Frame({0});
+    EXPECT_EQ(renderer->Stats().pictureDraws, 1u);
+    EXPECT_EQ(renderer->Pictures().Uploads(), 1u);
+}
+
+TEST_F(PictureCacheTest, PrefetchedPicturesDrawOnTheirFirstFrame) {
+    Make(PictureMissPolicy::DecodeInBackground, 8 * PictureBytes);
+    renderer->Prefetch(*pictures[1]);
+    renderer->Prefetch(*pictures[1]);  // asking twice decodes once
+    renderer->Pictures().WaitForDecodes();
+    Frame({1});
+    EXPECT_EQ(renderer->Stats().pictureDraws, 1u);
+    EXPECT_EQ(renderer->Pictures().Misses(), 0u);
+    EXPECT_EQ(renderer->Pictures().Uploads(), 1u);
+}
+
+TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {
+    Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
+    const auto bad = Dir() / "bad.png";
+    { std::ofstream(bad) << "not a png"; }
+    pictures[0] = std::make_unique<Picture>("bad", bad, Side, Side);
+    Log::Capture log;
+    Frame({0, 1});
+    Frame({0, 1});
+    EXPECT_EQ(log.Count("bad.png"), 1u);
+    EXPECT_EQ(renderer->Stats().pictureDraws, 2u);
+    EXPECT_EQ(renderer->Stats().pictureSkips, 2u);
+}
+
+}  // namespace
+}  // namespace Engine::Sdl

@@ -1,0 +1,258 @@
+#include "engine/sdl/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/sdl/TextCache.h"
+#include "tests/engine/sdl/SdlTestSupport.h"
+
+namespace Engine::Sdl {
+namespace {
+
+using Testing::Near;
+using Testing::Rgb;
+using Testing::ToRgb;
+using UI::Color;
+using UI::DrawCommand;
+using UI::DrawList;
+using UI::Rect;
+
+constexpr Color Blue{0, 0, 1, 1};
+
+DrawCommand SolidRect(Rect rect, Color color) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::SolidRect;
+    c.rect = rect;
+    c.color = color;
+    return c;
+}
+
+DrawCommand PictureAt(const Picture& picture, Rect rect, Color color = Color::White()) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Picture;
+    c.picture = &picture;
+    c.rect = rect;
+    c.color = color;
+    return c;
+}
+
+// A 90 x 160 software target: exactly 9:16, so the viewport is the whole output and viewport
+// (x, y up) is output pixel (x, 159 - y).
+class RendererTest : public Testing::HeadlessSdlTest {
+protected:
+    void SetUp() override {
+        HeadlessSdlTest::SetUp();
+        RendererOptions options;
+        options.missPolicy = PictureMissPolicy::DecodeNow;
+        options.fontPath = TextCache::FindFont({});
+        auto made = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+        renderer = std::move(made.Value());
+        list.clearColor = Blue;
+    }
+
+    // The pixel at viewport position (x, y), y up from the bottom.
+    Rgb At(int x, int y) const { return ToRgb(renderer->ReadPixel(x, Height - 1 - y)); }
+
+    static constexpr int Width = 90, Height = 160;
+    std::unique_ptr<Renderer> renderer;
+    DrawList list;
+};
+
+TEST_F(RendererTest, SolidRectLandsWhereTheListSaysWithYUp) {
+    list.commands.push_back(SolidRect({10, 20, 30, 40}, {1, 0, 0, 1}));
+    renderer->Render(list);
+
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    struct Probe {
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {10, 20, red},  {39, 20, red},  {10, 59, red},  {39, 59, red},  {25, 40, red},
+        {9, 40, blue},  {40, 40, blue}, {25, 19, blue}, {25, 60, blue}, {80, 150, blue},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(At(p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(RendererTest, LaterCommandsDrawOverEarlierOnes) {
+    list.commands.push_back(SolidRect({0, 0, 50, 50}, {1, 0, 0, 1}));
+    list.commands.push_back(SolidRect({25, 25, 50, 50}, {0, 1, 0, 1}));
+    renderer->Render(list);
+    EXPECT_EQ(At(10, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(30, 30), (Rgb{0, 255, 0}));
+}
+
+TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
+    const auto white = WriteSolidPng("white", 8, 8, 0xffffffff);
+    const Picture picture("white", white, 8, 8);
+    list.commands.push_back(SolidRect({0, 0, 20, 20}, {1, 0, 0, 0.5f}));           // half red
+    list.commands.push_back(PictureAt(picture, {30, 0, 20, 20}, {0, 1, 0, 1}));    // green tint
+    list.commands.push_back(PictureAt(picture, {60, 0, 20, 20}, {1, 1, 0, 0.25f}));  // faint
+    list.commands.push_back(SolidRect({0, 40, 20, 20}, {1, 0, 0, 0}));  // invisible
+    renderer->Render(list);
+
+    EXPECT_TRUE(Near(At(10, 10), {128, 0, 128})) << ::testing::PrintToString(At(10, 10));
+    EXPECT_EQ(At(40, 10), (Rgb{0, 255, 0}));
+    EXPECT_TRUE(Near(At(70, 10), {64, 64, 191})) << ::testing::PrintToString(At(70, 10));
+    EXPECT_EQ(At(10, 50), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
+    // Red above, green below, in the file's own top-down rows.
+    const auto path = WritePng("halves", 16, 16, [](int, int y) {
+        return y < 8 ? 0xffff0000u : 0xff00ff00u;
+    });
+    const Picture picture("halves", path, 16, 16);
+    list.commands.push_back(PictureAt(picture, {10, 10, 40, 40}));
+    renderer->Render(list);
+    EXPECT_EQ(At(30, 45), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(30, 15), (Rgb{0, 255, 0}));
+}
+
+TEST_F(RendererTest, ClipRectsCutCommandsAndEmptyClipsDrawNothing) {
+    DrawCommand clipped = SolidRect({0, 0, 90, 160}, {1, 1, 1, 1});
+    clipped.clipped = true;
+    clipped.clip = {20, 30, 10, 10};
+    list.commands.push_back(clipped);
+    DrawCommand outside = SolidRect({0, 100, 90, 60}, {1, 0, 0, 1});
+    outside.clipped = true;
+    outside.clip = {0, 0, 0, 0};
+    list.commands.push_back(outside);
+    renderer->Render(list);
+
+    EXPECT_EQ(At(25, 35), (Rgb{255, 255, 255}));
+    EXPECT_EQ(At(20, 30), (Rgb{255, 255, 255}));
+    EXPECT_EQ(At(19, 35), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(30, 35), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(25, 40), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(25, 29), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(45, 130), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RendererTest, NineSliceKeepsBordersAtTheirSize) {
+    // A 30 x 30 frame: a 10 px red border around a blue centre.
+    const auto path = WritePng("frame", 30, 30, [](int x, int y) {
+        const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return border ? 0xffff0000u : 0xff0000ffu;
+    });
+    const Picture picture("frame", path, 30, 30);
+    list.clearColor = {0, 0, 0, 1};
+    DrawCommand sliced = PictureAt(picture, {0, 0, 90, 60});
+    sliced.border[0] = sliced.border[1] = sliced.border[2] = sliced.border[3] = 10;
+    list.commands.push_back(sliced);
+    DrawCommand doubled = PictureAt(picture, {0, 80, 90, 60});
+    doubled.border[0] = doubled.border[1] = doubled.border[2] = doubled.border[3] = 10;
+    doubled.borderScale = 2;
+    list.commands.push_back(doubled);
+    renderer->Render(list);
+
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    // Stretched whole, the left border would be 30 px wide; sliced it stays 10 px.
+    EXPECT_EQ(At(5, 30), red);
+    EXPECT_EQ(At(12, 30), blue);
+    EXPECT_EQ(At(45, 5), red);
+    EXPECT_EQ(At(45, 12), blue);
+    EXPECT_EQ(At(85, 30), red);
+    EXPECT_EQ(At(77, 30), blue);
+    EXPECT_EQ(At(45, 55), red);
+    // With two screen pixels per source pixel the border is 20 px.
+    EXPECT_EQ(At(15, 110), red);
+    EXPECT_EQ(At(25, 110), blue);
+}
+
+TEST_F(RendererTest, LetterboxCentresTheViewportAndBlacksOutTheBars) {
+    RendererOptions options;
+    auto wide = Renderer::Offscreen(190, 160, options);
+    ASSERT_TRUE(wide.Ok());
+    Renderer& r = *wide.Value();
+    EXPECT_EQ(r.UpdateViewport(), (Viewport{50, 0, 90, 160}));
+
+    list.clearColor = {1, 1, 1, 1};
+    list.commands.push_back(SolidRect({-40, 0, 20, 20}, {1, 0, 0, 1}));  // in the left bar
+    list.commands.push_back(SolidRect({0, 0, 10, 10}, {0, 1, 0, 1}));
+    r.Render(list);
+    EXPECT_EQ(ToRgb(r.ReadPixel(20, 150)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ToRgb(r.ReadPixel(170, 10)), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ToRgb(r.ReadPixel(55, 155)), (Rgb{0, 255, 0}));
+    EXPECT_EQ(ToRgb(r.ReadPixel(70, 80)), (Rgb{255, 255, 255}));
+}
+
+TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
+    ASSERT_TRUE(renderer->Texts().HasFont()) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    const std::string label = "88";
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.rect = {0, 60, 90, 40};
+    text.color = {1, 1, 0, 1};
+    text.text.text = &label;
+    text.text.fontSize = 30;
+    text.text.alignment = UI::TextAlignment::Center;
+    text.text.cacheKey = 42;
+    list.clearColor = {0, 0, 0, 1};
+    list.commands.push_back(text);
+
+    auto countLit = [&](int x0, int x1, int y0, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = At(x, y);
+                if (c.r > 128 && c.g > 128) ++lit;
+                EXPECT_LT(c.b, 8) << "text is tinted yellow, at " << x << ", " << y;
+            }
+        }
+        return lit;
+    };
+    renderer->Render(list);
+    EXPECT_GT(countLit(0, 90, 60, 100), 40);
+    EXPECT_EQ(countLit(0, 90, 0, 55), 0);
+    EXPECT_EQ(countLit(0, 90, 105, 160), 0);
+    // Centred: as much ink left of the middle as right of it, give or take a column.
+    EXPECT_NEAR(countLit(0, 45, 60, 100), countLit(45, 90, 60, 100), 12);
+
+    renderer->Render(list);
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Texts().Renders(), 1u);
+
+    list.commands[0].text.cacheKey = 43;
+    list.commands[0].text.alignment = UI::TextAlignment::Left;
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Texts().Renders(), 2u);
+    EXPECT_GT(countLit(0, 30, 60, 100), countLit(60, 90, 60, 100));
+}
+
+TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
+    list.commands.push_back(SolidRect({0, 0, 45, 80}, {1, 0, 0, 1}));
+    renderer->Render(list);
+    const auto path = Dir() / "shots" / "frame.png";
+    const auto error = renderer->SaveScreenshot(path);
+    ASSERT_FALSE(error) << *error;
+
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, Width);
+    EXPECT_EQ(shot->h, Height);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto pixel = [&](int x, int y) {
+        return ToRgb(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
+                                                      y * argb->pitch)[x]);
+    };
+    EXPECT_EQ(pixel(10, 150), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(80, 10), (Rgb{0, 0, 255}));
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(RendererTest, ScreenshotIntoAnUnwritablePlaceIsAnError) {
+    renderer->Render(list);
+    const auto blocker = Dir() / "file";
+    WriteSolidPng("file", 1, 1, 0xff000000);
+    std::filesystem::rename(Dir() / "file.png", blocker);
+    EXPECT_TRUE(renderer->SaveScreenshot(blocker / "shot.png").has_value());
+}
+
+}  // namespace
+}  // namespace Engine::Sdl
