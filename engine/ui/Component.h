@@ -40,8 +40,6 @@ protected:
     virtual void Start() {}
     virtual void Update(float /*deltaTime*/) {}
     virtual void OnDestroy() {}
-    // True when the class overrides Update; lets the frame skip components that only react.
-    virtual bool WantsUpdate() const { return false; }
 
 private:
     friend class Node;

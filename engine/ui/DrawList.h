@@ -18,11 +18,17 @@ namespace Engine::UI {
 
 enum class TextAlignment { Left, Center, Right };
 
+// A label: render `*text` at `fontSize` pixels (one line, centred vertically in the command's
+// rect, aligned horizontally), then scale the result by `drawScale` about the rect's centre.
+// `text` stays valid until the next BuildDrawList.
 struct TextRun {
     const std::string* text = nullptr;
-    float fontSize = 0;  // in screen pixels
+    float fontSize = 0;   // in screen pixels, at the canvas's scale
+    float drawScale = 1;  // the node's own scale on top (a bouncing label); not a re-render
     TextAlignment alignment = TextAlignment::Center;
-    std::uint64_t cacheKey = 0;  // changes whenever the text, size or alignment changes
+    // Identifies the rendered texture: it changes whenever the text, the pixel size or the
+    // alignment changes, and only then (a colour is a tint at draw time).
+    std::uint64_t cacheKey = 0;
 };
 
 struct DrawCommand {
@@ -40,6 +46,8 @@ struct DrawCommand {
     Rect clip;                     // the intersection of every enclosing mask
 };
 
+// Built by Canvas::BuildDrawList each frame into the same list, so a steady frame reuses
+// the vector's storage.
 struct DrawList {
     std::vector<DrawCommand> commands;
     Color clearColor{0, 0, 0, 1};

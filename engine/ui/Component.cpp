@@ -1,0 +1,28 @@
+#include "engine/ui/Component.h"
+
+#include "engine/ui/Node.h"
+
+namespace Engine::UI {
+
+RectTransform& Component::Transform() const { return _node.Transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    RefreshEnabledState();
+}
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _node.ActiveInHierarchy(); }
+
+void Component::RefreshEnabledState() {
+    const bool shouldBeEnabled = _started && IsActiveAndEnabled();
+    if (shouldBeEnabled && !_enabledNotified) {
+        _enabledNotified = true;
+        OnEnable();
+    } else if (!shouldBeEnabled && _enabledNotified) {
+        _enabledNotified = false;
+        OnDisable();
+    }
+}
+
+}  // namespace Engine::UI
