@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -175,8 +176,11 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
     if (!integrity) return Failure("cannot check the database");
     if (*integrity != "ok") {
+        // The report can run to many lines; its start says enough for the log.
+        std::string report = integrity->substr(0, 200);
+        std::replace(report.begin(), report.end(), '\n', ' ');
         return OpenFailure{OpenFailure::Kind::Unusable,
-                           fmt::format("the database is damaged: {}", *integrity)};
+                           fmt::format("the database is damaged: {}", report)};
     }
     std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
     if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");

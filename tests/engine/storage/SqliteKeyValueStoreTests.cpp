@@ -1,0 +1,277 @@
+#include "engine/storage/SqliteKeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/engine/core/KeyValueStoreContract.h"
+#include "tests/engine/core/TempDirectory.h"
+
+using Engine::SqliteKeyValueStore;
+using Engine::Log::Capture;
+using Engine::Log::Level;
+using Engine::Testing::TempDirectory;
+
+namespace {
+
+// A store that closes and reopens its database after every change, so that every read in
+// the contract comes back from the file rather than from the cache.
+class ReopeningStore final : public Engine::IKeyValueStore {
+public:
+    explicit ReopeningStore(std::filesystem::path dir) : _dir(std::move(dir)) { Reopen(); }
+
+    bool HasKey(std::string_view key) const override { return _store->HasKey(key); }
+    void DeleteKey(std::string_view key) override { Change([&] { _store->DeleteKey(key); }); }
+    void DeleteAll() override { Change([&] { _store->DeleteAll(); }); }
+    int GetInt(std::string_view key, int d) const override { return _store->GetInt(key, d); }
+    float GetFloat(std::string_view key, float d) const override {
+        return _store->GetFloat(key, d);
+    }
+    std::string GetString(std::string_view key, std::string_view d) const override {
+        return _store->GetString(key, d);
+    }
+    void SetInt(std::string_view key, int v) override { Change([&] { _store->SetInt(key, v); }); }
+    void SetFloat(std::string_view key, float v) override {
+        Change([&] { _store->SetFloat(key, v); });
+    }
+    void SetString(std::string_view key, std::string_view v) override {
+        Change([&] { _store->SetString(key, v); });
+    }
+
+private:
+    template <class F>
+    void Change(F&& change) {
+        change();
+        Reopen();
+    }
+    void Reopen() {
+        _store.reset();
+        _store = std::make_unique<SqliteKeyValueStore>(_dir);
+        EXPECT_TRUE(_store->IsPersistent());
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<SqliteKeyValueStore> _store;
+};
+
+struct SqliteStoreFactory {
+    TempDirectory dir;
+    std::unique_ptr<Engine::IKeyValueStore> Create() {
+        return std::make_unique<SqliteKeyValueStore>(dir.Path());
+    }
+};
+
+struct ReopenedSqliteStoreFactory {
+    TempDirectory dir;
+    std::unique_ptr<Engine::IKeyValueStore> Create() {
+        return std::make_unique<ReopeningStore>(dir.Path());
+    }
+};
+
+}  // namespace
+
+namespace Engine::Testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, KeyValueStoreContract, SqliteStoreFactory);
+INSTANTIATE_TYPED_TEST_SUITE_P(SqliteReopened, KeyValueStoreContract, ReopenedSqliteStoreFactory);
+}  // namespace Engine::Testing
+
+namespace {
+
+// Runs `sql` on the database at `path` with a connection of its own.
+void RunSql(const std::filesystem::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string QueryText(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        out = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+// The files in `dir` whose name starts with "save.db.corrupt-", without their journals.
+std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("save.db.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            out.push_back(entry.path());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SqliteKeyValueStore, ValuesAndDeletionsSurviveReopening) {
+    TempDirectory dir;
+    {
+        SqliteKeyValueStore store(dir.Path());
+        EXPECT_EQ(store.Path(), dir.Path() / "save.db");
+        store.SetInt("Level", 12);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+        store.SetInt("Hints", 1);
+        store.SetInt("Hints", 4);
+        store.SetInt("Tutorial", 1);
+        store.DeleteKey("Tutorial");
+    }
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("Level"), 12);
+    EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+    EXPECT_EQ(store.GetString("HealthLossTime"), "03/07/2024 18:05:09");
+    EXPECT_EQ(store.GetInt("Hints"), 4);
+    EXPECT_FALSE(store.HasKey("Tutorial"));
+    EXPECT_EQ(store.GetString("Level", "d"), "d") << "the type is saved with the value";
+    EXPECT_EQ(QueryText(store.Path(), "PRAGMA journal_mode"), "wal");
+}
+
+TEST(SqliteKeyValueStore, EveryWriteIsCommittedAtOnce) {
+    TempDirectory dir;
+    SqliteKeyValueStore store(dir.Path());
+    store.SetInt("Health", 3);
+    store.SetString("HealthLossTime", "now");
+    // Another connection sees the values while the store is still open: nothing waits in a
+    // transaction for a later commit.
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Health'"), "3");
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'HealthLossTime'"),
+              "now");
+    store.DeleteKey("Health");
+    EXPECT_EQ(QueryText(store.Path(), "SELECT count(*) FROM kv WHERE key = 'Health'"), "0");
+}
+
+TEST(SqliteKeyValueStore, AnEmptyFileIsTakenAsANewSave) {
+    TempDirectory dir;
+    dir.Write("save.db", "");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    EXPECT_FALSE(log.Contains(Level::Error, "save"));
+}
+
+// Ways a file at save.db can be unusable. Each must be moved aside untouched.
+struct Damage {
+    const char* name;
+    void (*make)(const TempDirectory& dir);
+};
+
+void WriteGarbage(const TempDirectory& dir) {
+    std::string text;
+    while (text.size() < 8192) text += "this is not a database; ";
+    dir.Write("save.db", text);
+}
+
+void WriteOtherProgramsDatabase(const TempDirectory& dir) {
+    RunSql(dir.Path() / "save.db",
+           "CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('a', 1);");
+}
+
+void WriteSaveFromNewerBuild(const TempDirectory& dir) {
+    { SqliteKeyValueStore store(dir.Path()); store.SetInt("Level", 40); }
+    RunSql(dir.Path() / "save.db", "PRAGMA user_version = 99");
+}
+
+void WriteSaveWithBrokenHeader(const TempDirectory& dir) {
+    { SqliteKeyValueStore store(dir.Path()); store.SetInt("Level", 40); }
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    bytes.replace(0, 16, "Not SQLite here!");
+    dir.Write("save.db", bytes);
+}
+
+void WriteSaveWithBrokenPage(const TempDirectory& dir) {
+    {
+        SqliteKeyValueStore store(dir.Path());
+        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    ASSERT_GT(bytes.size(), 4u * 4096u);
+    // Scribble over the b-tree pages behind the first one.
+    for (std::size_t page = 1; page * 4096 < bytes.size(); ++page) {
+        bytes.replace(page * 4096, 64, std::string(64, '\xff'));
+    }
+    dir.Write("save.db", bytes);
+}
+
+class UnusableSave : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
+    TempDirectory dir;
+    GetParam().make(dir);
+    const std::filesystem::path path = dir.Path() / "save.db";
+    const std::string original = TempDirectory::Read(path);
+
+    Engine::ManualClock clock;  // 2023-11-14 22:13:20 UTC
+    Capture log;
+    {
+        SqliteKeyValueStore store(dir.Path(), clock);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("Level"));
+        store.SetInt("Level", 3);
+    }
+
+    const std::vector<std::filesystem::path> aside = AsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].filename(), "save.db.corrupt-20231114T221320Z");
+    EXPECT_EQ(TempDirectory::Read(aside[0]), original) << "the old file is kept byte for byte";
+    EXPECT_TRUE(log.Contains(Level::Error, path.string()));
+    EXPECT_TRUE(log.Contains(Level::Error, "moved to " + aside[0].string()));
+
+    Capture reopenLog;
+    SqliteKeyValueStore reopened(dir.Path(), clock);
+    EXPECT_EQ(reopened.GetInt("Level"), 3);
+    EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
+    EXPECT_TRUE(reopenLog.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteKeyValueStore, UnusableSave,
+    ::testing::Values(Damage{"Garbage", WriteGarbage},
+                      Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase},
+                      Damage{"SaveFromNewerBuild", WriteSaveFromNewerBuild},
+                      Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
+                      Damage{"BrokenPage", WriteSaveWithBrokenPage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
+    TempDirectory dir;
+    Engine::ManualClock clock;
+    dir.Write("save.db", "first bad file");
+    { SqliteKeyValueStore store(dir.Path(), clock); }
+    dir.Write("save.db", "second bad file");
+    { SqliteKeyValueStore store(dir.Path(), clock); }
+
+    const std::vector<std::filesystem::path> aside = AsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(TempDirectory::Read(aside[0]), "first bad file");
+    EXPECT_EQ(aside[1].filename(), "save.db.corrupt-20231114T221320Z-2");
+    EXPECT_EQ(TempDirectory::Read(aside[1]), "second bad file");
+}
+
+TEST(SqliteKeyValueStore, WithoutAWritableFolderItKeepsValuesForTheRunAndSaysSo) {
+    TempDirectory dir;
+    dir.Write("blocker", "a file where the data folder should be");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path() / "blocker" / "data");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(Level::Error, "memory only"));
+    store.SetInt("Level", 2);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_EQ(TempDirectory::Read(dir.Path() / "blocker"), "a file where the data folder should be");
+}
+
+}  // namespace
