@@ -30,7 +30,7 @@ std::vector<SpriteSpec> SpriteCatalog() {
         Tinted("button", 160, 160, {52, 52, 52, 58}, DrawButton),
         Tinted("button_round", 160, 160, {}, DrawRoundButton),
         Tinted("panel", 192, 192, {64, 64, 64, 64}, DrawPanel),
-        Colored("panel_shadow", 256, 256, {96, 96, 96, 96}, DrawPanelShadow, 32),
+        Colored("panel_shadow", 320, 320, {128, 128, 128, 128}, DrawPanelShadow, 32),
         Tinted("pill", 120, 96, {50, 0, 50, 0}, DrawPill),
         Tinted("white", 16, 16, {}, DrawWhite),
         Tinted("badge", 64, 64, {}, DrawBadge),

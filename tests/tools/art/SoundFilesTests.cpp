@@ -1,0 +1,108 @@
+// The shipped sounds in the build's assets/Audio, as the game's audio player will load them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/tools/art/WavFile.h"
+
+namespace {
+
+using ArtTests::ReadWav;
+using ArtTests::WavFile;
+
+const std::string kAudio = std::string(SPOTDIFF_ASSETS_DIR) + "/Audio/";
+const char* const kEffects[] = {"Clock", "GameLose", "GameWin", "SuccessTap", "WrongTap"};
+constexpr const char* kMusic = "background_music_1";
+
+float Peak(const WavFile& wav) {
+    float peak = 0.0f;
+    for (const float s : wav.samples) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+// Loudest sample of frames [from, to).
+float PeakOf(const WavFile& wav, std::size_t from, std::size_t to) {
+    float peak = 0.0f;
+    for (std::size_t i = from * wav.channels; i < to * wav.channels; ++i) {
+        peak = std::max(peak, std::abs(wav.samples[i]));
+    }
+    return peak;
+}
+
+double Rms(const WavFile& wav, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from * wav.channels; i < to * wav.channels; ++i) {
+        sum += double(wav.samples[i]) * wav.samples[i];
+    }
+    return std::sqrt(sum / double((to - from) * wav.channels));
+}
+
+TEST(SoundFiles, EverySoundIsA16BitPcmWavTheMixerPlays) {
+    std::vector<std::string> names(std::begin(kEffects), std::end(kEffects));
+    names.push_back(kMusic);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const WavFile wav = ReadWav(kAudio + name + ".wav");
+        ASSERT_EQ(wav.error, "");
+        EXPECT_EQ(wav.format, 1);
+        EXPECT_EQ(wav.bitsPerSample, 16);
+        EXPECT_TRUE(wav.sampleRate == 44100 || wav.sampleRate == 22050) << wav.sampleRate;
+        EXPECT_TRUE(wav.channels == 1 || wav.channels == 2) << wav.channels;
+        EXPECT_GT(wav.Frames(), 0u);
+    }
+}
+
+TEST(SoundFiles, EffectsAreShortNormalisedAndStartAndEndInSilence) {
+    for (const char* name : kEffects) {
+        SCOPED_TRACE(name);
+        const WavFile wav = ReadWav(kAudio + name + ".wav");
+        ASSERT_EQ(wav.error, "");
+        EXPECT_LT(wav.Seconds(), 1.5);
+        EXPECT_GT(wav.Seconds(), 0.15);
+        // Normalised: the loudest sample sits just under full scale, without clipping.
+        EXPECT_GE(Peak(wav), 0.8f);
+        EXPECT_LT(Peak(wav), 0.999f);
+        // No click: the first and last 3 ms are near silence.
+        const std::size_t edge = wav.sampleRate * 3 / 1000;
+        EXPECT_LT(PeakOf(wav, 0, edge), 0.02f);
+        EXPECT_LT(PeakOf(wav, wav.Frames() - edge, wav.Frames()), 0.02f);
+        // And something is heard in between.
+        EXPECT_GT(Rms(wav, 0, wav.Frames()), 0.03);
+    }
+}
+
+TEST(SoundFiles, MusicIsAboutThirtySecondsAndLoopsWithoutASeam) {
+    const WavFile wav = ReadWav(kAudio + kMusic + ".wav");
+    ASSERT_EQ(wav.error, "");
+    EXPECT_GT(wav.Seconds(), 25.0);
+    EXPECT_LT(wav.Seconds(), 35.0);
+    EXPECT_GE(Peak(wav), 0.5f);
+    EXPECT_LT(Peak(wav), 0.999f);
+
+    // The loop neither fades out nor fades in: both ends play at the level of the rest.
+    const std::size_t half = wav.sampleRate / 2;
+    const std::size_t n = wav.Frames();
+    const double whole = Rms(wav, 0, n);
+    EXPECT_GT(Rms(wav, 0, half), whole * 0.5);
+    EXPECT_GT(Rms(wav, n - half, n), whole * 0.5);
+
+    // Across the loop point each channel moves no more than it does almost anywhere inside.
+    for (int c = 0; c < wav.channels; ++c) {
+        SCOPED_TRACE(c);
+        std::vector<float> steps;
+        steps.reserve(n);
+        for (std::size_t i = 1; i < n; ++i) {
+            steps.push_back(std::abs(wav.samples[i * wav.channels + c] -
+                                     wav.samples[(i - 1) * wav.channels + c]));
+        }
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const float typicalMax = steps[steps.size() * 999 / 1000];
+        const float seam = std::abs(wav.samples[c] - wav.samples[(n - 1) * wav.channels + c]);
+        EXPECT_LE(seam, typicalMax);
+    }
+}
+
+}  // namespace
