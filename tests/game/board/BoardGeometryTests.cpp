@@ -29,28 +29,32 @@ TEST(BoardLayout, ExactFitKeepsTheWidthBound) {
     EXPECT_FLOAT_EQ(size.y, 50);
 }
 
+Bounds Box(Vector2 min, Vector2 max) {
+    return Bounds::MinMax(Engine::UI::Vector3(min), Engine::UI::Vector3(max));
+}
+
 struct ClampCase {
     const char* name;
-    BoardBox view;
-    BoardBox content;
+    Bounds view;
+    Bounds content;
     Vector2 expected;
 };
 
 TEST(ClampOffset, CasesOfCoverAndAlignment) {
-    const BoardBox view{{-50, -25}, {50, 25}};
+    const Bounds view = Box({-50, -25}, {50, 25});
     const std::vector<ClampCase> cases = {
         {"same size, centred", view, view, {0, 0}},
-        {"large, inside on both axes", view, {{-100, -50}, {100, 50}}, {0, 0}},
-        {"large, pulled too far right", view, {{-20, -50}, {180, 50}}, {-30, 0}},
-        {"large, pulled too far left", view, {{-190, -50}, {10, 50}}, {40, 0}},
-        {"large, pulled too far up", view, {{-100, -10}, {100, 90}}, {0, -15}},
-        {"large, pulled too far down", view, {{-100, -80}, {100, 20}}, {0, 5}},
-        {"same size, moved right and down", view, {{-40, -35}, {60, 15}}, {-10, 10}},
-        {"narrow, sits left of the left edge", view, {{-80, -25}, {-30, 25}}, {30, 0}},
-        {"narrow, sits inside", view, {{-10, -25}, {40, 25}}, {-40, 0}},
-        {"narrow, sticks out right", view, {{20, -25}, {70, 25}}, {-20, 0}},
-        {"short, inside hugs the top", view, {{-50, -10}, {50, 10}}, {0, 15}},
-        {"short, sticks out below hugs the bottom", view, {{-50, -40}, {50, -20}}, {0, 15}},
+        {"large, inside on both axes", view, Box({-100, -50}, {100, 50}), {0, 0}},
+        {"large, pulled too far right", view, Box({-20, -50}, {180, 50}), {-30, 0}},
+        {"large, pulled too far left", view, Box({-190, -50}, {10, 50}), {40, 0}},
+        {"large, pulled too far up", view, Box({-100, -10}, {100, 90}), {0, -15}},
+        {"large, pulled too far down", view, Box({-100, -80}, {100, 20}), {0, 5}},
+        {"same size, moved right and down", view, Box({-40, -35}, {60, 15}), {-10, 10}},
+        {"narrow, sits left of the left edge", view, Box({-80, -25}, {-30, 25}), {30, 0}},
+        {"narrow, sits inside", view, Box({-10, -25}, {40, 25}), {-40, 0}},
+        {"narrow, sticks out right", view, Box({20, -25}, {70, 25}), {-20, 0}},
+        {"short, inside hugs the top", view, Box({-50, -10}, {50, 10}), {0, 15}},
+        {"short, sticks out below hugs the bottom", view, Box({-50, -40}, {50, -20}), {0, 15}},
     };
     for (const ClampCase& c : cases) {
         const Vector2 offset = ClampOffset(c.view, c.content);
