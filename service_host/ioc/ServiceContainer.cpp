@@ -1,0 +1,88 @@
+#include "service_host/ioc/ServiceContainer.h"
+
+#include <algorithm>
+
+namespace Quorvel::Foundation::IoC {
+
+void ServiceContainer::AbstractionList::Append(const std::shared_ptr<ServiceBindingsData>& record,
+                                               const std::shared_ptr<void>& service) {
+    if (std::find(records.begin(), records.end(), record) != records.end()) return;
+    records.push_back(record);
+    auto next = std::make_shared<std::vector<std::shared_ptr<void>>>(*services);
+    next->push_back(service);
+    services = std::move(next);
+}
+
+void ServiceContainer::AbstractionList::Erase(const ServiceBindingsData* record) {
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const std::shared_ptr<ServiceBindingsData>& r) {
+                               return r.get() == record;
+                           });
+    if (it == records.end()) return;
+    const auto index = static_cast<std::size_t>(it - records.begin());
+    records.erase(it);
+    auto next = std::make_shared<std::vector<std::shared_ptr<void>>>(*services);
+    next->erase(next->begin() + static_cast<std::ptrdiff_t>(index));
+    services = std::move(next);
+}
+
+void ServiceContainer::AddService(IServiceDescriptor& descriptor) {
+    std::lock_guard lock(lockTarget);
+    std::shared_ptr<ServiceBindingsData>& record =
+        implementations[descriptor.ImplementationIdentity()];
+    if (record) {
+        // A conflict stops the merge here; bindings merged before it stay in the record and
+        // the abstraction lists are left alone.
+        record->AddBindings(descriptor.Bindings());
+    } else {
+        try {
+            record = std::make_shared<ServiceBindingsData>(descriptor);
+        } catch (...) {
+            implementations.erase(descriptor.ImplementationIdentity());
+            throw;
+        }
+    }
+    for (const std::shared_ptr<ServiceBinding>& binding : descriptor.Bindings()) {
+        abstractions[binding->Type].Append(record, binding->Service);
+    }
+}
+
+void ServiceContainer::RemoveService(IServiceDescriptor& descriptor) {
+    std::lock_guard lock(lockTarget);
+    auto found = implementations.find(descriptor.ImplementationIdentity());
+    if (found == implementations.end()) return;
+    const std::shared_ptr<ServiceBindingsData> record = found->second;
+    for (const std::shared_ptr<ServiceBinding>& binding : descriptor.Bindings()) {
+        record->RemoveBinding(*binding);
+        auto list = abstractions.find(binding->Type);
+        if (list != abstractions.end()) list->second.Erase(record.get());
+    }
+    if (record->Bindings().empty()) implementations.erase(found);
+}
+
+void ServiceContainer::RemoveImplementation(const void* implementation) {
+    std::lock_guard lock(lockTarget);
+    auto found = implementations.find(implementation);
+    if (found == implementations.end()) return;
+    for (const std::shared_ptr<ServiceBinding>& binding : found->second->Bindings()) {
+        auto list = abstractions.find(binding->Type);
+        if (list != abstractions.end()) list->second.Erase(found->second.get());
+    }
+    implementations.erase(found);
+}
+
+std::shared_ptr<void> ServiceContainer::FindService(std::type_index abstraction) const {
+    std::lock_guard lock(lockTarget);
+    auto list = abstractions.find(abstraction);
+    if (list == abstractions.end() || list->second.services->empty()) return nullptr;
+    return list->second.services->back();
+}
+
+ServiceSnapshot ServiceContainer::FindServices(std::type_index abstraction) const {
+    std::lock_guard lock(lockTarget);
+    auto list = abstractions.find(abstraction);
+    if (list == abstractions.end()) return nullptr;
+    return list->second.services;
+}
+
+}  // namespace Quorvel::Foundation::IoC

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "service_host/ioc/IServiceContainer.h"
+#include "service_host/ioc/ServiceBindingsData.h"
+
+namespace Quorvel::Foundation::IoC {
+
+// The host's service registry. Every operation holds the container's own (re-entrant) lock
+// for its whole run; the lists it hands out are immutable snapshots, so callers walk them
+// without the lock.
+class ServiceContainer final : public IServiceContainer {
+public:
+    ServiceContainer() = default;
+
+    using IServiceContainer::RemoveService;
+
+    void AddService(IServiceDescriptor& descriptor) override;
+    void RemoveService(IServiceDescriptor& descriptor) override;
+
+protected:
+    void RemoveImplementation(const void* implementation) override;
+    std::shared_ptr<void> FindService(std::type_index abstraction) const override;
+    ServiceSnapshot FindServices(std::type_index abstraction) const override;
+
+private:
+    // The implementations bound to one abstraction, in the order they were first bound to it.
+    struct AbstractionList {
+        std::vector<std::shared_ptr<ServiceBindingsData>> records;
+        // The same implementations adjusted to the abstraction; rebuilt on every change.
+        ServiceSnapshot services = std::make_shared<const std::vector<std::shared_ptr<void>>>();
+
+        void Append(const std::shared_ptr<ServiceBindingsData>& record,
+                    const std::shared_ptr<void>& service);
+        void Erase(const ServiceBindingsData* record);
+    };
+
+    std::unordered_map<std::type_index, AbstractionList> abstractions;
+    std::unordered_map<const void*, std::shared_ptr<ServiceBindingsData>> implementations;
+    mutable std::recursive_mutex lockTarget;
+};
+
+}  // namespace Quorvel::Foundation::IoC
