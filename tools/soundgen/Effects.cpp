@@ -37,16 +37,16 @@ Sound MakeClock() {
         const double pitch = tick ? 2350.0 : 1760.0;
         AddTone(sound, start,
                 {.frequency = pitch,
-                 .duration = 0.09,
+                 .duration = 0.14,
                  .amplitude = tick ? 0.6 : 0.8,
                  .wave = Wave::Bell,
                  .attack = 0.001,
-                 .release = 0.02,
-                 .decay = 0.018});
+                 .release = 0.03,
+                 .decay = 0.035});
         AddTone(sound, start,
                 {.frequency = pitch * 0.5,
-                 .duration = 0.12,
-                 .amplitude = 0.35,
+                 .duration = 0.16,
+                 .amplitude = 0.4,
                  .wave = Wave::Sine,
                  .attack = 0.001,
                  .release = 0.03,

@@ -52,8 +52,8 @@ void DrawDiffFramePlaying(cairo_t* cr, double w, double h) {
 void DrawDiffFrameWon(cairo_t* cr, double w, double h) {
     FrameRing(cr, w, h, Palette::Gold);
     // Twinkles sit inside the corners, which the nine-slice never stretches.
-    Sparkle(cr, w - 7.0, 7.0, 10.0);
-    Sparkle(cr, 7.0, h - 7.0, 7.0);
+    Sparkle(cr, w - 13.0, 13.0, 10.0);
+    Sparkle(cr, 12.0, h - 12.0, 7.0);
 }
 
 void DrawDiffFrameGlow(cairo_t* cr, double w, double h) {

@@ -20,17 +20,20 @@ void Stone(cairo_t* cr, double w, double h, Color face, Color lip) {
         SetColor(layer, Color::Grey(0.0, 0.25));
         cairo_fill(layer);
     });
+    // One ink outline around face and lip together, then the lip, then the face over it.
     Circle(cr, cx, faceY + kSlotLip, radius - 6.0);
-    SetColor(cr, lip);
-    cairo_fill_preserve(cr);
+    Circle(cr, cx, faceY, radius - 6.0);
     cairo_set_line_width(cr, kOutline * 2.0);
     SetColor(cr, Palette::Ink);
     cairo_stroke(cr);
+    Circle(cr, cx, faceY + kSlotLip, radius - 6.0);
+    SetColor(cr, lip);
+    cairo_fill(cr);
     Circle(cr, cx, faceY, radius - 6.0);
     FillVertical(cr, faceY - radius, face, faceY + radius, lip);
     Circle(cr, cx, faceY, radius - 6.0);
-    cairo_set_line_width(cr, kOutline * 2.0);
-    SetColor(cr, Palette::Ink);
+    cairo_set_line_width(cr, kOutline);
+    SetColor(cr, Palette::Ink.WithAlpha(0.35));
     cairo_stroke(cr);
     // A soft rim light along the top of the face.
     Circle(cr, cx, faceY, radius - 6.0 - kLine);
