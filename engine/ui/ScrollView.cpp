@@ -88,7 +88,7 @@ void ScrollView::Clamp() {
 void ScrollView::OnBeginDrag(PointerEventData& eventData) {
     if (!_content) return;
     _dragging = RectTransform::ScreenPointToLocalPointInRectangle(
-        Viewport(), eventData.position, eventData.pressEventCamera, _dragStartLocal);
+        Viewport(), eventData.pressPosition, eventData.pressEventCamera, _dragStartLocal);
     _contentStartPosition = _content->AnchoredPosition();
 }
 

@@ -19,10 +19,12 @@ void TweenCore::Goto(float time) {
     }
     const float full = FullDuration();
     time = std::min(time, full);
+    const float previous = position;
     position = time;
     if (time < delay) {
-        // Before the start (a sequence rewinding for its next loop): back to the start values.
-        if (_startedUp) Render(0);
+        // Rewound to before the start (a sequence beginning its next loop): back to the start
+        // values, once; a step that is merely not reached yet leaves the value to the others.
+        if (_startedUp && previous >= delay) Render(0);
         _completeFired = false;
         _loopIndex = -1;
         return;
