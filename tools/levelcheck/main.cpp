@@ -1,0 +1,59 @@
+// levelcheck: reads a level list and its pictures and reports every fault, level by level.
+// Exits with 0 only when the pack is clean.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "tools/levelcheck/ContactSheet.h"
+#include "tools/levelcheck/PackCheck.h"
+
+int main(int argc, char** argv) {
+    using namespace Tools::Levelcheck;
+
+    CLI::App app{"Checks a level pack: the level list, its pictures and their differences."};
+    std::string listPath;
+    std::string imagesDir;
+    std::string sheetPath;
+    app.add_option("list", listPath, "the level list JSON (e.g. assets/LevelsConfig.json)")
+        ->required();
+    app.add_option("--images", imagesDir,
+                   "folder of <id>_top.png and <id>_bottom.png (default: Images/ next to the list)");
+    app.add_option("--sheet", sheetPath, "also write a contact sheet PNG of the whole pack");
+    CLI11_PARSE(app, argc, argv);
+
+    if (imagesDir.empty()) {
+        imagesDir = (std::filesystem::path(listPath).parent_path() / "Images").string();
+    }
+
+    std::vector<Fault> faults = CheckPack(listPath, imagesDir);
+    std::set<std::string> faulty;
+    for (const Fault& f : faults) {
+        if (f.level.empty()) {
+            std::printf("%s: %s\n", ToString(f.kind), f.message.c_str());
+        } else {
+            std::printf("level %s: %s: %s\n", f.level.c_str(), ToString(f.kind),
+                        f.message.c_str());
+        }
+        faulty.insert(f.level);
+    }
+
+    auto levels = ReadLevelList(listPath);
+    if (!sheetPath.empty() && levels) {
+        auto written = WriteContactSheet(*levels, imagesDir, faulty, sheetPath);
+        if (!written) {
+            std::fprintf(stderr, "%s\n", written.ErrorMessage().c_str());
+            return 2;
+        }
+        std::printf("contact sheet written to %s\n", sheetPath.c_str());
+    }
+
+    if (faults.empty()) {
+        std::printf("%zu levels, no faults\n", levels ? levels->size() : 0u);
+        return 0;
+    }
+    std::printf("%zu fault(s) in %zu level(s)\n", faults.size(), faulty.size());
+    return 1;
+}

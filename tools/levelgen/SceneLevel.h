@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Result.h"
+#include "tools/levelgen/LevelPictures.h"
+#include "tools/levelgen/Scene.h"
+
+namespace Tools::Levelgen {
+
+// The theme and mood of the level with the given number (1-based): the themes take turns, and
+// each round through them changes the time of day.
+Theme ThemeOfLevel(int number);
+Mood MoodOfLevel(int number);
+
+// Draws an illustrated level from a seed: a scene of the level's theme as the top picture and a
+// copy with five differences of varied kinds as the bottom one. The same number and seed always
+// give the same pictures.
+Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed);
+
+}  // namespace Tools::Levelgen

@@ -1,0 +1,295 @@
+#include <algorithm>
+#include <vector>
+
+#include "tools/common/Rng.h"
+#include "tools/levelgen/PropPainter.h"
+#include "tools/levelgen/Scene.h"
+
+namespace Tools::Levelgen {
+namespace {
+
+using Palette = std::vector<unsigned>;
+const Palette kFoliage{0x5aa83a, 0x4c9a3b, 0x7cbf45, 0x3f8a4a, 0x8bbf3a};
+const Palette kPines{0x2f7a4a, 0x3a8a52, 0x2a6a48};
+const Palette kBright{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df, 0x7b5ec4, 0xe85a9a, 0x2fb59a,
+                      0x3f6fd8};
+const Palette kWalls{0xf2e2c4, 0xe9c9a0, 0xcfe0e8, 0xf4d0c0, 0xe6e0f0, 0xf6e6a0};
+const Palette kRoofs{0xc0443a, 0x8a4f3a, 0x3f5f8a, 0x5a5a64, 0x2f7a6a};
+const Palette kWood{0xa0683a, 0x8a5a34, 0xb87a44};
+const Palette kBark{0x7a5233, 0x6b4423};
+const Palette kStone{0x9a9aa4, 0x8a8580, 0xa8a09a};
+const Palette kTowers{0xc9b8a6, 0x9fb3c8, 0xd8c8b0, 0xa8a4b8, 0xc89a80, 0xb0c8b8};
+const Palette kCloud{0xffffff, 0xf4f8fc};
+const Palette kSun{0xffd23a};
+const Palette kSand{0xe8c98a, 0xf0d49a};
+const Palette kDark{0x3a3f4a, 0x4a3a34};
+const Palette kWhiteish{0xfbfaf5, 0xf0ece0};
+const Palette kCoral{0xf26a8a, 0xf29a4a, 0xb05ad8, 0xf2d04a};
+const Palette kMetal{0xb8bcc8, 0x9aa0b0, 0xd0c8b8};
+const Palette kPanels{0x3f6fd8, 0x2a4a9a};
+const Palette kVisor{0xf2b84a, 0x6ac0f0};
+const Palette kCamel{0xd8a868, 0xc89858};
+
+// Where and how large a kind appears: anchors anywhere in [x0, x1] x [y0, y1], scaled from
+// `farScale` at y0 to `nearScale` at y1, so that things further back look smaller.
+struct Spread {
+    PropKind kind;
+    int minCount;
+    int maxCount;
+    double x0, x1, y0, y1;
+    double farScale, nearScale;
+    const Palette* mains;
+    const Palette* accents;
+    int layer = 1;
+    bool editable = true;
+    double overlap = 0.2;  // how much of its box may be covered by earlier props
+};
+
+class Composer {
+public:
+    Composer(Scene& scene, Rng& rng) : _scene(scene), _rng(rng) {}
+
+    void Add(const Spread& s) {
+        int count = _rng.Int(s.minCount, s.maxCount);
+        for (int i = 0; i < count; ++i) {
+            // Try a few places; keep the first that does not hide what is already there.
+            for (int attempt = 0; attempt < 14; ++attempt) {
+                Prop p;
+                p.kind = s.kind;
+                // Spread the anchors evenly across the region with some jitter.
+                double slot = (i + _rng.Uniform(0.1, 0.9)) / count;
+                p.x = attempt == 0 ? s.x0 + (s.x1 - s.x0) * slot : _rng.Uniform(s.x0, s.x1);
+                p.y = _rng.Uniform(s.y0, s.y1);
+                double t = s.y1 > s.y0 ? (p.y - s.y0) / (s.y1 - s.y0) : 0.5;
+                p.scale = (s.farScale + (s.nearScale - s.farScale) * t) * _rng.Uniform(0.92, 1.08);
+                p.mirrored = _rng.Chance(0.5);
+                p.main = Rgb::Hex(_rng.Pick(*s.mains));
+                p.accent = Rgb::Hex(_rng.Pick(*s.accents));
+                p.detail = TraitsOf(s.kind).hasDetail && _rng.Chance(0.5);
+                p.variant = _rng.Int(0, 63);
+                p.layer = s.layer;
+                p.editable = s.editable;
+                Rect box = InkBounds(p);
+                if (!Fits(box, s.overlap)) continue;
+                _boxes.push_back(box);
+                _scene.props.push_back(p);
+                break;
+            }
+        }
+    }
+
+    void Finish() {
+        std::stable_sort(_scene.props.begin(), _scene.props.end(), [](const Prop& a, const Prop& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            return a.layer == 1 && a.y < b.y;
+        });
+    }
+
+private:
+    bool Fits(const Rect& box, double overlap) const {
+        if (box.x < -box.w / 3 || box.Right() > kPictureWidth + box.w / 3) return false;
+        double area = static_cast<double>(box.w) * box.h;
+        double covered = 0;
+        for (const Rect& other : _boxes) {
+            Rect i = box.Intersected(other);
+            covered += static_cast<double>(i.w) * i.h;
+            double otherArea = static_cast<double>(other.w) * other.h;
+            if (static_cast<double>(i.w) * i.h > overlap * std::min(area, otherArea)) return false;
+        }
+        return covered <= overlap * area * 1.5;
+    }
+
+    Scene& _scene;
+    Rng& _rng;
+    std::vector<Rect> _boxes;
+};
+
+using K = PropKind;
+constexpr double W = kPictureWidth;
+
+void Sky(Composer& c, bool sun) {
+    if (sun) c.Add({K::Sun, 1, 1, 160, W - 160, 110, 200, 0.9, 1.1, &kSun, &kSun, 0});
+    c.Add({K::Cloud, 3, 4, 80, W - 80, 90, 300, 0.8, 1.2, &kCloud, &kCloud, 0, true, 0.05});
+    c.Add({K::Bird, 2, 3, 100, W - 100, 120, 360, 0.9, 1.2, &kBright, &kBright, 0, true, 0.0});
+}
+
+void ComposeMeadow(Composer& c, Mood mood) {
+    Sky(c, mood != Mood::Night);
+    c.Add({K::Barn, 1, 1, 200, W - 300, 600, 620, 1.0, 1.05, &kRoofs, &kRoofs});
+    c.Add({K::House, 1, 1, 200, W - 200, 590, 610, 0.95, 1.0, &kWalls, &kRoofs});
+    c.Add({K::Tree, 4, 5, 60, W - 60, 560, 680, 0.75, 1.05, &kFoliage, &kBark});
+    c.Add({K::Haystack, 1, 2, 100, W - 100, 640, 720, 0.9, 1.1, &kSand, &kSand});
+    c.Add({K::Cow, 2, 3, 100, W - 160, 700, 860, 0.8, 1.05, &kDark, &kDark});
+    c.Add({K::Sheep, 2, 3, 100, W - 100, 700, 880, 0.85, 1.1, &kWhiteish, &kDark});
+    c.Add({K::Chicken, 2, 3, 100, W - 100, 800, 960, 0.95, 1.25, &kWhiteish, &kWhiteish});
+    c.Add({K::Person, 1, 2, 120, W - 120, 760, 900, 1.0, 1.2, &kBright, &kDark});
+    c.Add({K::Bush, 2, 3, 60, W - 60, 620, 760, 0.8, 1.1, &kFoliage, &kBright});
+    c.Add({K::Flower, 4, 6, 60, W - 60, 930, 1040, 1.3, 1.6, &kBright, &kBright});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1020, 1.0, 1.3, &kStone, &kStone});
+    c.Add({K::Mushroom, 1, 2, 60, W - 60, 960, 1040, 1.2, 1.4, &kBright, &kBright});
+}
+
+void ComposeBeach(Composer& c, Mood mood) {
+    Sky(c, mood != Mood::Night);
+    c.Add({K::Sailboat, 2, 3, 120, W - 120, 440, 560, 0.55, 0.8, &kBright, &kWhiteish});
+    c.Add({K::Buoy, 1, 2, 120, W - 120, 480, 560, 0.7, 0.9, &kBright, &kBright});
+    c.Add({K::Palm, 2, 3, 80, W - 80, 620, 720, 1.0, 1.2, &kFoliage, &kBark});
+    c.Add({K::Parasol, 2, 3, 120, W - 120, 660, 820, 0.9, 1.1, &kBright, &kBright});
+    c.Add({K::Person, 1, 2, 120, W - 120, 700, 880, 1.0, 1.2, &kBright, &kBright});
+    c.Add({K::Sandcastle, 1, 2, 120, W - 120, 820, 960, 1.0, 1.2, &kSand, &kBright});
+    c.Add({K::BeachBall, 1, 2, 120, W - 120, 760, 980, 1.1, 1.3, &kBright, &kBright});
+    c.Add({K::Crab, 2, 3, 100, W - 100, 860, 1030, 1.0, 1.2, &kCoral, &kCoral});
+    c.Add({K::Starfish, 2, 3, 100, W - 100, 900, 1020, 0.9, 1.1, &kCoral, &kCoral});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 640, 760, 0.9, 1.1, &kStone, &kStone});
+}
+
+void ComposeCity(Composer& c, Mood mood) {
+    Sky(c, mood == Mood::Day);
+    c.Add({K::Tower, 5, 6, 60, W - 60, 706, 712, 1.0, 1.05, &kTowers, &kRoofs, 1, true, 0.25});
+    c.Add({K::Shop, 1, 2, 150, W - 150, 716, 720, 1.0, 1.0, &kBright, &kWalls, 1, true, 0.6});
+    c.Add({K::Tree, 2, 3, 80, W - 80, 770, 790, 0.8, 0.85, &kFoliage, &kBark, 1, true, 0.6});
+    c.Add({K::LampPost, 2, 3, 80, W - 80, 790, 810, 1.0, 1.05, &kDark, &kDark, 1, true, 0.6});
+    c.Add({K::Bench, 1, 2, 100, W - 100, 780, 800, 0.9, 1.0, &kWood, &kWood, 1, true, 0.6});
+    c.Add({K::Person, 3, 4, 80, W - 80, 780, 820, 1.0, 1.1, &kBright, &kDark, 1, true, 0.5});
+    c.Add({K::Car, 2, 3, 120, W - 120, 900, 1040, 1.0, 1.2, &kBright, &kBright});
+    c.Add({K::Bus, 0, 1, 200, W - 200, 880, 920, 0.95, 1.0, &kBright, &kDark});
+}
+
+void ComposeHarbour(Composer& c, Mood mood) {
+    Sky(c, mood != Mood::Night);
+    c.Add({K::Lighthouse, 1, 1, 120, W - 120, 520, 540, 0.85, 0.9, &kBright, &kBright});
+    c.Add({K::House, 2, 3, 100, W - 100, 470, 480, 0.45, 0.5, &kWalls, &kRoofs, 1, true, 0.3});
+    c.Add({K::Sailboat, 3, 4, 120, W - 120, 540, 780, 0.6, 1.0, &kBright, &kWhiteish});
+    c.Add({K::Buoy, 1, 2, 100, W - 100, 560, 780, 0.7, 1.0, &kBright, &kBright});
+    c.Add({K::Barrel, 2, 3, 100, W - 100, 860, 1000, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Crate, 2, 3, 100, W - 100, 860, 1010, 0.9, 1.1, &kWood, &kWood});
+    c.Add({K::Person, 1, 2, 100, W - 100, 880, 1000, 1.0, 1.15, &kBright, &kDark});
+    c.Add({K::LampPost, 1, 2, 80, W - 80, 840, 860, 1.0, 1.0, &kDark, &kDark});
+    c.Add({K::Chest, 0, 1, 100, W - 100, 960, 1030, 1.0, 1.1, &kWood, &kWood});
+}
+
+void ComposeForest(Composer& c, Mood mood) {
+    Sky(c, mood != Mood::Night);
+    c.Add({K::Pine, 4, 6, 60, W - 60, 560, 640, 0.8, 1.0, &kPines, &kBark, 1, true, 0.3});
+    c.Add({K::Tree, 2, 3, 60, W - 60, 600, 700, 0.9, 1.1, &kFoliage, &kBark, 1, true, 0.3});
+    c.Add({K::Tent, 1, 1, 200, W - 200, 700, 760, 1.0, 1.1, &kBright, &kBright});
+    c.Add({K::Bush, 2, 3, 60, W - 60, 700, 860, 0.9, 1.2, &kFoliage, &kBright});
+    c.Add({K::Fox, 1, 2, 100, W - 100, 780, 920, 1.0, 1.2, &kCoral, &kCoral});
+    c.Add({K::Person, 1, 1, 100, W - 100, 760, 900, 1.0, 1.15, &kBright, &kDark});
+    c.Add({K::Rock, 2, 3, 60, W - 60, 800, 1000, 1.0, 1.3, &kStone, &kStone});
+    c.Add({K::Mushroom, 2, 4, 60, W - 60, 900, 1040, 1.2, 1.5, &kBright, &kBright});
+    c.Add({K::Flower, 2, 4, 60, W - 60, 940, 1040, 1.3, 1.6, &kBright, &kBright});
+}
+
+void ComposeReef(Composer& c, Mood) {
+    c.Add({K::Fish, 6, 8, 120, W - 120, 140, 760, 0.7, 1.1, &kBright, &kBright, 1, true, 0.1});
+    c.Add({K::Jellyfish, 1, 2, 120, W - 120, 160, 500, 0.8, 1.0, &kCoral, &kCoral});
+    c.Add({K::Turtle, 1, 1, 200, W - 200, 300, 600, 0.9, 1.1, &kFoliage, &kFoliage});
+    c.Add({K::Coral, 3, 4, 80, W - 80, 880, 1020, 1.0, 1.3, &kCoral, &kCoral});
+    c.Add({K::Seaweed, 2, 4, 60, W - 60, 880, 1040, 0.9, 1.2, &kFoliage, &kFoliage});
+    c.Add({K::Starfish, 1, 2, 100, W - 100, 960, 1030, 0.8, 1.0, &kCoral, &kCoral});
+    c.Add({K::Crab, 1, 2, 100, W - 100, 960, 1040, 1.0, 1.1, &kCoral, &kCoral});
+    c.Add({K::Chest, 1, 1, 200, W - 200, 940, 1020, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.1, 1.4, &kStone, &kStone});
+}
+
+void ComposeSpace(Composer& c, Mood) {
+    c.Add({K::Star, 5, 7, 60, W - 60, 60, 800, 0.9, 1.2, &kSun, &kSun, 0, true, 0.0});
+    c.Add({K::Planet, 2, 3, 160, W - 160, 140, 600, 0.8, 1.1, &kBright, &kSand, 0, true, 0.0});
+    c.Add({K::Rocket, 1, 1, 200, W - 200, 300, 560, 1.0, 1.2, &kWhiteish, &kBright});
+    c.Add({K::Ufo, 1, 2, 160, W - 160, 200, 600, 0.9, 1.1, &kMetal, &kMetal});
+    c.Add({K::Satellite, 1, 1, 200, W - 200, 200, 640, 0.9, 1.0, &kMetal, &kPanels});
+    c.Add({K::Astronaut, 1, 2, 160, W - 160, 500, 760, 1.0, 1.2, &kVisor, &kBright});
+    c.Add({K::Rock, 2, 3, 60, W - 60, 960, 1040, 1.0, 1.3, &kStone, &kStone});
+}
+
+void ComposeWinter(Composer& c, Mood mood) {
+    Sky(c, mood == Mood::Day);
+    c.Add({K::House, 3, 4, 120, W - 120, 590, 640, 0.85, 1.0, &kWalls, &kRoofs, 1, true, 0.25});
+    c.Add({K::Pine, 3, 5, 60, W - 60, 600, 720, 0.8, 1.1, &kPines, &kBark, 1, true, 0.3});
+    c.Add({K::Snowman, 1, 2, 120, W - 120, 760, 900, 1.0, 1.15, &kBright, &kBright});
+    c.Add({K::LampPost, 1, 2, 80, W - 80, 700, 760, 1.0, 1.05, &kDark, &kDark});
+    c.Add({K::Person, 1, 3, 100, W - 100, 780, 940, 1.0, 1.2, &kBright, &kDark});
+    c.Add({K::Sled, 1, 2, 100, W - 100, 880, 1020, 1.0, 1.2, &kBright, &kBright});
+    c.Add({K::Gift, 1, 2, 100, W - 100, 940, 1030, 1.0, 1.2, &kBright, &kBright});
+}
+
+void ComposeKitchen(Composer& c, Mood) {
+    const Palette jam{0xc0304a, 0xf28c28, 0x7b3aa0, 0xe8c03a};
+    const Palette glass{0x3a8a52, 0x3a6ab0, 0x8a3a2a};
+    c.Add({K::WallClock, 1, 1, 180, W - 180, 130, 170, 0.9, 1.0, &kBright, &kBright, 0});
+    for (double shelf : {330.0, 500.0}) {
+        c.Add({K::Jar, 1, 2, 90, 410, shelf, shelf, 0.9, 0.9, &jam, &kBright, 1, true, 0.05});
+        c.Add({K::Bottle, 1, 1, 90, 410, shelf, shelf, 0.85, 0.85, &glass, &kDark, 1, true, 0.05});
+        c.Add({K::Cup, 0, 1, 90, 410, shelf, shelf, 0.9, 0.9, &kBright, &kBright, 1, true, 0.05});
+        c.Add({K::Jar, 1, 2, W - 410, W - 90, shelf, shelf, 0.9, 0.9, &jam, &kBright, 1, true,
+               0.05});
+        c.Add({K::PlantPot, 0, 1, W - 410, W - 90, shelf, shelf, 0.8, 0.8, &kCoral, &kBright, 1,
+               true, 0.05});
+        c.Add({K::Cup, 1, 1, W - 410, W - 90, shelf, shelf, 0.9, 0.9, &kBright, &kBright, 1, true,
+               0.05});
+    }
+    c.Add({K::Pot, 1, 1, 100, W - 100, 712, 724, 1.1, 1.2, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Kettle, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bread, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kSand, &kSand, 1, true, 0.05});
+    c.Add({K::Apple, 2, 3, 100, W - 100, 712, 724, 1.1, 1.2, &kCoral, &kCoral, 1, true, 0.05});
+    c.Add({K::Cup, 1, 2, 100, W - 100, 712, 724, 1.0, 1.1, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bottle, 1, 1, 100, W - 100, 712, 724, 1.0, 1.0, &glass, &kDark, 1, true, 0.05});
+    c.Add({K::PlantPot, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kCoral, &kBright, 1, true, 0.05});
+}
+
+void ComposeDesert(Composer& c, Mood mood) {
+    Sky(c, mood != Mood::Night);
+    c.Add({K::Pyramid, 1, 2, 240, W - 240, 600, 620, 0.7, 0.85, &kSand, &kSand, 1, true, 0.1});
+    c.Add({K::Palm, 1, 2, 100, W - 100, 640, 700, 0.9, 1.0, &kFoliage, &kBark});
+    c.Add({K::Tent, 1, 2, 120, W - 120, 680, 760, 0.95, 1.05, &kBright, &kBright});
+    c.Add({K::Camel, 2, 3, 150, W - 150, 720, 900, 0.9, 1.1, &kBright, &kCamel});
+    c.Add({K::Person, 1, 2, 100, W - 100, 760, 920, 1.0, 1.15, &kBright, &kWhiteish});
+    c.Add({K::Cactus, 3, 4, 60, W - 60, 700, 1000, 0.8, 1.15, &kFoliage, &kFoliage});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.0, 1.3, &kStone, &kStone});
+}
+
+}  // namespace
+
+const char* ThemeName(Theme theme) {
+    switch (theme) {
+        case Theme::Meadow: return "farm meadow";
+        case Theme::Beach: return "beach";
+        case Theme::City: return "city street";
+        case Theme::Harbour: return "harbour";
+        case Theme::Forest: return "forest";
+        case Theme::Reef: return "coral reef";
+        case Theme::Space: return "outer space";
+        case Theme::Winter: return "winter village";
+        case Theme::Kitchen: return "kitchen";
+        case Theme::Desert: return "desert caravan";
+        case Theme::Count: break;
+    }
+    return "?";
+}
+
+Scene ComposeScene(Theme theme, Mood mood, std::uint64_t seed) {
+    Scene scene;
+    scene.theme = theme;
+    scene.mood = mood;
+    Rng rng(seed);
+    scene.backdropSeed = rng.Next();
+    Composer c(scene, rng);
+    switch (theme) {
+        case Theme::Meadow: ComposeMeadow(c, mood); break;
+        case Theme::Beach: ComposeBeach(c, mood); break;
+        case Theme::City: ComposeCity(c, mood); break;
+        case Theme::Harbour: ComposeHarbour(c, mood); break;
+        case Theme::Forest: ComposeForest(c, mood); break;
+        case Theme::Reef: ComposeReef(c, mood); break;
+        case Theme::Space: ComposeSpace(c, mood); break;
+        case Theme::Winter: ComposeWinter(c, mood); break;
+        case Theme::Kitchen: ComposeKitchen(c, mood); break;
+        case Theme::Desert: ComposeDesert(c, mood); break;
+        case Theme::Count: break;
+    }
+    c.Finish();
+    return scene;
+}
+
+}  // namespace Tools::Levelgen
