@@ -31,7 +31,7 @@ namespace Utils {
 struct EngineCancellationTokenSourceTestAccess {
     static void Reset() { EngineCancellationTokenSource::globalSource.reset(); }
     static void CancelGlobal() {
-        GlobalToken();
+        EngineCancellationTokenSource::GlobalToken();
         EngineCancellationTokenSource::globalSource->Cancel();
     }
 };
