@@ -156,19 +156,22 @@ void Canvas::Clear() {
 void Canvas::BuildDrawList(DrawList& list) {
     list.Clear();
     ++_walking;
-    EmitNode(*_root, list, 1.0f, false, Rect{});
+    EmitNode(*_root, list, 1.0f, false, Rect{}, Rect{}, Matrix4x4::Identity());
     --_walking;
 }
 
-void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip) {
+void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip,
+                      const Rect& parentRect, const Matrix4x4& parentToWorld) {
     if (!node.ActiveSelf()) return;
     const RectTransform& t = node.Transform();
-    Rect world{};
-    bool haveWorld = false;
-    auto worldRect = [&]() -> const Rect& {
-        if (!haveWorld) world = t.WorldRect(), haveWorld = true;
-        return world;
-    };
+    // The walk carries each parent's rect and world matrix down, so no node climbs the tree.
+    const Rect local = t.GetRect(parentRect);
+    const Matrix4x4 toWorld = parentToWorld * t.LocalToParentMatrix(parentRect);
+    const Vector3 a = toWorld.MultiplyPoint3x4({local.x, local.y, 0});
+    const Vector3 b = toWorld.MultiplyPoint3x4({local.x + local.width, local.y + local.height, 0});
+    const Rect world = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                    {std::max(a.x, b.x), std::max(a.y, b.y)});
+    auto worldRect = [&]() -> const Rect& { return world; };
 
     for (const auto& c : node._components) {
         if (!c->Enabled()) continue;
@@ -198,7 +201,7 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
                                            : DrawCommand::Kind::SolidRect;
             cmd.picture = image->GetPicture().get();
             std::copy(image->Border(), image->Border() + 4, cmd.border);
-            cmd.borderScale = std::abs(t.LossyScale().x);
+            cmd.borderScale = std::abs(toWorld.m[0][0]);
         } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
             if (text->GetText().empty()) {
                 list.commands.pop_back();
@@ -210,7 +213,7 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
             // stretches the cached texture, so it never re-renders the text.
             const float pixelSize = text->FontSize() * _scaleFactor;
             cmd.text.fontSize = pixelSize;
-            cmd.text.drawScale = std::abs(t.LossyScale().y) / _scaleFactor;
+            cmd.text.drawScale = std::abs(toWorld.m[1][1]) / _scaleFactor;
             cmd.text.alignment = text->Alignment();
             cmd.text.cacheKey = (text->CacheKey() << 20) ^
                                 static_cast<std::uint64_t>(std::lround(pixelSize * 8.0f));
@@ -224,7 +227,9 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
             break;
         }
     }
-    for (const auto& child : node._children) EmitNode(*child, list, alpha, clipped, clip);
+    for (const auto& child : node._children) {
+        EmitNode(*child, list, alpha, clipped, clip, local, toWorld);
+    }
 }
 
 }  // namespace Engine::UI

@@ -88,7 +88,8 @@ private:
     void Remove(Node& node);
     void ApplyScreen();
     void CollectComponents(Node& node);
-    void EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip);
+    void EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip,
+                  const Rect& parentRect, const Matrix4x4& parentToWorld);
 
     std::unique_ptr<Node> _root;
     std::unique_ptr<EventSystem> _events;

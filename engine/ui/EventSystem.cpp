@@ -83,15 +83,22 @@ bool IsHitTarget(const Node& node) {
     return false;
 }
 
-// Topmost first: later siblings and children lie above their parent.
-Node* HitTest(Node& node, Vector2 point) {
+// Topmost first: later siblings and children lie above their parent. The walk carries the
+// parent's rect and world matrix down, so no node climbs the tree.
+Node* HitTest(Node& node, Vector2 point, const Rect& parentRect, const Matrix4x4& parentToWorld) {
     if (!node.ActiveSelf() || BlocksNoRaycasts(node)) return nullptr;
     const RectTransform& t = node.Transform();
-    if (HasMask(node) && !RectTransform::RectangleContainsScreenPoint(t, point)) return nullptr;
+    const Rect local = t.GetRect(parentRect);
+    const Matrix4x4 toWorld = parentToWorld * t.LocalToParentMatrix(parentRect);
+    bool invertible = false;
+    const Matrix4x4 toLocal = toWorld.Inverse(&invertible);
+    const bool inside =
+        invertible && local.Contains(toLocal.MultiplyPoint3x4(Vector3{point}).XY());
+    if (!inside && HasMask(node)) return nullptr;
     for (std::size_t i = node.ChildCount(); i-- > 0;) {
-        if (Node* hit = HitTest(node.Child(i), point)) return hit;
+        if (Node* hit = HitTest(node.Child(i), point, local, toWorld)) return hit;
     }
-    if (IsHitTarget(node) && RectTransform::RectangleContainsScreenPoint(t, point)) return &node;
+    if (inside && IsHitTarget(node)) return &node;
     return nullptr;
 }
 
@@ -101,7 +108,11 @@ EventSystem::EventSystem(Node& root) : _root(root) {}
 
 EventSystem::~EventSystem() = default;
 
-Node* EventSystem::Raycast(Vector2 screenPosition) const { return HitTest(_root, screenPosition); }
+Node* EventSystem::Raycast(Vector2 screenPosition) const {
+    const RectTransform* parent = _root.Transform().Parent();
+    return HitTest(_root, screenPosition, parent ? parent->GetRect() : Rect{},
+                   parent ? parent->LocalToWorldMatrix() : Matrix4x4::Identity());
+}
 
 void EventSystem::SetScreenDpi(float dpi) {
     _dragThreshold = dpi > 0 ? ReferenceDragThreshold * dpi / ReferenceDpi

@@ -33,8 +33,10 @@ void RectTransform::SetSize(Vector2 size) {
     _sizeDelta = size - Vector2::Scale(_anchorMax - _anchorMin, parent.Size());
 }
 
-Rect RectTransform::GetRect() const {
-    const Vector2 size = Size();
+Rect RectTransform::GetRect() const { return GetRect(ParentRect()); }
+
+Rect RectTransform::GetRect(const Rect& parentRect) const {
+    const Vector2 size = _sizeDelta + Vector2::Scale(_anchorMax - _anchorMin, parentRect.Size());
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
@@ -87,6 +89,12 @@ void RectTransform::SetPosition(Vector3 worldPosition) {
 
 Matrix4x4 RectTransform::LocalToParentMatrix() const {
     return Matrix4x4::TranslateScale(LocalPosition(), _localScale);
+}
+
+Matrix4x4 RectTransform::LocalToParentMatrix(const Rect& parent) const {
+    const Vector2 anchor = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    const Vector2 p = parent.Min() + Vector2::Scale(parent.Size(), anchor) + _anchoredPosition;
+    return Matrix4x4::TranslateScale({p.x, p.y, _localZ}, _localScale);
 }
 
 Matrix4x4 RectTransform::LocalToWorldMatrix() const {

@@ -71,6 +71,9 @@ public:
     void SetPosition(Vector3 worldPosition);
 
     Matrix4x4 LocalToParentMatrix() const;
+    // The same from a parent rect the caller already has, for walks down the tree.
+    Rect GetRect(const Rect& parentRect) const;
+    Matrix4x4 LocalToParentMatrix(const Rect& parentRect) const;
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 localPoint) const;
