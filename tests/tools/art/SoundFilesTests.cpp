@@ -82,12 +82,21 @@ TEST(SoundFiles, MusicIsAboutThirtySecondsAndLoopsWithoutASeam) {
     EXPECT_GE(Peak(wav), 0.5f);
     EXPECT_LT(Peak(wav), 0.999f);
 
-    // The loop neither fades out nor fades in: both ends play at the level of the rest.
-    const std::size_t half = wav.sampleRate / 2;
+    // The loop neither fades out nor fades in: no 20 ms stretch near either end is much
+    // quieter than the quiet moments of the rest (notes ring on across the loop point).
     const std::size_t n = wav.Frames();
-    const double whole = Rms(wav, 0, n);
-    EXPECT_GT(Rms(wav, 0, half), whole * 0.5);
-    EXPECT_GT(Rms(wav, n - half, n), whole * 0.5);
+    const std::size_t window = wav.sampleRate / 50;
+    std::vector<double> levels;
+    for (std::size_t at = 0; at + window <= n; at += window)
+        levels.push_back(Rms(wav, at, at + window));
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const double quiet = sorted[sorted.size() / 20];
+    const std::size_t edgeWindows = 25;  // half a second
+    for (std::size_t i = 0; i < edgeWindows; ++i) {
+        EXPECT_GT(levels[i], quiet * 0.5) << "dip at the start, window " << i;
+        EXPECT_GT(levels[levels.size() - 1 - i], quiet * 0.5) << "dip at the end, window " << i;
+    }
 
     // Across the loop point each channel moves no more than it does almost anywhere inside.
     for (int c = 0; c < wav.channels; ++c) {
