@@ -60,7 +60,7 @@ void DrawDiffFrameGlow(cairo_t* cr, double w, double h) {
     constexpr double kPad = 32.0;
     DrawBlurred(cr, 12.0, [&](cairo_t* layer) {
         RoundedRect(layer, kPad, kPad, w - 2.0 * kPad, h - 2.0 * kPad, kFrameRadius);
-        cairo_set_line_width(layer, 22.0);
+        cairo_set_line_width(layer, 26.0);
         SetColor(layer, Palette::Glow);
         cairo_stroke(layer);
     });
