@@ -32,7 +32,9 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
     return *this;
 }
 
-Canvas::~Canvas() { Release(); }
+Canvas::~Canvas() {
+    Release();
+}
 
 void Canvas::Release() {
     if (_cr) cairo_destroy(_cr);
@@ -78,8 +80,8 @@ Engine::Result<bool> Canvas::SavePng(const std::string& path) const {
 const std::uint32_t* Canvas::Row(int y) const {
     cairo_surface_flush(_surface);
     const unsigned char* data = cairo_image_surface_get_data(_surface);
-    return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) *
-                                                             cairo_image_surface_get_stride(_surface));
+    return reinterpret_cast<const std::uint32_t*>(
+        data + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(_surface));
 }
 
 std::uint32_t* Canvas::MutableRow(int y) {
@@ -89,7 +91,9 @@ std::uint32_t* Canvas::MutableRow(int y) {
                                                        cairo_image_surface_get_stride(_surface));
 }
 
-void Canvas::MarkDirty() { cairo_surface_mark_dirty(_surface); }
+void Canvas::MarkDirty() {
+    cairo_surface_mark_dirty(_surface);
+}
 
 Canvas Canvas::Scaled(int width, int height) const {
     Alpha alpha = cairo_image_surface_get_format(_surface) == CAIRO_FORMAT_ARGB32 ? Alpha::Keep

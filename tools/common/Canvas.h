@@ -24,7 +24,8 @@ public:
 
     // Reads a PNG file; fails with a message naming the file when it is missing or not a PNG.
     static Engine::Result<Canvas> LoadPng(const std::string& path);
-    // Writes the picture as PNG; the result is false with a message when the file cannot be written.
+    // Writes the picture as PNG; the result is false with a message when the file cannot be
+    // written.
     Engine::Result<bool> SavePng(const std::string& path) const;
 
     cairo_t* Cr() const { return _cr; }

@@ -29,12 +29,24 @@ struct Rgb {
         double m = v - c;
         double r = 0, g = 0, b = 0;
         switch (static_cast<int>(h)) {
-            case 0: r = c, g = x; break;
-            case 1: r = x, g = c; break;
-            case 2: g = c, b = x; break;
-            case 3: g = x, b = c; break;
-            case 4: r = x, b = c; break;
-            default: r = c, b = x; break;
+            case 0:
+                r = c, g = x;
+                break;
+            case 1:
+                r = x, g = c;
+                break;
+            case 2:
+                g = c, b = x;
+                break;
+            case 3:
+                g = x, b = c;
+                break;
+            case 4:
+                r = x, b = c;
+                break;
+            default:
+                r = c, b = x;
+                break;
         }
         return {r + m, g + m, b + m};
     }
@@ -45,9 +57,12 @@ struct Rgb {
         double d = mx - mn;
         if (d <= 1e-9) return 0;
         double h = 0;
-        if (mx == r) h = std::fmod((g - b) / d, 6.0);
-        else if (mx == g) h = (b - r) / d + 2;
-        else h = (r - g) / d + 4;
+        if (mx == r)
+            h = std::fmod((g - b) / d, 6.0);
+        else if (mx == g)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
         h *= 60;
         return h < 0 ? h + 360 : h;
     }

@@ -101,8 +101,8 @@ std::vector<Rect> PixelDiff::ChangesOutside(const std::vector<Rect>& frames, int
             int cell = stack.back();
             stack.pop_back();
             int cx = cell % cols, cy = cell / cols;
-            Rect blockRect = Rect{cx * block, cy * block, block, block}.Intersected(
-                {0, 0, _width, _height});
+            Rect blockRect =
+                Rect{cx * block, cy * block, block, block}.Intersected({0, 0, _width, _height});
             cluster = cluster.United(blockRect);
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {

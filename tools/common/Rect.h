@@ -19,7 +19,9 @@ struct Rect {
     bool Intersects(const Rect& o) const {
         return x < o.Right() && o.x < Right() && y < o.Bottom() && o.y < Bottom();
     }
-    bool Contains(int px, int py) const { return px >= x && px < Right() && py >= y && py < Bottom(); }
+    bool Contains(int px, int py) const {
+        return px >= x && px < Right() && py >= y && py < Bottom();
+    }
     bool Contains(const Rect& o) const {
         return o.x >= x && o.y >= y && o.Right() <= Right() && o.Bottom() <= Bottom();
     }
@@ -31,7 +33,8 @@ struct Rect {
         if (o.Empty()) return *this;
         int left = std::min(x, o.x);
         int top = std::min(y, o.y);
-        return {left, top, std::max(Right(), o.Right()) - left, std::max(Bottom(), o.Bottom()) - top};
+        return {left, top, std::max(Right(), o.Right()) - left,
+                std::max(Bottom(), o.Bottom()) - top};
     }
 
     Rect Intersected(const Rect& o) const {

@@ -51,8 +51,8 @@ public:
         if (!_entry.hasId) {
             Add(FaultKind::BadId, "level has no string \"id\"");
         } else if (!IsValidId(_entry.id)) {
-            Add(FaultKind::BadId, "id \"" + _entry.id +
-                                      "\" may hold only letters, digits, '_' and '-'");
+            Add(FaultKind::BadId,
+                "id \"" + _entry.id + "\" may hold only letters, digits, '_' and '-'");
         }
         std::vector<Rect> frames = CheckFrameShapes();
         if (_entry.hasId && IsValidId(_entry.id)) CheckPictures(frames);
@@ -101,8 +101,8 @@ private:
     }
 
     std::optional<Canvas> Load(const std::string& side) {
-        std::string path = (std::filesystem::path(_imagesDir) / (_entry.id + "_" + side + ".png"))
-                               .string();
+        std::string path =
+            (std::filesystem::path(_imagesDir) / (_entry.id + "_" + side + ".png")).string();
         if (!std::filesystem::exists(path)) {
             Add(FaultKind::MissingPicture, "picture " + path + " is missing");
             return std::nullopt;
@@ -120,10 +120,10 @@ private:
         std::optional<Canvas> bottom = Load("bottom");
         if (!top || !bottom) return;
         if (top->Width() != bottom->Width() || top->Height() != bottom->Height()) {
-            Add(FaultKind::SizeMismatch,
-                "top is " + std::to_string(top->Width()) + " x " + std::to_string(top->Height()) +
-                    " but bottom is " + std::to_string(bottom->Width()) + " x " +
-                    std::to_string(bottom->Height()));
+            Add(FaultKind::SizeMismatch, "top is " + std::to_string(top->Width()) + " x " +
+                                             std::to_string(top->Height()) + " but bottom is " +
+                                             std::to_string(bottom->Width()) + " x " +
+                                             std::to_string(bottom->Height()));
             return;
         }
         const long w = top->Width(), h = top->Height();
@@ -136,9 +136,8 @@ private:
         for (const Rect& frame : frames) {
             if (!picture.Contains(frame)) {
                 Add(FaultKind::FrameOutOfBounds, "frame " + Describe(frame) +
-                                                     " reaches outside the " +
-                                                     std::to_string(w) + " x " +
-                                                     std::to_string(h) + " picture");
+                                                     " reaches outside the " + std::to_string(w) +
+                                                     " x " + std::to_string(h) + " picture");
             }
         }
 
@@ -167,20 +166,34 @@ private:
 
 const char* ToString(FaultKind kind) {
     switch (kind) {
-        case FaultKind::UnreadableList: return "unreadable list";
-        case FaultKind::BadId: return "bad id";
-        case FaultKind::DuplicateId: return "duplicate id";
-        case FaultKind::MissingPicture: return "missing picture";
-        case FaultKind::UnreadablePicture: return "unreadable picture";
-        case FaultKind::SizeMismatch: return "size mismatch";
-        case FaultKind::WrongAspect: return "wrong aspect";
-        case FaultKind::FrameCount: return "frame count";
-        case FaultKind::MalformedFrame: return "malformed frame";
-        case FaultKind::FrameOutOfBounds: return "frame out of bounds";
-        case FaultKind::FrameTooSmall: return "frame too small";
-        case FaultKind::FramesOverlap: return "frames overlap";
-        case FaultKind::NoDifferenceInFrame: return "no difference in frame";
-        case FaultKind::DifferenceOutsideFrames: return "difference outside frames";
+        case FaultKind::UnreadableList:
+            return "unreadable list";
+        case FaultKind::BadId:
+            return "bad id";
+        case FaultKind::DuplicateId:
+            return "duplicate id";
+        case FaultKind::MissingPicture:
+            return "missing picture";
+        case FaultKind::UnreadablePicture:
+            return "unreadable picture";
+        case FaultKind::SizeMismatch:
+            return "size mismatch";
+        case FaultKind::WrongAspect:
+            return "wrong aspect";
+        case FaultKind::FrameCount:
+            return "frame count";
+        case FaultKind::MalformedFrame:
+            return "malformed frame";
+        case FaultKind::FrameOutOfBounds:
+            return "frame out of bounds";
+        case FaultKind::FrameTooSmall:
+            return "frame too small";
+        case FaultKind::FramesOverlap:
+            return "frames overlap";
+        case FaultKind::NoDifferenceInFrame:
+            return "no difference in frame";
+        case FaultKind::DifferenceOutsideFrames:
+            return "difference outside frames";
     }
     return "unknown";
 }

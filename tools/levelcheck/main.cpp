@@ -2,7 +2,6 @@
 // Exits with 0 only when the pack is clean.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -19,8 +18,9 @@ int main(int argc, char** argv) {
     std::string sheetPath;
     app.add_option("list", listPath, "the level list JSON (e.g. assets/LevelsConfig.json)")
         ->required();
-    app.add_option("--images", imagesDir,
-                   "folder of <id>_top.png and <id>_bottom.png (default: Images/ next to the list)");
+    app.add_option(
+        "--images", imagesDir,
+        "folder of <id>_top.png and <id>_bottom.png (default: Images/ next to the list)");
     app.add_option("--sheet", sheetPath, "also write a contact sheet PNG of the whole pack");
     CLI11_PARSE(app, argc, argv);
 
@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
         if (f.level.empty()) {
             std::printf("%s: %s\n", ToString(f.kind), f.message.c_str());
         } else {
-            std::printf("level %s: %s: %s\n", f.level.c_str(), ToString(f.kind),
-                        f.message.c_str());
+            std::printf("level %s: %s: %s\n", f.level.c_str(), ToString(f.kind), f.message.c_str());
         }
         faulty.insert(f.level);
     }

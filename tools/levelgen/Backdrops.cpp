@@ -28,8 +28,12 @@ void Band(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) 
 
 void Sky(cairo_t* cr, Mood mood, double horizon, Rng& rng) {
     switch (mood) {
-        case Mood::Day: Band(cr, 0, horizon, Rgb::Hex(0x5fb4ec), Rgb::Hex(0xd4eefa)); break;
-        case Mood::Sunset: Band(cr, 0, horizon, Rgb::Hex(0x5a5aa8), Rgb::Hex(0xffb27a)); break;
+        case Mood::Day:
+            Band(cr, 0, horizon, Rgb::Hex(0x5fb4ec), Rgb::Hex(0xd4eefa));
+            break;
+        case Mood::Sunset:
+            Band(cr, 0, horizon, Rgb::Hex(0x5a5aa8), Rgb::Hex(0xffb27a));
+            break;
         case Mood::Night:
             Band(cr, 0, horizon, Rgb::Hex(0x141a3c), Rgb::Hex(0x3a4a86));
             for (int i = 0; i < 140; ++i) {
@@ -48,8 +52,8 @@ void Hills(cairo_t* cr, Rng& rng, double baseY, double amplitude, double bottom,
     cairo_move_to(cr, -10, bottom);
     for (double x = -10; x <= W + 10; x += 8) {
         double t = x / W * 2 * M_PI;
-        cairo_line_to(cr, x, baseY - amplitude * (0.6 * std::sin(f1 * t + p1) +
-                                                  0.4 * std::sin(f2 * t + p2)));
+        cairo_line_to(
+            cr, x, baseY - amplitude * (0.6 * std::sin(f1 * t + p1) + 0.4 * std::sin(f2 * t + p2)));
     }
     cairo_line_to(cr, W + 10, bottom);
     cairo_close_path(cr);
@@ -148,8 +152,8 @@ void City(cairo_t* cr, const Scene& s, Rng& rng) {
 
 void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
     Sky(cr, s.mood, 470, rng);
-    Hills(cr, rng, 440, 50, 480, Rgb::Hex(0x7aa88a));
-    Band(cr, 460, 820, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
+    Hills(cr, rng, 420, 40, 480, Rgb::Hex(0x7aa88a));
+    Band(cr, 462, 820, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
     Waves(cr, rng, 470, 810, Rgb::Hex(0xa8dcf0), 90);
     Band(cr, 810, H, Rgb::Hex(0xb8aa98), Rgb::Hex(0x8a7c6c));
     for (double y = 830; y < H; y += 40) {
@@ -255,7 +259,7 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     }
     Stroke(cr, Rgb::Hex(0xd9c6a6), 2);
     // The window: sky, frame and curtains.
-    double wx = s.backdropSeed % 2 ? 1180 : 520;
+    double wx = s.backdropSeed % 2 ? 900 : 730;
     cairo_rectangle(cr, wx, 60, 300, 230);
     Gradient(cr, 60, 290, s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
              Rgb::Hex(0xdff2fb));
@@ -272,9 +276,9 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_close_path(cr);
         Shaded(cr, Rgb::Hex(0xe86a5a), 2.4);
     }
-    for (double y : {330.0, 500.0}) {
-        cairo_rectangle(cr, 60, y, 380, 16);
-        cairo_rectangle(cr, W - 440, y, 380, 16);
+    for (double y : {290.0, 520.0}) {
+        cairo_rectangle(cr, 60, y, 520, 16);
+        cairo_rectangle(cr, W - 580, y, 520, 16);
     }
     Shaded(cr, Rgb::Hex(0xa0683a), 2.4);
     cairo_rectangle(cr, 0, 700, W, 34);
@@ -307,17 +311,38 @@ void DrawBackdrop(cairo_t* cr, const Scene& scene) {
     Rng rng(scene.backdropSeed);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (scene.theme) {
-        case Theme::Meadow: Meadow(cr, scene, rng); break;
-        case Theme::Beach: Beach(cr, scene, rng); break;
-        case Theme::City: City(cr, scene, rng); break;
-        case Theme::Harbour: Harbour(cr, scene, rng); break;
-        case Theme::Forest: Forest(cr, scene, rng); break;
-        case Theme::Reef: Reef(cr, scene, rng); break;
-        case Theme::Space: Space(cr, scene, rng); break;
-        case Theme::Winter: Winter(cr, scene, rng); break;
-        case Theme::Kitchen: Kitchen(cr, scene, rng); break;
-        case Theme::Desert: Desert(cr, scene, rng); break;
-        case Theme::Count: break;
+        case Theme::Meadow:
+            Meadow(cr, scene, rng);
+            break;
+        case Theme::Beach:
+            Beach(cr, scene, rng);
+            break;
+        case Theme::City:
+            City(cr, scene, rng);
+            break;
+        case Theme::Harbour:
+            Harbour(cr, scene, rng);
+            break;
+        case Theme::Forest:
+            Forest(cr, scene, rng);
+            break;
+        case Theme::Reef:
+            Reef(cr, scene, rng);
+            break;
+        case Theme::Space:
+            Space(cr, scene, rng);
+            break;
+        case Theme::Winter:
+            Winter(cr, scene, rng);
+            break;
+        case Theme::Kitchen:
+            Kitchen(cr, scene, rng);
+            break;
+        case Theme::Desert:
+            Desert(cr, scene, rng);
+            break;
+        case Theme::Count:
+            break;
     }
 }
 

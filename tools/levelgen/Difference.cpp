@@ -6,15 +6,24 @@ namespace Tools::Levelgen {
 
 const char* ChangeName(Change change) {
     switch (change) {
-        case Change::Removed: return "removed";
-        case Change::Added: return "added";
-        case Change::Recoloured: return "recoloured";
-        case Change::Mirrored: return "mirrored";
-        case Change::Moved: return "moved";
-        case Change::Resized: return "resized";
-        case Change::Detail: return "detail changed";
-        case Change::Cloned: return "cloned";
-        case Change::Erased: return "erased";
+        case Change::Removed:
+            return "removed";
+        case Change::Added:
+            return "added";
+        case Change::Recoloured:
+            return "recoloured";
+        case Change::Mirrored:
+            return "mirrored";
+        case Change::Moved:
+            return "moved";
+        case Change::Resized:
+            return "resized";
+        case Change::Detail:
+            return "detail changed";
+        case Change::Cloned:
+            return "cloned";
+        case Change::Erased:
+            return "erased";
     }
     return "?";
 }

@@ -22,14 +22,14 @@ struct Difference {
 // The frame rules every level keeps, shared by the scene and the photo levels.
 struct FrameRules {
     static constexpr int kCount = 5;
-    static constexpr int kMinSide = 128;     // a little above the 120 a frame must have
-    static constexpr int kMaxSide = 560;     // larger frames make a find too easy
-    static constexpr int kEdge = 24;         // keep clear of the outer 20 pixels
-    static constexpr int kMargin = 14;       // around the changed pixels
-    static constexpr int kGap = 10;          // between two frames
-    static constexpr int kThreshold = 48;    // channel change that counts as visible
-    static constexpr int kMinChanged = 1400; // visibly changed pixels a difference needs
-    static constexpr int kMinExtent = 30;    // and its changed area must be this wide and high
+    static constexpr int kMinSide = 128;      // a little above the 120 a frame must have
+    static constexpr int kMaxSide = 560;      // larger frames make a find too easy
+    static constexpr int kEdge = 24;          // keep clear of the outer 20 pixels
+    static constexpr int kMargin = 14;        // around the changed pixels
+    static constexpr int kGap = 10;           // between two frames
+    static constexpr int kThreshold = 48;     // channel change that counts as visible
+    static constexpr int kMinChanged = 1400;  // visibly changed pixels a difference needs
+    static constexpr int kMinExtent = 30;     // and its changed area must be this wide and high
 };
 
 // Turns the bounding box of a difference's changed pixels into its frame: a margin around it,

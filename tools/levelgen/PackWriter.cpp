@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace Tools::Levelgen {
 
-Engine::Result<bool> WriteLevelList(const std::string& path, const std::vector<LevelEntry>& levels) {
+Engine::Result<bool> WriteLevelList(const std::string& path,
+                                    const std::vector<LevelEntry>& levels) {
     std::ostringstream out;
     out << "[\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {

@@ -20,5 +20,4 @@ Engine::Result<bool> WriteLevelList(const std::string& path, const std::vector<L
 // Reads a level list written by WriteLevelList (or by hand); a missing file is an empty list.
 Engine::Result<std::vector<LevelEntry>> ReadLevelList(const std::string& path);
 
-
 }  // namespace Tools::Levelgen

@@ -6,7 +6,9 @@
 namespace Tools::Levelgen::Paint {
 namespace {
 
-Rgb OutlineOf(const Rgb& base) { return base.Darker(0.62).Mix({0.08, 0.06, 0.1}, 0.3); }
+Rgb OutlineOf(const Rgb& base) {
+    return base.Darker(0.62).Mix({0.08, 0.06, 0.1}, 0.3);
+}
 
 // The outline is stroked twice as wide under the fill, so that sub-paths which overlap (the
 // puffs of a cloud, the crowns of a tree) show one outline around their union.

@@ -96,12 +96,17 @@ public:
                                   0.5 * (l.b + (r.b - l.b) * u + t.b + (b.b - t.b) * v)};
                         break;
                     }
-                    case Change::Mirrored: edited = at(2 * cx - x, y); break;
+                    case Change::Mirrored:
+                        edited = at(2 * cx - x, y);
+                        break;
                     case Change::Resized:
                         edited = at(cx + (x - cx) / 1.6, cy + (y - cy) / 1.6);
                         break;
-                    case Change::Cloned: edited = at(x + dx, y + dy); break;
-                    default: break;
+                    case Change::Cloned:
+                        edited = at(x + dx, y + dy);
+                        break;
+                    default:
+                        break;
                 }
                 row[x] = Pack({old.r + (edited.r - old.r) * w, old.g + (edited.g - old.g) * w,
                                old.b + (edited.b - old.b) * w});
@@ -113,8 +118,8 @@ public:
 private:
     // A small drawn object in the look of the illustrated levels.
     void AddSticker(const Rect& patch) {
-        static const PropKind kinds[] = {PropKind::Star, PropKind::Flower, PropKind::Bird,
-                                         PropKind::Apple, PropKind::Gift, PropKind::BeachBall};
+        static const PropKind kinds[] = {PropKind::Star,  PropKind::Flower, PropKind::Bird,
+                                         PropKind::Apple, PropKind::Gift,   PropKind::BeachBall};
         static const unsigned colours[] = {0xe8322b, 0xf6c52a, 0x4aa3df, 0xe85a9a, 0x7b5ec4};
         Prop p;
         p.kind = kinds[_rng.Int(0, 5)];
@@ -126,7 +131,8 @@ private:
         // Fit the object's ink into the patch.
         p.scale = 1;
         Rect ink = InkBounds(p);
-        p.scale = 0.8 * std::min(patch.w / static_cast<double>(ink.w), patch.h / static_cast<double>(ink.h));
+        p.scale = 0.8 * std::min(patch.w / static_cast<double>(ink.w),
+                                 patch.h / static_cast<double>(ink.h));
         ink = InkBounds(p);
         p.x += (patch.x + patch.w / 2.0) - (ink.x + ink.w / 2.0);
         p.y += (patch.y + patch.h / 2.0) - (ink.y + ink.h / 2.0);
@@ -148,8 +154,8 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
     Rng rng(seed);
     Canvas top = FitToLevel(picture);
     Canvas bottom = top.Copy();
-    std::vector<Change> kinds{Change::Recoloured, Change::Erased, Change::Mirrored,
-                              Change::Cloned, Change::Resized, Change::Added};
+    std::vector<Change> kinds{Change::Recoloured, Change::Erased,  Change::Mirrored,
+                              Change::Cloned,     Change::Resized, Change::Added};
     rng.Shuffle(kinds);
     kinds.resize(FrameRules::kCount);
 
@@ -161,9 +167,10 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
         for (int attempt = 0; attempt < 80 && !placed; ++attempt) {
             Change change = attempt < 60 ? wanted : Change::Added;
             int side = rng.Int(140, 230);
-            Rect patch{rng.Int(FrameRules::kEdge + 16, kPictureWidth - FrameRules::kEdge - 16 - side),
-                       rng.Int(FrameRules::kEdge + 16, kPictureHeight - FrameRules::kEdge - 16 - side),
-                       side, side};
+            Rect patch{
+                rng.Int(FrameRules::kEdge + 16, kPictureWidth - FrameRules::kEdge - 16 - side),
+                rng.Int(FrameRules::kEdge + 16, kPictureHeight - FrameRules::kEdge - 16 - side),
+                side, side};
             if (!KeepsApart(patch.Inflated(FrameRules::kMargin), differences)) continue;
 
             Canvas trial = bottom.Copy();

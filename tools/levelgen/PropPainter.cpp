@@ -83,7 +83,9 @@ static_assert(std::size(kKinds) == static_cast<std::size_t>(PropKind::Count),
 
 }  // namespace
 
-const PropTraits& TraitsOf(PropKind kind) { return kKinds[static_cast<std::size_t>(kind)].traits; }
+const PropTraits& TraitsOf(PropKind kind) {
+    return kKinds[static_cast<std::size_t>(kind)].traits;
+}
 
 void DrawProp(cairo_t* cr, const Prop& prop) {
     if (!prop.visible) return;

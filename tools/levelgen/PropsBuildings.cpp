@@ -18,7 +18,9 @@ void Window(cairo_t* cr, double x, double y, double w, double h, bool lit) {
 }
 
 // A cheap stable hash so that the lit windows of a tower do not depend on draw order.
-bool Lit(int variant, int i) { return ((variant * 2654435761u + i * 40503u) >> 7) % 3 == 0; }
+bool Lit(int variant, int i) {
+    return ((variant * 2654435761u + i * 40503u) >> 7) % 3 == 0;
+}
 
 }  // namespace
 
@@ -49,8 +51,8 @@ void Barn(cairo_t* cr, const Prop& p) {
     GroundShadow(cr, 120);
     Polygon(cr, {-100, 0, -100, -120, -70, -170, 0, -196, 70, -170, 100, -120, 100, 0});
     Shaded(cr, p.main);
-    Polygon(cr, {-108, -116, -74, -176, 0, -204, 74, -176, 108, -116, 100, -112, 70, -162, 0,
-                 -188, -70, -162, -100, -112});
+    Polygon(cr, {-108, -116, -74, -176, 0, -204, 74,  -176, 108,  -116,
+                 100,  -112, 70,  -162, 0, -188, -70, -162, -100, -112});
     Shaded(cr, Rgb::Hex(0x5a4a48));
     cairo_rectangle(cr, -40, -90, 80, 90);
     Shaded(cr, p.main.Darker(0.15));

@@ -24,8 +24,8 @@ void Tree(cairo_t* cr, const Prop& p) {
     Circle(cr, -40, -110, 9);
     Flat(cr, p.main.Lighter(0.35), 0.6);
     if (p.detail) {
-        const double fruit[][2] = {{-30, -120}, {8, -100}, {34, -120}, {-6, -145}, {-46, -92},
-                                   {22, -160}, {44, -92}};
+        const double fruit[][2] = {{-30, -120}, {8, -100},  {34, -120}, {-6, -145},
+                                   {-46, -92},  {22, -160}, {44, -92}};
         for (auto& f : fruit) {
             Circle(cr, f[0], f[1], 8);
             Rounded(cr, Rgb::Hex(0xe8322b), 2);
@@ -93,8 +93,8 @@ void Bush(cairo_t* cr, const Prop& p) {
     cairo_rectangle(cr, -55, -30, 110, 30);
     Shaded(cr, p.main);
     if (p.detail) {
-        const double spots[][2] = {{-40, -36}, {-12, -60}, {14, -40}, {38, -34}, {-18, -22},
-                                   {10, -16}, {0, -64}};
+        const double spots[][2] = {{-40, -36}, {-12, -60}, {14, -40}, {38, -34},
+                                   {-18, -22}, {10, -16},  {0, -64}};
         for (auto& s : spots) {
             for (int k = 0; k < 5; ++k) {
                 double a = k * 2 * M_PI / 5;
@@ -270,17 +270,13 @@ void Coral(cairo_t* cr, const Prop& p) {
 void Seaweed(cairo_t* cr, const Prop& p) {
     int strands = p.detail ? 4 : 3;
     for (int i = 0; i < strands; ++i) {
-        double x = (i - 1) * 16.0;
-        double h = 150 - i * 18 + (i == 3 ? 40 : 0);
-        cairo_move_to(cr, x - 7, 0);
-        for (int k = 1; k <= 6; ++k) {
-            double y = -h * k / 6;
-            cairo_line_to(cr, x + ((k % 2) ? 14 : -6), y);
-        }
-        for (int k = 6; k >= 0; --k) {
-            double y = -h * k / 6;
-            cairo_line_to(cr, x + ((k % 2) ? 22 : 2) + (k == 6 ? -4 : 0), y);
-        }
+        double x = (i - 1) * 18.0;
+        double h = 150 - i * 16 + (i == 3 ? 50 : 0);
+        double sway = (i % 2 ? -1 : 1) * 16;
+        // A ribbon that waves: out along one edge, back along the other.
+        cairo_move_to(cr, x - 8, 0);
+        cairo_curve_to(cr, x - 8 + sway, -h * 0.33, x - 8 - sway, -h * 0.66, x + sway * 0.5, -h);
+        cairo_curve_to(cr, x + 8 - sway, -h * 0.66, x + 8 + sway, -h * 0.33, x + 8, 0);
         cairo_close_path(cr);
         Shaded(cr, p.main.Mix(p.accent, i * 0.15), 2.4);
     }

@@ -60,23 +60,33 @@ void Star(cairo_t* cr, const Prop& p) {
 void Parasol(cairo_t* cr, const Prop& p) {
     GroundShadow(cr, 90);
     cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 16, -190);
+    cairo_line_to(cr, 12, -190);
     Stroke(cr, Rgb::Hex(0x6b4a2e), 6);
     cairo_save(cr);
-    cairo_translate(cr, 16, -190);
-    cairo_rotate(cr, 0.12);
-    for (int i = 0; i < 6; ++i) {
-        double a0 = M_PI + i * M_PI / 6, a1 = a0 + M_PI / 6;
-        cairo_move_to(cr, 0, -6);
-        cairo_line_to(cr, 110 * std::cos(a0), 60 * std::sin(a0) + 36);
-        cairo_curve_to(cr, 110 * std::cos((a0 + a1) / 2), 60 * std::sin((a0 + a1) / 2) + 50,
-                       110 * std::cos((a0 + a1) / 2), 60 * std::sin((a0 + a1) / 2) + 50,
-                       110 * std::cos(a1), 60 * std::sin(a1) + 36);
+    cairo_translate(cr, 12, -190);
+    cairo_rotate(cr, 0.1);
+    // A dome with a scalloped hem, striped by clipping wedges from its top.
+    auto dome = [&] {
+        cairo_move_to(cr, -110, 0);
+        cairo_curve_to(cr, -100, -84, 100, -84, 110, 0);
+        for (int k = 0; k < 6; ++k) {
+            double x0 = 110 - k * 220.0 / 6, x1 = x0 - 220.0 / 6;
+            cairo_curve_to(cr, x0 - 6, 16, x1 + 6, 16, x1, 0);
+        }
         cairo_close_path(cr);
-        Shaded(cr, i % 2 ? kWhite : p.main, 2.4);
+    };
+    dome();
+    Shaded(cr, p.main);
+    cairo_save(cr);
+    dome();
+    cairo_clip(cr);
+    for (int i = 1; i < 6; i += 2) {
+        Polygon(cr, {0, -70, -110 + i * 220.0 / 6, 20, -110 + (i + 1) * 220.0 / 6, 20});
     }
+    Flat(cr, kWhite);
+    cairo_restore(cr);
     if (p.detail) {
-        Circle(cr, 0, -12, 11);
+        Circle(cr, 0, -64, 11);
         Rounded(cr, p.accent, 2);
     }
     cairo_restore(cr);

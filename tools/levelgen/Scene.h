@@ -9,7 +9,19 @@
 
 namespace Tools::Levelgen {
 
-enum class Theme { Meadow, Beach, City, Harbour, Forest, Reef, Space, Winter, Kitchen, Desert, Count };
+enum class Theme {
+    Meadow,
+    Beach,
+    City,
+    Harbour,
+    Forest,
+    Reef,
+    Space,
+    Winter,
+    Kitchen,
+    Desert,
+    Count
+};
 enum class Mood { Day, Sunset, Night };
 
 const char* ThemeName(Theme theme);

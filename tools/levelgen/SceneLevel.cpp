@@ -33,7 +33,9 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
     Prop p = prop;
     switch (change) {
         case Change::Removed:
-        case Change::Added: p.visible = false; return p;
+        case Change::Added:
+            p.visible = false;
+            return p;
         case Change::Recoloured: {
             std::vector<Rgb> far;
             for (unsigned c : kRecolours) {
@@ -63,7 +65,8 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
             p.detail = !p.detail;
             return p;
         case Change::Cloned:
-        case Change::Erased: return std::nullopt;
+        case Change::Erased:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -74,8 +77,8 @@ public:
 
     // Chooses five differences of varied kinds; false when the scene has too few fair ones.
     bool Plan() {
-        std::vector<Change> kinds{Change::Removed, Change::Added, Change::Recoloured,
-                                  Change::Moved, Change::Resized, Change::Detail};
+        std::vector<Change> kinds{Change::Removed, Change::Added,   Change::Recoloured,
+                                  Change::Moved,   Change::Resized, Change::Detail};
         _rng.Shuffle(kinds);
         // Five of the six, then fall back on any kind when a scene cannot offer one.
         std::vector<Change> wanted(kinds.begin(), kinds.begin() + FrameRules::kCount);
@@ -124,8 +127,10 @@ private:
         const Prop& before = _bottom.props[index];
         std::optional<Prop> after = Edited(before, change, _rng);
         if (!after) return false;
-        Rect region = InkBounds(before).United(InkBounds(*after)).Inflated(3).Intersected(
-            {0, 0, kPictureWidth, kPictureHeight});
+        Rect region = InkBounds(before)
+                          .United(InkBounds(*after))
+                          .Inflated(3)
+                          .Intersected({0, 0, kPictureWidth, kPictureHeight});
         if (region.Empty() || region.w > 900 || region.h > 900) return false;
 
         Scene edited = _bottom;
@@ -197,9 +202,10 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
         Canvas bottom = RenderAll(planner.Bottom());
         if (!DifferencesAreClean(top, bottom, planner.Differences())) continue;
         std::vector<Difference> differences = planner.Differences();
-        std::sort(differences.begin(), differences.end(), [](const Difference& a, const Difference& b) {
-            return a.frame.y != b.frame.y ? a.frame.y < b.frame.y : a.frame.x < b.frame.x;
-        });
+        std::sort(differences.begin(), differences.end(),
+                  [](const Difference& a, const Difference& b) {
+                      return a.frame.y != b.frame.y ? a.frame.y < b.frame.y : a.frame.x < b.frame.x;
+                  });
         return LevelPictures{std::move(top), std::move(bottom), std::move(differences),
                              ThemeName(theme)};
     }

@@ -11,8 +11,8 @@ namespace {
 using Palette = std::vector<unsigned>;
 const Palette kFoliage{0x5aa83a, 0x4c9a3b, 0x7cbf45, 0x3f8a4a, 0x8bbf3a};
 const Palette kPines{0x2f7a4a, 0x3a8a52, 0x2a6a48};
-const Palette kBright{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df, 0x7b5ec4, 0xe85a9a, 0x2fb59a,
-                      0x3f6fd8};
+const Palette kBright{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df,
+                      0x7b5ec4, 0xe85a9a, 0x2fb59a, 0x3f6fd8};
 const Palette kWalls{0xf2e2c4, 0xe9c9a0, 0xcfe0e8, 0xf4d0c0, 0xe6e0f0, 0xf6e6a0};
 const Palette kRoofs{0xc0443a, 0x8a4f3a, 0x3f5f8a, 0x5a5a64, 0x2f7a6a};
 const Palette kWood{0xa0683a, 0x8a5a34, 0xb87a44};
@@ -29,6 +29,8 @@ const Palette kMetal{0xb8bcc8, 0x9aa0b0, 0xd0c8b8};
 const Palette kPanels{0x3f6fd8, 0x2a4a9a};
 const Palette kVisor{0xf2b84a, 0x6ac0f0};
 const Palette kCamel{0xd8a868, 0xc89858};
+const Palette kFox{0xe8742a, 0xd8602a, 0xf0962e};
+const Palette kSnowRoof{0xf4f8fc, 0xeaf0f8};
 
 // Where and how large a kind appears: anchors anywhere in [x0, x1] x [y0, y1], scaled from
 // `farScale` at y0 to `nearScale` at y1, so that things further back look smaller.
@@ -79,10 +81,11 @@ public:
     }
 
     void Finish() {
-        std::stable_sort(_scene.props.begin(), _scene.props.end(), [](const Prop& a, const Prop& b) {
-            if (a.layer != b.layer) return a.layer < b.layer;
-            return a.layer == 1 && a.y < b.y;
-        });
+        std::stable_sort(_scene.props.begin(), _scene.props.end(),
+                         [](const Prop& a, const Prop& b) {
+                             if (a.layer != b.layer) return a.layer < b.layer;
+                             return a.layer == 1 && a.y < b.y;
+                         });
     }
 
 private:
@@ -158,12 +161,14 @@ void ComposeCity(Composer& c, Mood mood) {
 void ComposeHarbour(Composer& c, Mood mood) {
     Sky(c, mood != Mood::Night);
     c.Add({K::Lighthouse, 1, 1, 120, W - 120, 520, 540, 0.85, 0.9, &kBright, &kBright});
-    c.Add({K::House, 2, 3, 100, W - 100, 470, 480, 0.45, 0.5, &kWalls, &kRoofs, 1, true, 0.3});
+    c.Add({K::House, 2, 3, 100, W - 100, 452, 458, 0.45, 0.5, &kWalls, &kRoofs, 1, true, 0.3});
     c.Add({K::Sailboat, 3, 4, 120, W - 120, 540, 780, 0.6, 1.0, &kBright, &kWhiteish});
     c.Add({K::Buoy, 1, 2, 100, W - 100, 560, 780, 0.7, 1.0, &kBright, &kBright});
-    c.Add({K::Barrel, 2, 3, 100, W - 100, 860, 1000, 1.0, 1.2, &kWood, &kWood});
-    c.Add({K::Crate, 2, 3, 100, W - 100, 860, 1010, 0.9, 1.1, &kWood, &kWood});
-    c.Add({K::Person, 1, 2, 100, W - 100, 880, 1000, 1.0, 1.15, &kBright, &kDark});
+    c.Add({K::Barrel, 2, 4, 100, W - 100, 860, 1000, 1.1, 1.3, &kWood, &kWood});
+    c.Add({K::Crate, 2, 3, 100, W - 100, 860, 1010, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Person, 2, 3, 100, W - 100, 880, 1020, 1.1, 1.25, &kBright, &kDark});
+    c.Add({K::Bench, 1, 1, 100, W - 100, 880, 900, 1.1, 1.1, &kWood, &kWood});
+    c.Add({K::Crab, 0, 1, 100, W - 100, 960, 1040, 1.1, 1.2, &kCoral, &kCoral});
     c.Add({K::LampPost, 1, 2, 80, W - 80, 840, 860, 1.0, 1.0, &kDark, &kDark});
     c.Add({K::Chest, 0, 1, 100, W - 100, 960, 1030, 1.0, 1.1, &kWood, &kWood});
 }
@@ -174,7 +179,7 @@ void ComposeForest(Composer& c, Mood mood) {
     c.Add({K::Tree, 2, 3, 60, W - 60, 600, 700, 0.9, 1.1, &kFoliage, &kBark, 1, true, 0.3});
     c.Add({K::Tent, 1, 1, 200, W - 200, 700, 760, 1.0, 1.1, &kBright, &kBright});
     c.Add({K::Bush, 2, 3, 60, W - 60, 700, 860, 0.9, 1.2, &kFoliage, &kBright});
-    c.Add({K::Fox, 1, 2, 100, W - 100, 780, 920, 1.0, 1.2, &kCoral, &kCoral});
+    c.Add({K::Fox, 1, 2, 100, W - 100, 780, 920, 1.0, 1.2, &kFox, &kFox});
     c.Add({K::Person, 1, 1, 100, W - 100, 760, 900, 1.0, 1.15, &kBright, &kDark});
     c.Add({K::Rock, 2, 3, 60, W - 60, 800, 1000, 1.0, 1.3, &kStone, &kStone});
     c.Add({K::Mushroom, 2, 4, 60, W - 60, 900, 1040, 1.2, 1.5, &kBright, &kBright});
@@ -182,8 +187,8 @@ void ComposeForest(Composer& c, Mood mood) {
 }
 
 void ComposeReef(Composer& c, Mood) {
-    c.Add({K::Fish, 6, 8, 120, W - 120, 140, 760, 0.7, 1.1, &kBright, &kBright, 1, true, 0.1});
-    c.Add({K::Jellyfish, 1, 2, 120, W - 120, 160, 500, 0.8, 1.0, &kCoral, &kCoral});
+    c.Add({K::Fish, 8, 10, 120, W - 120, 140, 780, 0.8, 1.2, &kBright, &kBright, 1, true, 0.1});
+    c.Add({K::Jellyfish, 1, 2, 120, W - 120, 160, 500, 1.2, 1.4, &kCoral, &kCoral});
     c.Add({K::Turtle, 1, 1, 200, W - 200, 300, 600, 0.9, 1.1, &kFoliage, &kFoliage});
     c.Add({K::Coral, 3, 4, 80, W - 80, 880, 1020, 1.0, 1.3, &kCoral, &kCoral});
     c.Add({K::Seaweed, 2, 4, 60, W - 60, 880, 1040, 0.9, 1.2, &kFoliage, &kFoliage});
@@ -205,11 +210,12 @@ void ComposeSpace(Composer& c, Mood) {
 
 void ComposeWinter(Composer& c, Mood mood) {
     Sky(c, mood == Mood::Day);
-    c.Add({K::House, 3, 4, 120, W - 120, 590, 640, 0.85, 1.0, &kWalls, &kRoofs, 1, true, 0.25});
+    c.Add({K::House, 3, 4, 120, W - 120, 590, 640, 0.85, 1.0, &kWalls, &kSnowRoof, 1, true, 0.25});
     c.Add({K::Pine, 3, 5, 60, W - 60, 600, 720, 0.8, 1.1, &kPines, &kBark, 1, true, 0.3});
-    c.Add({K::Snowman, 1, 2, 120, W - 120, 760, 900, 1.0, 1.15, &kBright, &kBright});
+    c.Add({K::Pine, 2, 3, 60, W - 60, 900, 1040, 1.3, 1.5, &kPines, &kBark, 1, true, 0.2});
+    c.Add({K::Snowman, 2, 2, 120, W - 120, 760, 980, 1.0, 1.25, &kBright, &kBright});
     c.Add({K::LampPost, 1, 2, 80, W - 80, 700, 760, 1.0, 1.05, &kDark, &kDark});
-    c.Add({K::Person, 1, 3, 100, W - 100, 780, 940, 1.0, 1.2, &kBright, &kDark});
+    c.Add({K::Person, 2, 3, 100, W - 100, 780, 960, 1.0, 1.25, &kBright, &kDark});
     c.Add({K::Sled, 1, 2, 100, W - 100, 880, 1020, 1.0, 1.2, &kBright, &kBright});
     c.Add({K::Gift, 1, 2, 100, W - 100, 940, 1030, 1.0, 1.2, &kBright, &kBright});
 }
@@ -217,25 +223,25 @@ void ComposeWinter(Composer& c, Mood mood) {
 void ComposeKitchen(Composer& c, Mood) {
     const Palette jam{0xc0304a, 0xf28c28, 0x7b3aa0, 0xe8c03a};
     const Palette glass{0x3a8a52, 0x3a6ab0, 0x8a3a2a};
-    c.Add({K::WallClock, 1, 1, 180, W - 180, 130, 170, 0.9, 1.0, &kBright, &kBright, 0});
-    for (double shelf : {330.0, 500.0}) {
-        c.Add({K::Jar, 1, 2, 90, 410, shelf, shelf, 0.9, 0.9, &jam, &kBright, 1, true, 0.05});
-        c.Add({K::Bottle, 1, 1, 90, 410, shelf, shelf, 0.85, 0.85, &glass, &kDark, 1, true, 0.05});
-        c.Add({K::Cup, 0, 1, 90, 410, shelf, shelf, 0.9, 0.9, &kBright, &kBright, 1, true, 0.05});
-        c.Add({K::Jar, 1, 2, W - 410, W - 90, shelf, shelf, 0.9, 0.9, &jam, &kBright, 1, true,
-               0.05});
-        c.Add({K::PlantPot, 0, 1, W - 410, W - 90, shelf, shelf, 0.8, 0.8, &kCoral, &kBright, 1,
+    c.Add({K::WallClock, 1, 1, 180, W - 180, 140, 170, 1.3, 1.4, &kBright, &kBright, 0});
+    for (double shelf : {290.0, 520.0}) {
+        c.Add({K::Jar, 1, 2, 90, 560, shelf, shelf, 1.3, 1.3, &jam, &kBright, 1, true, 0.05});
+        c.Add({K::Bottle, 1, 1, 90, 560, shelf, shelf, 1.2, 1.2, &glass, &kDark, 1, true, 0.05});
+        c.Add({K::Cup, 0, 1, 90, 560, shelf, shelf, 1.3, 1.3, &kBright, &kBright, 1, true, 0.05});
+        c.Add(
+            {K::Jar, 1, 2, W - 560, W - 90, shelf, shelf, 1.3, 1.3, &jam, &kBright, 1, true, 0.05});
+        c.Add({K::PlantPot, 0, 1, W - 560, W - 90, shelf, shelf, 1.1, 1.1, &kCoral, &kBright, 1,
                true, 0.05});
-        c.Add({K::Cup, 1, 1, W - 410, W - 90, shelf, shelf, 0.9, 0.9, &kBright, &kBright, 1, true,
+        c.Add({K::Cup, 1, 1, W - 560, W - 90, shelf, shelf, 1.3, 1.3, &kBright, &kBright, 1, true,
                0.05});
     }
-    c.Add({K::Pot, 1, 1, 100, W - 100, 712, 724, 1.1, 1.2, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Kettle, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Bread, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kSand, &kSand, 1, true, 0.05});
-    c.Add({K::Apple, 2, 3, 100, W - 100, 712, 724, 1.1, 1.2, &kCoral, &kCoral, 1, true, 0.05});
-    c.Add({K::Cup, 1, 2, 100, W - 100, 712, 724, 1.0, 1.1, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Bottle, 1, 1, 100, W - 100, 712, 724, 1.0, 1.0, &glass, &kDark, 1, true, 0.05});
-    c.Add({K::PlantPot, 1, 1, 100, W - 100, 712, 724, 1.0, 1.1, &kCoral, &kBright, 1, true, 0.05});
+    c.Add({K::Pot, 1, 1, 100, W - 100, 712, 724, 1.6, 1.7, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Kettle, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bread, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kSand, &kSand, 1, true, 0.05});
+    c.Add({K::Apple, 2, 3, 100, W - 100, 712, 724, 1.6, 1.7, &kCoral, &kCoral, 1, true, 0.05});
+    c.Add({K::Cup, 1, 2, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bottle, 1, 1, 100, W - 100, 712, 724, 1.5, 1.5, &glass, &kDark, 1, true, 0.05});
+    c.Add({K::PlantPot, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kCoral, &kBright, 1, true, 0.05});
 }
 
 void ComposeDesert(Composer& c, Mood mood) {
@@ -253,17 +259,28 @@ void ComposeDesert(Composer& c, Mood mood) {
 
 const char* ThemeName(Theme theme) {
     switch (theme) {
-        case Theme::Meadow: return "farm meadow";
-        case Theme::Beach: return "beach";
-        case Theme::City: return "city street";
-        case Theme::Harbour: return "harbour";
-        case Theme::Forest: return "forest";
-        case Theme::Reef: return "coral reef";
-        case Theme::Space: return "outer space";
-        case Theme::Winter: return "winter village";
-        case Theme::Kitchen: return "kitchen";
-        case Theme::Desert: return "desert caravan";
-        case Theme::Count: break;
+        case Theme::Meadow:
+            return "farm meadow";
+        case Theme::Beach:
+            return "beach";
+        case Theme::City:
+            return "city street";
+        case Theme::Harbour:
+            return "harbour";
+        case Theme::Forest:
+            return "forest";
+        case Theme::Reef:
+            return "coral reef";
+        case Theme::Space:
+            return "outer space";
+        case Theme::Winter:
+            return "winter village";
+        case Theme::Kitchen:
+            return "kitchen";
+        case Theme::Desert:
+            return "desert caravan";
+        case Theme::Count:
+            break;
     }
     return "?";
 }
@@ -276,17 +293,38 @@ Scene ComposeScene(Theme theme, Mood mood, std::uint64_t seed) {
     scene.backdropSeed = rng.Next();
     Composer c(scene, rng);
     switch (theme) {
-        case Theme::Meadow: ComposeMeadow(c, mood); break;
-        case Theme::Beach: ComposeBeach(c, mood); break;
-        case Theme::City: ComposeCity(c, mood); break;
-        case Theme::Harbour: ComposeHarbour(c, mood); break;
-        case Theme::Forest: ComposeForest(c, mood); break;
-        case Theme::Reef: ComposeReef(c, mood); break;
-        case Theme::Space: ComposeSpace(c, mood); break;
-        case Theme::Winter: ComposeWinter(c, mood); break;
-        case Theme::Kitchen: ComposeKitchen(c, mood); break;
-        case Theme::Desert: ComposeDesert(c, mood); break;
-        case Theme::Count: break;
+        case Theme::Meadow:
+            ComposeMeadow(c, mood);
+            break;
+        case Theme::Beach:
+            ComposeBeach(c, mood);
+            break;
+        case Theme::City:
+            ComposeCity(c, mood);
+            break;
+        case Theme::Harbour:
+            ComposeHarbour(c, mood);
+            break;
+        case Theme::Forest:
+            ComposeForest(c, mood);
+            break;
+        case Theme::Reef:
+            ComposeReef(c, mood);
+            break;
+        case Theme::Space:
+            ComposeSpace(c, mood);
+            break;
+        case Theme::Winter:
+            ComposeWinter(c, mood);
+            break;
+        case Theme::Kitchen:
+            ComposeKitchen(c, mood);
+            break;
+        case Theme::Desert:
+            ComposeDesert(c, mood);
+            break;
+        case Theme::Count:
+            break;
     }
     c.Finish();
     return scene;

@@ -3,7 +3,6 @@
 // makes one level from a picture a content maker brings and adds it to the pack's level list.
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -73,18 +72,19 @@ int MakePack(const std::string& outDir, std::uint64_t seed, const std::vector<in
             Engine::Result<LevelPictures> level = MakeSceneLevel(number, seed);
             std::optional<std::string> error =
                 level ? SaveLevel(imagesDir, id, *level) : level.ErrorMessage();
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                           started)
-                                 .count();
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             {
                 std::lock_guard lock(mutex);
-                if (error) errors.push_back(*error);
-                else frames[number] = FramesOf(*level);
+                if (error)
+                    errors.push_back(*error);
+                else
+                    frames[number] = FramesOf(*level);
             }
             char timing[32];
             std::snprintf(timing, sizeof timing, "%.2f s", seconds);
-            progress.Finished("level " + id + "  " + (error ? "FAILED: " + *error : Describe(*level)) +
-                              "  " + timing);
+            progress.Finished("level " + id + "  " +
+                              (error ? "FAILED: " + *error : Describe(*level)) + "  " + timing);
         }
     };
     std::vector<std::jthread> pool;
@@ -130,10 +130,12 @@ int MakeFromPicture(const std::string& picturePath, const std::string& id,
         std::fprintf(stderr, "levelgen: %s\n", list.ErrorMessage().c_str());
         return 1;
     }
-    auto same = std::find_if(list->begin(), list->end(),
-                             [&](const LevelEntry& e) { return e.id == id; });
-    if (same != list->end()) same->frames = FramesOf(*level);
-    else list->push_back({id, FramesOf(*level)});
+    auto same =
+        std::find_if(list->begin(), list->end(), [&](const LevelEntry& e) { return e.id == id; });
+    if (same != list->end())
+        same->frames = FramesOf(*level);
+    else
+        list->push_back({id, FramesOf(*level)});
     if (auto r = WriteLevelList(listPath, *list); !r) {
         std::fprintf(stderr, "levelgen: %s\n", r.ErrorMessage().c_str());
         return 1;
@@ -172,16 +174,20 @@ int main(int argc, char** argv) {
     if (!picture.empty()) {
         if (id.empty()) id = fs::path(picture).stem().string();
         if (!IsValidId(id)) {
-            std::fprintf(stderr, "levelgen: level id \"%s\" may hold only letters, digits, _ and -; "
-                                 "pass --id\n", id.c_str());
+            std::fprintf(stderr,
+                         "levelgen: level id \"%s\" may hold only letters, digits, _ and -; "
+                         "pass --id\n",
+                         id.c_str());
             return 2;
         }
         return MakeFromPicture(picture, id, outDir, seed);
     }
 
     std::vector<int> numbers;
-    if (only > 0) numbers.push_back(only);
-    else for (int n = 1; n <= count; ++n) numbers.push_back(n);
+    if (only > 0)
+        numbers.push_back(only);
+    else
+        for (int n = 1; n <= count; ++n) numbers.push_back(n);
     auto started = std::chrono::steady_clock::now();
     int status = MakePack(outDir, seed, numbers, jobs);
     double seconds =
