@@ -41,6 +41,19 @@ SdlSystem::StartResult SdlSystem::Start(VideoMode mode) {
         return result;
     }
 
+    // Without a display SDL falls back to its offscreen driver by itself; for a player that
+    // is a window nobody can see. Only an explicit SDL_VIDEODRIVER may ask for that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if (mode == VideoMode::Display && (chosen == "offscreen" || chosen == "dummy") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        g_started = false;
+        result.failure = Failure::NoDisplay;
+        result.message = "no video device; SDL could only offer its '" + chosen + "' driver";
+        return result;
+    }
+
     std::unique_ptr<SdlSystem> system(new SdlSystem(mode));
     system->_image = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (!system->_image) Log::Warning("SDL_image could not start PNG support: {}", IMG_GetError());
@@ -60,6 +73,22 @@ SdlSystem::~SdlSystem() {
     if (_image) IMG_Quit();
     SDL_Quit();
     g_started = false;
+}
+
+std::filesystem::path SdlSystem::BasePath() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::filesystem::path result(path);
+    SDL_free(path);
+    return result;
+}
+
+std::filesystem::path SdlSystem::PrefPath(const std::string& organization, const std::string& app) {
+    char* path = SDL_GetPrefPath(organization.c_str(), app.c_str());
+    if (!path) return {};
+    std::filesystem::path result(path);
+    SDL_free(path);
+    return result;
 }
 
 std::string SdlSystem::VideoDriver() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ public:
     ~SdlSystem();
     SdlSystem(const SdlSystem&) = delete;
     SdlSystem& operator=(const SdlSystem&) = delete;
+
+    // The folder the executable is in; empty when SDL cannot tell. Needs no started SDL.
+    static std::filesystem::path BasePath();
+    // The per-user folder for this app's saves (created when missing); empty when there is
+    // none. Needs no started SDL.
+    static std::filesystem::path PrefPath(const std::string& organization, const std::string& app);
 
     VideoMode Mode() const { return _mode; }
     // The video driver SDL picked ("x11", "wayland", "dummy", ...).

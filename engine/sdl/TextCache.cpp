@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/Fonts.h"
 
 namespace Engine::Sdl {
 
@@ -33,6 +34,10 @@ std::filesystem::path TextCache::FindFont(const std::filesystem::path& assetsDir
         if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
     }
     return {};
+}
+
+std::filesystem::path FindFont(const std::filesystem::path& assetsDir) {
+    return TextCache::FindFont(assetsDir);
 }
 
 void TextCache::BeginFrame() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+
+namespace CLI {
+class App;
+}
+
+namespace App {
+
+// The command line of the spotdiff executable.
+struct AppOptions {
+    std::filesystem::path dataDir;    // empty: SDL's per-user pref folder
+    std::filesystem::path assetsDir;  // empty: "assets" next to the executable
+    bool headless = false;
+    std::filesystem::path scriptPath;  // empty: no automation
+    std::optional<double> fixedDt;     // seconds per frame, exactly
+    std::optional<std::uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::optional<std::uint32_t> logModules;  // the service host's logging mask, when given
+    std::string scene;                        // a scene by name; empty: the scene the options ask for
+};
+
+// Adds the options above to `cli`, storing into `options`.
+void AddOptions(CLI::App& cli, AppOptions& options);
+
+// "540x960" → {540, 960}. Refuses sizes below 90 x 160 and above 16384.
+Engine::Result<std::pair<int, int>> ParseWindowSize(std::string_view text);
+// A logging mask: decimal, or hexadecimal with 0x, or binary with 0b.
+Engine::Result<std::uint32_t> ParseMask(std::string_view text);
+
+}  // namespace App

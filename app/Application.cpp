@@ -1,0 +1,359 @@
+#include "app/Application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/DisplayInfo.h"
+#include "engine/sdl/EventPump.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/InputTranslator.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlHaptics.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/sdl/Window.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+
+namespace App {
+
+namespace {
+
+using namespace Engine;
+using PointerType = UI::PointerInput::Type;
+
+constexpr double TargetFrameSeconds = 1.0 / 60.0;
+constexpr double LongestFrameSeconds = 0.1;  // a stall (a breakpoint, a drag of the window)
+
+std::filesystem::path ResolveDataDir(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    auto pref = Sdl::SdlSystem::PrefPath("spotdiff", "spotdiff");
+    return pref.empty() ? std::filesystem::path("spotdiff-data") : pref;
+}
+
+std::filesystem::path ResolveAssetsDir(const AppOptions& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    return Sdl::SdlSystem::BasePath() / "assets";
+}
+
+// Everything that lives for the run, in construction order; members are destroyed in reverse,
+// so the scene goes first and SDL last.
+class Runtime final : public IScriptHost {
+public:
+    Runtime(const AppOptions& options, const SceneRegistry& scenes)
+        : _options(options), _scenes(scenes) {}
+
+    int Run();
+
+    void ScriptPointer(PointerType type, int id, float x, float y) override {
+        _pending.push_back({type, id, Sdl::ReferenceToViewport(_renderer->GetViewport(), x, y)});
+    }
+    void ScriptKey(std::string_view name) override {
+        if (!Sdl::PushKey(name)) Log::Warning("Script: there is no key named '{}'", name);
+    }
+    void ScriptScreenshot(const std::filesystem::path& path) override {
+        _screenshots.push_back(path);
+    }
+    void ScriptQuit() override { _quit = true; }
+
+private:
+    int Start();
+    void Wire();
+    bool BuildScene();
+    void TeardownScene();
+    void UpdateScreen();
+    void Render();
+    double NextDeltaTime();
+
+    const AppOptions& _options;
+    const SceneRegistry& _scenes;
+    std::filesystem::path _dataDir, _assetsDir;
+
+    std::unique_ptr<Sdl::SdlSystem> _sdl;
+    std::unique_ptr<Sdl::Window> _window;
+    std::unique_ptr<Sdl::Renderer> _renderer;
+    std::unique_ptr<Sdl::AudioDevice> _audio;
+    std::unique_ptr<IAudioSource> _effects, _music;
+    std::unique_ptr<IClock> _clock;
+    ManualClock* _fixedClock = nullptr;
+    std::unique_ptr<Sdl::SdlHaptics> _haptics;
+    std::unique_ptr<IKeyValueStore> _store;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<Random> _random;
+    std::unique_ptr<Scheduler> _scheduler;
+    std::unique_ptr<ScopedScheduler> _schedulerScope;
+    std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<UI::Canvas> _canvas;
+    Sdl::InputTranslator _input;
+    AppEvents _events;
+    std::unique_ptr<AppContext> _context;
+    std::unique_ptr<ScriptRunner> _script;
+    const SceneRegistry::Entry* _sceneEntry = nullptr;
+    std::unique_ptr<IScene> _scene;
+
+    std::vector<UI::PointerInput> _pending;  // this frame's pointer changes, in order
+    std::vector<std::filesystem::path> _screenshots;
+    UI::DrawList _drawList;
+    Sdl::Viewport _viewport;
+    bool _quit = false;
+    bool _reload = false;
+    IClock::Monotonic _lastFrame{0};
+};
+
+int Runtime::Start() {
+    _dataDir = ResolveDataDir(_options);
+    std::error_code error;
+    std::filesystem::create_directories(_dataDir, error);
+    Log::Init(_dataDir);
+    _assetsDir = ResolveAssetsDir(_options);
+    Log::Info("Data folder '{}', assets '{}'", _dataDir.string(), _assetsDir.string());
+
+    const auto mode = _options.headless ? Sdl::VideoMode::Headless : Sdl::VideoMode::Display;
+    auto started = Sdl::SdlSystem::Start(mode);
+    if (!started.system) {
+        if (started.failure == Sdl::SdlSystem::Failure::NoDisplay) {
+            std::fprintf(stderr,
+                         "spotdiff: no display to open a window on (%s).\n"
+                         "Run with --headless to play without a window (add --script FILE to "
+                         "drive it).\n",
+                         started.message.c_str());
+            Log::Error("No display: {}", started.message);
+            return ExitNoDisplay;
+        }
+        std::fprintf(stderr, "spotdiff: SDL could not start: %s\n", started.message.c_str());
+        return ExitFailure;
+    }
+    _sdl = std::move(started.system);
+
+    Sdl::WindowOptions windowOptions;
+    windowOptions.width = _options.windowWidth;
+    windowOptions.height = _options.windowHeight;
+    windowOptions.fullscreen = _options.fullscreen;
+    auto window = Sdl::Window::Create(windowOptions);
+    if (!window) {
+        std::fprintf(stderr, "spotdiff: %s\n", window.ErrorMessage().c_str());
+        return ExitFailure;
+    }
+    _window = std::move(*window);
+
+    Sdl::RendererOptions renderOptions;
+    renderOptions.fontPath = Sdl::FindFont(_assetsDir);
+    renderOptions.vsync = !_options.headless;
+    // A headless run is for tests and screenshots: every frame shows exactly what it should.
+    renderOptions.missPolicy = _options.headless ? Sdl::PictureMissPolicy::DecodeNow
+                                                 : Sdl::PictureMissPolicy::DecodeInBackground;
+    auto renderer = Sdl::Renderer::ForWindow(
+        *_window, _options.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
+        renderOptions);
+    if (!renderer) {
+        std::fprintf(stderr, "spotdiff: %s\n", renderer.ErrorMessage().c_str());
+        return ExitFailure;
+    }
+    _renderer = std::move(*renderer);
+
+    _audio = Sdl::AudioDevice::Open(_options.headless ? Sdl::AudioDevice::Mode::Silent
+                                                      : Sdl::AudioDevice::Mode::Output);
+    _effects = _audio->CreateEffectsSource();
+    _music = _audio->CreateMusicSource();
+
+    if (_options.fixedDt) {
+        auto clock = std::make_unique<ManualClock>(std::chrono::system_clock::now());
+        _fixedClock = clock.get();
+        _clock = std::move(clock);
+    } else {
+        _clock = std::make_unique<SystemClock>();
+    }
+    _haptics = std::make_unique<Sdl::SdlHaptics>(
+        _options.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,
+        *_clock);
+    _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock);
+    _resources = std::make_unique<Resources>(_assetsDir);
+
+    const std::uint64_t seed = _options.seed ? *_options.seed
+                                             : (std::uint64_t{std::random_device{}()} << 32) ^
+                                                   std::random_device{}();
+    _random = std::make_unique<Random>(seed);
+    Log::Info("Random seed {} (replay with --seed {})", seed, seed);
+    if (_options.logModules) Log::Info("Logging mask set to {:#x}", *_options.logModules);
+
+    _scheduler = std::make_unique<Scheduler>(*_clock);
+    _schedulerScope = std::make_unique<ScopedScheduler>(*_scheduler);
+    _loop = std::make_unique<FrameLoop>(*_scheduler);
+    _canvas = std::make_unique<UI::Canvas>();
+    return ExitOk;
+}
+
+void Runtime::Wire() {
+    _input.Pointer.Add([this](const UI::PointerInput& p) { _pending.push_back(p); });
+    _input.Back.Add([this] { _events.Back.Raise(); });
+    _input.Key.Add([this](std::string_view key) { _events.KeyPressed.Raise(key); });
+    _input.PauseChanged.Add([this](bool paused) { _events.PauseChanged.Raise(paused); });
+    _input.FocusChanged.Add([this](bool focused) { _events.FocusChanged.Raise(focused); });
+    _input.Quit.Add([this] { _quit = true; });
+
+    _loop->Input.Add([this](float) {
+        // Handlers may cause more input (a cancel on a reload): walk a stable copy.
+        for (std::size_t i = 0; i < _pending.size(); ++i) {
+            const UI::PointerInput input = _pending[i];
+            _canvas->Events().Process(input);
+        }
+        _pending.clear();
+    });
+    _loop->Update.Add([this](float dt) {
+        if (_scene) _scene->Update(dt);
+    });
+    // Subscribed before the canvas attaches, so a node destroyed this frame is drawn once more.
+    _loop->Render.Add([this](float) { Render(); });
+    _canvas->Attach(*_loop);
+
+    _context.reset(new AppContext{
+        *_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop, *_effects, *_music,
+        *_haptics, *_random, _options, _events,
+        [this](const Picture& picture) { _renderer->Prefetch(picture); },
+        [this] { _reload = true; }, [this] { _quit = true; }});
+}
+
+bool Runtime::BuildScene() {
+    _scene = _sceneEntry->create();
+    _scene->Build(*_context);
+    return true;
+}
+
+void Runtime::TeardownScene() {
+    if (!_scene) return;
+    _input.CancelPointers();
+    _canvas->Events().CancelAll();
+    _scene->Teardown();
+    _scene.reset();
+    _canvas->Clear();
+    _pending.clear();
+}
+
+void Runtime::UpdateScreen() {
+    const Sdl::Viewport& viewport = _renderer->UpdateViewport();
+    const int outputWidth = _renderer->OutputWidth(), outputHeight = _renderer->OutputHeight();
+    _input.SetGeometry(viewport, _window->Width(), _window->Height(), outputWidth, outputHeight);
+    if (viewport == _viewport) return;
+    _viewport = viewport;
+    _canvas->SetScreenSize(viewport.width, viewport.height);
+    const Sdl::DisplayInfo display = Sdl::QueryDisplay(*_window);
+    const float pixelsPerPoint =
+        _window->Width() > 0 ? static_cast<float>(outputWidth) / static_cast<float>(_window->Width())
+                             : 1.0f;
+    _canvas->SetDpi(display.dpi * pixelsPerPoint);
+    _canvas->SetOrientation(display.portrait ? UI::ScreenOrientation::Portrait
+                                             : UI::ScreenOrientation::LandscapeLeft);
+}
+
+void Runtime::Render() {
+    _haptics->Update();
+    _canvas->BuildDrawList(_drawList);
+    _renderer->Render(_drawList);
+    for (const auto& path : _screenshots) {
+        if (auto error = _renderer->SaveScreenshot(path)) {
+            Log::Error("{}", *error);
+        } else {
+            Log::Info("Screenshot written to '{}'", path.string());
+        }
+    }
+    _screenshots.clear();
+    _renderer->Present();
+}
+
+double Runtime::NextDeltaTime() {
+    if (_fixedClock) {
+        _fixedClock->AdvanceSeconds(*_options.fixedDt);
+        return *_options.fixedDt;
+    }
+    const IClock::Monotonic now = _clock->MonotonicNow();
+    double dt = TargetFrameSeconds;
+    if (_lastFrame.count() != 0) {
+        dt = std::chrono::duration<double>(now - _lastFrame).count();
+        dt = std::clamp(dt, 0.0, LongestFrameSeconds);
+    }
+    _lastFrame = now;
+    return dt;
+}
+
+int Runtime::Run() {
+    if (const int code = Start(); code != ExitOk) return code;
+
+    _sceneEntry = _scenes.Choose(_options.scene);
+    if (!_sceneEntry) {
+        std::string names;
+        for (const auto& name : _scenes.Names()) names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "spotdiff: there is no scene '%s' (scenes: %s)\n",
+                     _options.scene.c_str(), names.c_str());
+        return ExitFailure;
+    }
+    if (!_options.scriptPath.empty()) {
+        auto commands = LoadScript(_options.scriptPath);
+        if (!commands) {
+            std::fprintf(stderr, "spotdiff: %s\n", commands.ErrorMessage().c_str());
+            return ExitFailure;
+        }
+        _script = std::make_unique<ScriptRunner>(std::move(*commands));
+    }
+
+    Wire();
+    UpdateScreen();
+    Log::Info("Starting scene '{}'", _sceneEntry->name);
+    BuildScene();
+
+    const bool paced = !(_options.headless && _options.fixedDt) && !_renderer->HasVsync();
+    auto nextFrame = std::chrono::steady_clock::now();
+    while (!_quit) {
+        UpdateScreen();
+        if (_script) _script->BeforeFrame(*this);
+        Sdl::PumpEvents(_input);
+        const auto dt = static_cast<float>(NextDeltaTime());
+        _loop->RunFrame(dt);
+        if (_script) {
+            _script->AfterFrame(dt);
+            // A headless run has nobody to quit it once its script is done.
+            if (_script->Finished() && _options.headless) _quit = true;
+        }
+        if (_reload && !_quit) {
+            _reload = false;
+            Log::Info("Reloading scene '{}'", _sceneEntry->name);
+            TeardownScene();
+            BuildScene();
+        }
+        if (paced) {
+            nextFrame += std::chrono::microseconds(static_cast<int>(TargetFrameSeconds * 1e6));
+            const auto now = std::chrono::steady_clock::now();
+            if (nextFrame > now) {
+                std::this_thread::sleep_until(nextFrame);
+            } else {
+                nextFrame = now;  // late: do not try to catch up
+            }
+        }
+    }
+
+    _events.ApplicationQuitting.Raise();
+    TeardownScene();
+    _canvas->Detach();
+    Log::Info("Quit after {} frames", _scheduler->FrameCount());
+    return ExitOk;
+}
+
+}  // namespace
+
+int RunApplication(const AppOptions& options, const SceneRegistry& scenes) {
+    Runtime runtime(options, scenes);
+    try {
+        return runtime.Run();
+    } catch (const std::exception& e) {
+        Log::Error("The game stopped on an unexpected error: {}", e.what());
+        std::fprintf(stderr, "spotdiff: unexpected error: %s\n", e.what());
+        return ExitFailure;
+    }
+}
+
+}  // namespace App

@@ -1,0 +1,48 @@
+#pragma once
+
+// Automation scripts: one command a line, for tests and for recording play.
+//
+//   wait SECONDS       let game time pass (frames keep running)
+//   frames N           let N frames run
+//   tap X Y            press and, one frame later, release pointer 0
+//   down ID X Y        press pointer ID
+//   move ID X Y        move pointer ID
+//   up ID X Y          release pointer ID
+//   key NAME           press a key by SDL name ("Escape", "AC Back", "F1"); "back" is Escape
+//   screenshot PATH    write this frame as a PNG
+//   quit               end the run after this frame
+//
+// Coordinates are on the 1080 x 1920 reference canvas with the origin at its top-left. Blank
+// lines and lines starting with '#' are skipped.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace App {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit };
+
+    Kind kind = Kind::Quit;
+    int line = 0;          // in the script file, from 1
+    double seconds = 0;    // Wait
+    int frames = 0;        // Frames
+    int pointerId = 0;     // Tap (always 0), Down, Move, Up
+    float x = 0, y = 0;    // Tap, Down, Move, Up
+    std::string argument;  // Key: the key name; Screenshot: the path
+
+    friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
+};
+
+// Parses a whole script. The error names the source, the line and what is wrong with it.
+Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
+                                                       std::string_view sourceName);
+
+// Reads and parses a script file.
+Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::path& path);
+
+}  // namespace App

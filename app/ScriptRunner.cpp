@@ -1,0 +1,83 @@
+#include "app/ScriptRunner.h"
+
+namespace App {
+
+using Kind = ScriptCommand::Kind;
+using Type = Engine::UI::PointerInput::Type;
+
+namespace {
+
+// Float frame times add up to a hair under a round number of seconds: a wait of 1 s at 0.1 s
+// frames must end after ten frames, not eleven.
+constexpr double WaitTolerance = 1e-6;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands) : _commands(std::move(commands)) {}
+
+void ScriptRunner::BeforeFrame(IScriptHost& host) {
+    if (_quit) return;
+    if (_tapPending) {
+        _tapPending = false;
+        host.ScriptPointer(Type::Up, 0, _tapX, _tapY);
+    }
+    if (_waiting) return;
+    while (_next < _commands.size()) {
+        const ScriptCommand& c = _commands[_next++];
+        switch (c.kind) {
+            case Kind::Wait:
+                if (c.seconds > WaitTolerance) {
+                    _waitLeft = c.seconds;
+                    _framesLeft = 0;
+                    _waiting = true;
+                    return;
+                }
+                break;
+            case Kind::Frames:
+                if (c.frames > 0) {
+                    _framesLeft = c.frames;
+                    _waitLeft = 0;
+                    _waiting = true;
+                    return;
+                }
+                break;
+            case Kind::Tap:
+                host.ScriptPointer(Type::Down, 0, c.x, c.y);
+                _tapPending = true;
+                _tapX = c.x;
+                _tapY = c.y;
+                return;  // the release comes before the next frame
+            case Kind::Down: host.ScriptPointer(Type::Down, c.pointerId, c.x, c.y); break;
+            case Kind::Move: host.ScriptPointer(Type::Move, c.pointerId, c.x, c.y); break;
+            case Kind::Up: host.ScriptPointer(Type::Up, c.pointerId, c.x, c.y); break;
+            case Kind::Key: host.ScriptKey(c.argument); break;
+            case Kind::Screenshot: host.ScriptScreenshot(c.argument); break;
+            case Kind::Quit:
+                _quit = true;
+                host.ScriptQuit();
+                return;
+        }
+    }
+}
+
+void ScriptRunner::AfterFrame(float deltaTime) {
+    if (!_waiting) return;
+    if (_framesLeft > 0) {
+        if (--_framesLeft == 0) _waiting = false;
+    } else {
+        _waitLeft -= deltaTime;
+        if (_waitLeft <= WaitTolerance) _waiting = false;
+    }
+}
+
+bool ScriptRunner::Finished() const {
+    return _quit || (_next >= _commands.size() && !_waiting && !_tapPending);
+}
+
+int ScriptRunner::CurrentLine() const {
+    if (Finished()) return 0;
+    if (_waiting || _tapPending) return _commands[_next - 1].line;
+    return _commands[_next].line;
+}
+
+}  // namespace App

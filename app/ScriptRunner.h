@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/Script.h"
+#include "engine/ui/PointerInput.h"
+
+namespace App {
+
+// What a script acts on. The app implements it over the real input and renderer; tests record.
+class IScriptHost {
+public:
+    virtual ~IScriptHost() = default;
+    // A pointer change at a point of the reference canvas (origin top-left).
+    virtual void ScriptPointer(Engine::UI::PointerInput::Type type, int pointerId, float x,
+                               float y) = 0;
+    virtual void ScriptKey(std::string_view name) = 0;
+    // Take a screenshot of the frame about to run, once it is drawn.
+    virtual void ScriptScreenshot(const std::filesystem::path& path) = 0;
+    // End the run once the frame about to run is done.
+    virtual void ScriptQuit() = 0;
+};
+
+// Plays a parsed script against the frame loop: BeforeFrame() runs every command that is due
+// before the coming frame, AfterFrame() counts the frame and its time for waits.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands);
+
+    void BeforeFrame(IScriptHost& host);
+    void AfterFrame(float deltaTime);
+
+    // Every command has run (a tap's release included).
+    bool Finished() const;
+    // The line of the command in progress or next, 0 when finished.
+    int CurrentLine() const;
+
+private:
+    std::vector<ScriptCommand> _commands;
+    std::size_t _next = 0;
+    bool _tapPending = false;
+    float _tapX = 0, _tapY = 0;
+    int _framesLeft = 0;
+    double _waitLeft = 0;
+    bool _waiting = false;
+    bool _quit = false;
+};
+
+}  // namespace App

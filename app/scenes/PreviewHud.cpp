@@ -1,0 +1,117 @@
+#include "app/scenes/PreviewHud.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace App {
+
+namespace {
+
+using Engine::UI::Color;
+using Engine::UI::Node;
+using Engine::UI::Text;
+using Engine::UI::Vector2;
+
+constexpr Color FlashRed{0.86f, 0.16f, 0.14f, 1};
+constexpr Color WarningRed{1, 0, 0, 1};
+constexpr Color ButtonLive{0.98f, 0.62f, 0.18f, 1};
+constexpr Color ButtonSpent{0.62f, 0.60f, 0.58f, 1};
+
+// A node hung from a point of its parent: `anchor` and `pivot` are the same corner or edge.
+Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
+            Vector2 size) {
+    Node& node = parent.AddChild(name);
+    node.Transform().SetAnchors(anchor, anchor);
+    node.Transform().SetPivot(anchor);
+    node.Transform().SetAnchoredPosition(position);
+    node.Transform().SetSizeDelta(size);
+    return node;
+}
+
+Text& AddLabel(Node& node, float fontSize, Color color) {
+    Text& text = node.AddComponent<Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+}  // namespace
+
+PreviewHud::PreviewHud(Node& parent, Engine::Resources& resources, Color ink) : _ink(ink) {
+    _root = &parent.AddChild("PreviewHud");
+    _root->Transform().StretchToParent();
+    _play = &_root->AddChild("Play");
+    _play->Transform().StretchToParent();
+
+    // Top band: title, countdown, count. The top picture begins about 380 units down.
+    _title = &AddLabel(Place(*_play, "Title", {0.5f, 1}, {0, -40}, {1000, 60}), 40,
+                       ink.WithAlpha(0.75f));
+    Node& timer = Place(*_play, "Timer", {0.5f, 1}, {0, -110}, {520, 130});
+    _timer = &AddLabel(timer, 96, ink);
+    Node& flash = Place(*_play, "TimerFlash", {0.5f, 1}, {0, -110}, {520, 130});
+    _timerFlash = &flash.AddComponent<Engine::UI::CanvasGroup>();
+    _timerFlash->SetAlpha(0);
+    _timerFlash->SetBlocksRaycasts(false);
+    Node& flashLabel = flash.AddChild("Label");
+    flashLabel.Transform().StretchToParent();
+    _timerFlashText = &AddLabel(flashLabel, 96, FlashRed);
+    _found = &AddLabel(Place(*_play, "Found", {0.5f, 1}, {0, -250}, {700, 70}), 48, ink);
+
+    // Bottom band: the hint button, under the bottom picture.
+    Node& button = Place(*_play, "HintButton", {0.5f, 0}, {0, 150}, {380, 120});
+    _hintBackground = &button.AddComponent<Engine::UI::Image>();
+    if (auto picture = resources.LoadPicture("UI/button@2x")) {
+        _hintBackground->SetPicture(std::move(picture));
+        _hintBackground->SetBorder(110, 110, 110, 110);
+    }
+    _hintBackground->SetColor(ButtonLive);
+    _hintButton = &button.AddComponent<Engine::UI::Button>();
+    Node& label = button.AddChild("Label");
+    label.Transform().StretchToParent();
+    _hintLabel = &AddLabel(label, 50, Color::White());
+
+    _status = &AddLabel(Place(*_root, "Status", {0.5f, 0}, {0, 40}, {1000, 70}), 42,
+                        ink.WithAlpha(0.8f));
+}
+
+Engine::Event<>& PreviewHud::HintClicked() { return _hintButton->Clicked; }
+
+void PreviewHud::SetTitle(const std::string& title) { _title->SetText(title); }
+
+std::string PreviewHud::FormatTimer(float secondsLeft) {
+    const int total = std::max(0, static_cast<int>(secondsLeft));
+    return fmt::format("{:02}:{:02}", total / 60, total % 60);
+}
+
+void PreviewHud::SetTimerWarning(bool warning) { _timer->SetColor(warning ? WarningRed : _ink); }
+
+void PreviewHud::SetTimer(float secondsLeft) {
+    std::string text = FormatTimer(secondsLeft);
+    _timerFlashText->SetText(text);
+    _timer->SetText(std::move(text));
+}
+
+void PreviewHud::SetFound(int found, int total) {
+    _found->SetText(fmt::format("Found {} of {}", found, total));
+}
+
+void PreviewHud::SetHints(int hintsLeft, bool available) {
+    _hintLabel->SetText(fmt::format("Hint ({})", hintsLeft));
+    _hintButton->SetInteractable(available);
+    _hintBackground->SetColor(available ? ButtonLive : ButtonSpent);
+}
+
+void PreviewHud::SetStatus(const std::string& status) { _status->SetText(status); }
+
+void PreviewHud::ShowOnlyStatus() { _play->SetActive(false); }
+
+}  // namespace App

@@ -1,0 +1,141 @@
+#include "app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/AppContext.h"
+
+namespace App {
+namespace {
+
+// What the probe scene saw, across its builds.
+struct Probe {
+    int builds = 0;
+    int teardowns = 0;
+    int quits = 0;
+    int backs = 0;
+    std::vector<const Engine::IKeyValueStore*> stores;
+    std::vector<std::size_t> childrenAtBuild;
+    std::vector<int> storedAtBuild;
+    int frames = 0;
+};
+
+Probe g_probe;
+
+// Builds a node, counts frames; reloads itself after three frames the first time and quits
+// after three frames the second time.
+class ProbeScene final : public IScene {
+public:
+    void Build(AppContext& context) override {
+        _context = &context;
+        ++g_probe.builds;
+        g_probe.stores.push_back(&context.store);
+        g_probe.childrenAtBuild.push_back(context.canvas.Root().ChildCount());
+        g_probe.storedAtBuild.push_back(context.store.GetInt("probe_builds", 0));
+        context.store.SetInt("probe_builds", g_probe.builds);
+        context.canvas.Root().AddChild("ProbeNode");
+        _quitToken = context.events.ApplicationQuitting.Add([] { ++g_probe.quits; });
+        _backToken = context.events.Back.Add([] { ++g_probe.backs; });
+    }
+    void Update(float) override {
+        ++g_probe.frames;
+        if (++_frames == 3) {
+            if (g_probe.builds == 1) {
+                _context->requestReload();
+            } else {
+                _context->requestQuit();
+            }
+        }
+    }
+    void Teardown() override {
+        ++g_probe.teardowns;
+        _context->events.ApplicationQuitting.Remove(_quitToken);
+        _context->events.Back.Remove(_backToken);
+    }
+
+private:
+    AppContext* _context = nullptr;
+    int _frames = 0;
+    Engine::Event<>::Token _quitToken = 0, _backToken = 0;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_probe = {};
+        dir = std::filesystem::temp_directory_path() /
+              ("spotdiff-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "assets");
+        options.headless = true;
+        options.fixedDt = 0.02;
+        options.seed = 7;
+        options.dataDir = dir / "data";
+        options.assetsDir = dir / "assets";
+        registry.Add({"probe", {}, {}, [] { return std::make_unique<ProbeScene>(); }});
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+    AppOptions options;
+    SceneRegistry registry;
+};
+
+TEST_F(ApplicationTest, SceneReloadRebuildsTheSceneAndKeepsProcessWideObjects) {
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    EXPECT_EQ(g_probe.builds, 2);
+    EXPECT_EQ(g_probe.teardowns, 2);
+    EXPECT_EQ(g_probe.frames, 6);
+    // The same store lives on, with what the first build saved; the canvas was emptied.
+    ASSERT_EQ(g_probe.stores.size(), 2u);
+    EXPECT_EQ(g_probe.stores[0], g_probe.stores[1]);
+    EXPECT_EQ(g_probe.storedAtBuild, (std::vector<int>{0, 1}));
+    EXPECT_EQ(g_probe.childrenAtBuild, (std::vector<std::size_t>{0, 0}));
+    // The quit notice reached the live scene once, before its teardown.
+    EXPECT_EQ(g_probe.quits, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "save.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "log.txt"));
+}
+
+TEST_F(ApplicationTest, ScriptKeysReachTheSceneAndTheScriptEndsAHeadlessRun) {
+    const auto script = dir / "keys.txt";
+    std::ofstream(script) << "key Escape\nframes 1\nkey back\nframes 1\n";
+    options.scriptPath = script;
+    // A scene that never quits by itself: the script's end stops the run.
+    registry = {};
+    registry.Add({"probe", {}, {}, [] {
+                      struct Idle final : IScene {
+                          AppContext* context = nullptr;
+                          Engine::Event<>::Token token = 0;
+                          void Build(AppContext& c) override {
+                              context = &c;
+                              token = c.events.Back.Add([] { ++g_probe.backs; });
+                          }
+                          void Update(float) override { ++g_probe.frames; }
+                          void Teardown() override { context->events.Back.Remove(token); }
+                      };
+                      return std::make_unique<Idle>();
+                  }});
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    EXPECT_EQ(g_probe.backs, 2);
+    EXPECT_EQ(g_probe.frames, 2);
+}
+
+TEST_F(ApplicationTest, ABadScriptOrSceneNameFailsBeforeAnyFrame) {
+    const auto script = dir / "bad.txt";
+    std::ofstream(script) << "frames 1\njump 3\n";
+    options.scriptPath = script;
+    EXPECT_EQ(RunApplication(options, registry), ExitFailure);
+    options.scriptPath.clear();
+    options.scene = "nope";
+    EXPECT_EQ(RunApplication(options, registry), ExitFailure);
+    EXPECT_EQ(g_probe.builds, 0);
+}
+
+}  // namespace
+}  // namespace App
