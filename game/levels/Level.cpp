@@ -29,11 +29,18 @@ void Level::BindViewToLevel(ILevelView& view) {
     _view = &view;
     _view->DifferentClicked.Add(this, &Level::OnDifferentFound);
     _view->WrongPlaceClicked.Add(this, &Level::OnWrongPlace);
+    _view->ViewDestroyed.Add(this, &Level::OnViewDestroyed);
     _subscribed = true;
 }
 
 void Level::UnbindView() {
     Unsubscribe();
+    if (_view != nullptr) _view->ViewDestroyed.Remove(this, &Level::OnViewDestroyed);
+    _view = nullptr;
+}
+
+void Level::OnViewDestroyed() {
+    _subscribed = false;
     _view = nullptr;
 }
 

@@ -95,6 +95,7 @@ private:
     void OnDifferentFound();
     void OnWrongPlace(Engine::UI::Vector2 position);
     void Unsubscribe();
+    void OnViewDestroyed();
     void Win();
     void Lose();
     void SendFinish();

@@ -1,0 +1,85 @@
+// One frame of the game's logic in steady state: the relay's OnUpdate, the lives tick, the
+// session tick and the level tick, with a level running and lives recovering. Reports the
+// time per frame and the heap allocations per frame (the goal is none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "shell/sdk/SDK.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace GameScripts::Testing;
+
+void GameFrame(benchmark::State& state) {
+    GameWorld world;
+    // Long enough that neither the level nor the next life ends during the run.
+    world.assets.Write("RemoteConfig.json", R"({
+        "timer_parameters": {"level_time_length": 100000, "time_penalty": 5},
+        "max_health": 5, "health_restore_time": 100000, "default_hints": 3,
+        "local_levels_config": "LevelsConfig"})");
+    world.assets.Write("LevelsConfig.json", LevelList(30));
+    Engine::Event<> quitting;
+    Core::MonoEventsBroadcaster relay{quitting};
+    relay.Awake();
+    RecordingAudioSource music;
+    RecordingAudioSource sound;
+    GameScripts::Audio audio{music, sound, world.resources, world.store};
+    audio.Awake();
+    audio.OnEnable();
+    Core::SDK::SDK sdk{world.resources};
+    sdk.Initialize();
+    world.frames.driver.AdvanceSeconds(2.0);
+
+    FakeWindowsController windows;
+    GameScripts::Game game{windows, sdk, relay, world.services};
+    game.LiveController().HitHealth();  // lives recovering: the lives tick does real work
+    game.CreateNewLevel();
+    game.StartLevel();
+    FakeLevelView board;
+    game.Level()->BindViewToLevel(board);
+
+    world.frames.scheduler.BeginFrame(1.0f / 60.0f);
+    relay.Update();  // warm-up
+
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        relay.Update();
+        benchmark::DoNotOptimize(game.Level()->Timer());
+    }
+    const long long allocated = allocations.load() - before;
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocated) / static_cast<double>(state.iterations()));
+    if (game.Level()->State() != GameScripts::Levels::Level::LevelState::Started) {
+        state.SkipWithError("the level ended during the run");
+    }
+}
+BENCHMARK(GameFrame)->Iterations(2'000'000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/configs/Configurations.h"
+#include "tests/game/GameTestSupport.h"
+
+using GameScripts::Configs::Configurations;
+using GameScripts::Configs::TimerParameters;
+using namespace GameScripts::Testing;
+
+namespace {
+
+class ConfigurationsTest : public ::testing::Test {
+protected:
+    // Loads `config` as the RemoteConfig resource and waits until the store is ready.
+    Core::SDK::RemoteConfig& LoadConfig(const std::string& config) {
+        world.assets.Write("RemoteConfig.json", config);
+        remoteConfig.Init();
+        world.frames.driver.AdvanceSeconds(2.0);
+        return remoteConfig;
+    }
+
+    GameWorld world;
+    Core::SDK::RemoteConfig remoteConfig{world.resources};
+};
+
+TEST_F(ConfigurationsTest, ReadsTheShippedKindsOfValue) {
+    world.assets.Write("LevelsConfig.json", LevelList(3));
+    Configurations configurations{LoadConfig(StandardConfig), world.resources};
+    EXPECT_EQ(configurations.MaxHealth(), 5);
+    EXPECT_FLOAT_EQ(configurations.RecoveryTime(), 1800.0f);
+    EXPECT_EQ(configurations.DefaultHints(), 3);
+    EXPECT_FLOAT_EQ(configurations.BounceHintTime(), 10.0f);
+    EXPECT_FLOAT_EQ(configurations.DarkModeColor().b, 0x35 / 255.0f);
+    EXPECT_EQ(configurations.TimerParameters(), (TimerParameters{90.0f, 5.0f}));
+    ASSERT_EQ(configurations.LevelConfigs().size(), 3u);
+    EXPECT_EQ(configurations.LevelConfigs()[2].Id, "3");
+    EXPECT_EQ(configurations.LevelConfigs()[0].Frames[1], (std::array<int, 4>{5, 6, 7, 8}));
+    EXPECT_FALSE(configurations.CatalogueError().has_value());
+}
+
+TEST_F(ConfigurationsTest, MissingKeysGiveZeroAndTransparentBlack) {
+    world.assets.Write("Levels.json", LevelList(1));
+    Configurations configurations{
+        LoadConfig(R"({"local_levels_config": "Levels", "health_restore_time": 1799.5,
+                       "timer_parameters": {"level_time_length": 60}})"),
+        world.resources};
+    EXPECT_EQ(configurations.MaxHealth(), 0);
+    EXPECT_EQ(configurations.DefaultHints(), 0);
+    EXPECT_FLOAT_EQ(configurations.RecoveryTime(), 1800.0f) << "a whole number, halves to even";
+    EXPECT_EQ(configurations.LightModeColor(), (Engine::UI::Color{0, 0, 0, 0}));
+    EXPECT_EQ(configurations.TimerParameters(), (TimerParameters{60.0f, 0.0f}));
+}
+
+TEST_F(ConfigurationsTest, TimerParametersAreMissingUnlessANestedObject) {
+    for (const char* value :
+         {R"("{\"level_time_length\": 60}")", "60", "null", R"({"level_time_length": "sixty"})"}) {
+        Core::SDK::RemoteConfig store{world.resources};
+        world.assets.Write("RemoteConfig.json",
+                           std::string(R"({"timer_parameters": )") + value + "}");
+        store.Init();
+        world.frames.driver.AdvanceSeconds(2.0);
+        Configurations configurations{store, world.resources};
+        EXPECT_FALSE(configurations.TimerParameters().has_value()) << value;
+    }
+}
+
+TEST_F(ConfigurationsTest, MalformedLevelsAreLeftOutByName) {
+    world.assets.Write("LevelsConfig.json", R"([
+        {"id": "1", "frames": [[1,2,3,4]]},
+        {"id": "../secret", "frames": [[1,2,3,4]]},
+        {"id": "a b", "frames": [[1,2,3,4]]},
+        {"frames": [[1,2,3,4]]},
+        {"id": "no_frames"},
+        {"id": "short", "frames": [[1,2,3]]},
+        {"id": "fraction", "frames": [[1,2,3,4.5]]},
+        {"id": "text", "frames": [["1",2,3,4]]},
+        {"id": "not_a_list", "frames": "[[1,2,3,4]]"},
+        42,
+        {"id": "ok-2_B", "frames": [[1,2,3,4],[5,6,7,8]], "extra": true}
+    ])");
+    Engine::Log::Capture log;
+    Configurations configurations{LoadConfig(StandardConfig), world.resources};
+    ASSERT_EQ(configurations.LevelConfigs().size(), 2u);
+    EXPECT_EQ(configurations.LevelConfigs()[0].Id, "1");
+    EXPECT_EQ(configurations.LevelConfigs()[1].Id, "ok-2_B");
+    EXPECT_FALSE(configurations.CatalogueError().has_value());
+    for (const char* named : {"../secret", "a b", "no_frames", "short", "fraction", "text",
+                              "not_a_list", "entry 3", "entry 9"}) {
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, named)) << named;
+    }
+}
+
+TEST_F(ConfigurationsTest, AnUnusableCatalogueIsAnErrorThatNamesTheResource) {
+    const struct {
+        const char* config;
+        const char* list;  // written as "Levels.json" when not null
+        const char* expected;
+    } cases[] = {
+        {R"({})", nullptr, "local_levels_config"},
+        {R"({"local_levels_config": "Levels"})", nullptr, "\"Levels\" was not found"},
+        {R"({"local_levels_config": "Levels"})", "[{\"id\": ", "Levels: line 1"},
+        {R"({"local_levels_config": "Levels"})", R"({"id": "1"})", "not a JSON array"},
+        {R"({"local_levels_config": "Levels"})", "[]", "no playable level"},
+        {R"({"local_levels_config": "Levels"})", R"([{"id": "../x", "frames": []}])",
+         "no playable level"},
+        {R"({"local_levels_config": "../../etc/passwd"})", nullptr, "was not found"},
+    };
+    for (const auto& c : cases) {
+        GameWorld fresh;
+        if (c.list) fresh.assets.Write("Levels.json", c.list);
+        fresh.assets.Write("RemoteConfig.json", c.config);
+        Core::SDK::RemoteConfig store{fresh.resources};
+        store.Init();
+        fresh.frames.driver.AdvanceSeconds(2.0);
+        Configurations configurations{store, fresh.resources};
+        EXPECT_TRUE(configurations.LevelConfigs().empty()) << c.config;
+        ASSERT_TRUE(configurations.CatalogueError().has_value()) << c.config;
+        EXPECT_NE(configurations.CatalogueError()->find(c.expected), std::string::npos)
+            << *configurations.CatalogueError();
+    }
+}
+
+}  // namespace

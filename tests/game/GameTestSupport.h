@@ -1,0 +1,171 @@
+#pragma once
+
+// Fakes and a fixture for the game-rules tests: recording analytics, haptics and audio
+// sources, a board that can be tapped, and an assets folder with a config and a catalogue.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/IAudioSource.h"
+#include "engine/core/IHaptics.h"
+#include "engine/core/MemoryKeyValueStore.h"
+#include "engine/core/Resources.h"
+#include "game/GameServices.h"
+#include "game/levels/ILevelView.h"
+#include "service_host/analytics/IAnalytics.h"
+#include "shell/interfaces/IWindowsController.h"
+#include "tests/engine/core/TempDirectory.h"
+
+namespace GameScripts::Testing {
+
+namespace Analytics = Quorvel::Foundation::Analytics;
+
+struct SentEvent {
+    std::string key;
+    std::vector<std::pair<std::string, Analytics::AnalyticsValue>> parameters;
+
+    // The value of a parameter, or an empty value.
+    Analytics::AnalyticsValue operator[](std::string_view name) const {
+        for (const auto& [n, v] : parameters) {
+            if (n == name) return v;
+        }
+        return {};
+    }
+};
+
+// Keeps every event sent, in order.
+class RecordingAnalytics final : public Analytics::IAnalytics {
+public:
+    std::vector<SentEvent> events;
+
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        for (const SentEvent& e : events) keys.push_back(e.key);
+        return keys;
+    }
+
+    std::unique_ptr<Analytics::IAnalyticsEventBuilder> CreateEvent(std::string_view key) override {
+        return std::make_unique<Builder>(*this, key);
+    }
+    void SendEventTo(const Analytics::AnalyticsEventTarget&,
+                     const Analytics::IAnalyticsEvent&) override {}
+    void SetUserPropertyTo(const Analytics::AnalyticsUserPropertyTarget&, std::string_view,
+                           const Analytics::AnalyticsPropertyValue&) override {}
+    void AddUserPropertyTo(const Analytics::AnalyticsUserPropertyTarget&, std::string_view,
+                           const Analytics::AnalyticsPropertyValue&) override {}
+
+private:
+    class Builder final : public Analytics::IAnalyticsEventBuilder {
+    public:
+        Builder(RecordingAnalytics& owner, std::string_view key) : _owner(owner) {
+            _event.key = key;
+        }
+        IAnalyticsEventBuilder& AddParameter(std::string_view key,
+                                             Analytics::AnalyticsValue value) override {
+            _event.parameters.emplace_back(std::string(key), std::move(value));
+            return *this;
+        }
+        void Send() override { _owner.events.push_back(_event); }
+        void SendTo(const Analytics::AnalyticsEventTarget&) override { Send(); }
+
+    private:
+        RecordingAnalytics& _owner;
+        SentEvent _event;
+    };
+};
+
+class RecordingHaptics final : public Engine::IHaptics {
+public:
+    std::vector<Engine::HapticPattern> played;
+    void Play(Engine::HapticPattern pattern) override { played.push_back(pattern); }
+};
+
+// Records what it was told to play ("play Audio/WrongTap", "stop").
+class RecordingAudioSource final : public Engine::IAudioSource {
+public:
+    std::vector<std::string> log;
+
+    void SetClip(std::shared_ptr<Engine::AudioClip> clip) override { _clip = std::move(clip); }
+    const std::shared_ptr<Engine::AudioClip>& Clip() const override { return _clip; }
+    void Play() override {
+        log.push_back("play " + (_clip ? _clip->Name() : std::string("nothing")));
+        _playing = true;
+    }
+    void Stop() override {
+        log.push_back("stop");
+        _playing = false;
+    }
+    bool IsPlaying() const override { return _playing; }
+    void SetLoop(bool) override {}
+    void SetVolume(float) override {}
+
+private:
+    std::shared_ptr<Engine::AudioClip> _clip;
+    bool _playing = false;
+};
+
+// A board the test taps by hand.
+class FakeLevelView final : public Levels::ILevelView {
+public:
+    int solutionsShown = 0;
+    void ShowSolution() override { ++solutionsShown; }
+    void TapDifference() { DifferentClicked.Raise(); }
+    void TapWrongPlace() { WrongPlaceClicked.Raise(Engine::UI::Vector2{10, 20}); }
+};
+
+class FakeWindowsController final : public Core::Interfaces::IWindowsController {};
+
+// Writes a PNG signature and header of the given size (enough for a picture handle).
+inline std::string PngHeader(int width, int height) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    auto be32 = [&](unsigned v) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(v >> shift));
+    };
+    be32(13);
+    bytes += "IHDR";
+    be32(static_cast<unsigned>(width));
+    be32(static_cast<unsigned>(height));
+    bytes += std::string(5, '\0');
+    return bytes;
+}
+
+// A catalogue of `count` levels with ids "1".."count", five frames each.
+inline std::string LevelList(int count) {
+    std::string json = "[";
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) json += ",";
+        json += R"({"id": ")" + std::to_string(i) +
+                R"(", "frames": [[1,2,3,4],[5,6,7,8],[9,10,11,12],[13,14,15,16],[17,18,19,20]]})";
+    }
+    return json + "]";
+}
+
+inline constexpr const char* StandardConfig = R"({
+    "timer_parameters": {"level_time_length": 90, "time_penalty": 5},
+    "max_health": 5, "health_restore_time": 1800, "default_hints": 3,
+    "light_mode_color": "#FFF4E0", "dark_mode_color": "#1E2235", "bounce_hint": 10,
+    "local_levels_config": "LevelsConfig"
+})";
+
+// The services of the game over fakes, a manual clock and a frame driver; the assets folder
+// starts empty.
+struct GameWorld {
+    Engine::TestFrameContext frames;
+    Engine::Testing::TempDirectory assets;
+    Engine::Resources resources{assets.Path()};
+    Engine::MemoryKeyValueStore store;
+    RecordingHaptics haptics;
+    RecordingAnalytics analytics;
+    GameServices services{store, resources, haptics, frames.clock, frames.scheduler, analytics};
+
+    // 12:00:00 UTC on 7 March 2024, a fixed point for lives arithmetic.
+    static Engine::IClock::UtcTime Noon() {
+        return Engine::IClock::UtcTime{std::chrono::seconds{1709812800}};
+    }
+};
+
+}  // namespace GameScripts::Testing

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "shell/sdk/SDK.h"
+#include "tests/game/GameTestSupport.h"
+
+using GameScripts::Game;
+using GameScripts::Levels::Level;
+using namespace GameScripts::Testing;
+using State = Level::LevelState;
+
+namespace {
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        world.assets.Write("RemoteConfig.json", StandardConfig);
+        world.assets.Write("LevelsConfig.json", LevelList(30));
+        world.frames.clock.SetUtcNow(GameWorld::Noon());
+        relay.Awake();
+        relay.AttachTo(world.frames.loop);
+        audio.Awake();
+        audio.OnEnable();
+        sdk.Initialize();
+        world.frames.driver.AdvanceSeconds(2.0);
+    }
+
+    Game& Open() {
+        game = std::make_unique<Game>(windows, sdk, relay, world.services);
+        return *game;
+    }
+    // Runs one frame of `dt` seconds.
+    void Tick(float dt = 1.0f) { world.frames.driver.Advance(1, dt); }
+    void WinWithTheBoard() {
+        for (int i = 0; i < 5; ++i) board.TapDifference();
+    }
+    // Creates and starts the level at the saved index, bound to the board.
+    Level& Play() {
+        game->CreateNewLevel();
+        game->StartLevel();
+        game->Level()->BindViewToLevel(board);
+        return *game->Level();
+    }
+
+    GameWorld world;
+    Engine::Event<> quitting;
+    Core::MonoEventsBroadcaster relay{quitting};
+    RecordingAudioSource music;
+    RecordingAudioSource sound;
+    GameScripts::Audio audio{music, sound, world.resources, world.store};
+    Core::SDK::SDK sdk{world.resources};
+    FakeWindowsController windows;
+    FakeLevelView board;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameTest, AFirstRunWritesTheDefaultsAndHasNoLevelYet) {
+    Game& session = Open();
+    EXPECT_EQ(world.store.GetInt("Health", -1), 5);
+    EXPECT_EQ(world.store.GetInt("Hints", -1), 3);
+    EXPECT_EQ(world.store.GetInt("SoundsEnableed", -1), 1);
+    EXPECT_EQ(world.store.GetInt("VibroEnableed", -1), 1);
+    EXPECT_EQ(world.store.GetInt("MusicEnableed", -1), 1);
+    EXPECT_EQ(world.store.GetInt("DarkModeEnableed", -1), 0);
+    for (const char* key : {"Level", "Current_Level", "HealthLossTime"}) {
+        EXPECT_FALSE(world.store.HasKey(key)) << key;
+    }
+    EXPECT_TRUE(audio.MusicOn());
+    EXPECT_EQ(session.Level(), nullptr);
+    EXPECT_EQ(session.LevelNumber(), 1);
+    Tick();  // ticking with no level is safe
+}
+
+TEST_F(GameTest, AWinSavesTheProgressBeforeTheSessionReportsIt) {
+    Game& session = Open();
+    std::vector<std::string> events;
+    session.LevelStarted.Add([&](Level& l) { events.push_back("started " + l.LevelId()); });
+    session.LevelWin.Add([&](Level& l) {
+        events.push_back("win " + l.LevelId() + ", current " +
+                         std::to_string(world.store.GetInt("Current_Level", -1)) + ", level " +
+                         std::to_string(world.store.GetInt("Level", -1)));
+    });
+    Level& level = Play();
+    EXPECT_EQ(level.State(), State::Started);
+    Tick(10.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 80.0f);
+    WinWithTheBoard();
+    EXPECT_EQ(events, (std::vector<std::string>{"started 1", "win 1, current 1, level 1"}));
+    EXPECT_EQ(session.LevelNumber(), 2);
+
+    Level& next = Play();
+    EXPECT_EQ(next.LevelId(), "2");
+    EXPECT_EQ(next.LevelNumber(), 2);
+}
+
+TEST_F(GameTest, ALossTakesTheLifeBeforeTheSessionReportsItAndTheSolutionStillAdvances) {
+    Game& session = Open();
+    int livesAtLoss = -1;
+    session.LevelLose.Add([&](Level&) { livesAtLoss = session.LiveController().Lives(); });
+    int wins = 0;
+    session.LevelWin.Add([&](Level&) { ++wins; });
+    Level& level = Play();
+    Tick(90.0f);
+    Tick(0.1f);
+    ASSERT_EQ(level.State(), State::Lost);
+    EXPECT_EQ(livesAtLoss, 4);
+    EXPECT_EQ(world.store.GetInt("Health", -1), 4);
+    EXPECT_FALSE(world.store.HasKey("Current_Level"));
+
+    level.ShowSolution();
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), 1);
+    EXPECT_EQ(session.LiveController().Lives(), 4) << "the solution gives no life back";
+}
+
+TEST_F(GameTest, TheLevelTicksOnlyWhileNoPauseConditionIsHeldButLivesAlwaysDo) {
+    Game& session = Open();
+    Level& level = Play();
+    session.LiveController().HitHealth();  // 4 lives, 1800 s to the next
+    relay.OnApplicationFocus(false);
+    relay.OnApplicationPause(true);
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 90.0f);
+    EXPECT_FLOAT_EQ(session.LiveController().Timer(), 1795.0f);
+
+    relay.OnApplicationFocus(true);
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 90.0f) << "still in the background";
+    relay.OnApplicationPause(false);
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 85.0f);
+
+    session.GamePaused("open_settings");
+    session.GamePaused("open_settings");
+    session.GameResume("app_focus");  // not held: changes nothing
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 85.0f);
+    EXPECT_TRUE(session.IsPaused());
+    session.GameResume("open_settings");  // one removal clears a condition added twice
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(level.Timer(), 80.0f);
+}
+
+TEST_F(GameTest, WithNoLifeLeftTheNewLevelStaysUnstarted) {
+    world.store.SetInt("Health", 0);
+    world.store.SetString("HealthLossTime", "03/07/2024 11:59:00");
+    Game& session = Open();
+    ASSERT_TRUE(session.LiveController().IsEmpty());
+    int started = 0;
+    session.LevelStarted.Add([&](Level&) { ++started; });
+    Level& level = Play();
+    EXPECT_EQ(level.State(), State::None);
+    EXPECT_EQ(started, 0);
+    Tick(5.0f);
+    board.TapWrongPlace();
+    board.TapDifference();
+    EXPECT_FLOAT_EQ(level.Timer(), 90.0f);
+    EXPECT_EQ(level.DifferentCount(), 0);
+}
+
+TEST_F(GameTest, WinningAReplayedLevelMovesOnWithoutLoweringTheFurthestLevel) {
+    world.store.SetInt("Current_Level", 4);
+    world.store.SetInt("Level", 9);
+    Game& session = Open();
+    EXPECT_EQ(Play().LevelId(), "5");
+    WinWithTheBoard();
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), 5);
+    EXPECT_EQ(world.store.GetInt("Level", -1), 9);
+    EXPECT_EQ(session.LevelNumber(), 10);
+}
+
+TEST_F(GameTest, ASkipMovesOnAndStartsTheNextLevelWithoutAResultOrALostLife) {
+    world.store.SetInt("Current_Level", 4);
+    world.store.SetInt("Level", 4);
+    Game& session = Open();
+    Play();
+    int results = 0;
+    session.LevelWin.Add([&](Level&) { ++results; });
+    session.LevelLose.Add([&](Level&) { ++results; });
+    world.analytics.events.clear();
+
+    session.SkipLevel();
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), 5);
+    EXPECT_EQ(world.store.GetInt("Level", -1), 5);
+    EXPECT_EQ(world.analytics.Keys(), (std::vector<std::string>{"skip_level", "start_level"}));
+    EXPECT_EQ(world.analytics.events[0]["level_id"], Analytics::AnalyticsValue("5"));
+    EXPECT_EQ(world.analytics.events[1]["level_id"], Analytics::AnalyticsValue("6"));
+    EXPECT_EQ(session.Level()->State(), State::Started);
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(session.LiveController().Lives(), 5);
+}
+
+TEST_F(GameTest, OnlyTheCurrentLevelReactsToTheBoard) {
+    Game& session = Open();
+    Level& lost = Play();
+    Tick(90.0f);
+    Tick(0.1f);
+    ASSERT_EQ(lost.State(), State::Lost);
+
+    Level& next = Play();  // a new attempt on the same board
+    world.analytics.events.clear();
+    board.TapWrongPlace();
+    board.TapDifference();
+    EXPECT_EQ(lost.DifferentCount(), 0);
+    EXPECT_FLOAT_EQ(lost.Timer(), 0.0f);
+    EXPECT_EQ(next.DifferentCount(), 1);
+    EXPECT_FLOAT_EQ(next.Timer(), 85.0f);
+    EXPECT_EQ(world.analytics.Keys(), (std::vector<std::string>{"wrong_action"}));
+    EXPECT_EQ(session.LiveController().Lives(), 4);
+}
+
+TEST_F(GameTest, LivesComeBackOverHoursOfPlayAndOfBeingAway) {
+    Game& session = Open();
+    for (int i = 0; i < 3; ++i) {
+        Play();
+        Tick(90.0f);
+        Tick(0.1f);
+    }
+    ASSERT_EQ(session.LiveController().Lives(), 2);
+    // Half an hour in the lobby brings one back...
+    world.frames.driver.AdvanceSeconds(1800.0, 0.5f);
+    EXPECT_EQ(session.LiveController().Lives(), 3);
+    // ...and two hours in the background the rest.
+    relay.OnApplicationPause(true);
+    world.frames.clock.AdvanceSeconds(2 * 3600.0);
+    relay.OnApplicationPause(false);
+    EXPECT_EQ(session.LiveController().Lives(), 5);
+}
+
+TEST_F(GameTest, AnUnusableCatalogueStopsTheSessionWithAMessageNamingIt) {
+    world.assets.Write("LevelsConfig.json", R"([{"id": "../../x", "frames": [[1,2,3,4]]}])");
+    try {
+        Open();
+        FAIL() << "expected a catalogue error";
+    } catch (const GameScripts::CatalogueError& error) {
+        EXPECT_NE(std::string(error.what()).find("LevelsConfig"), std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace

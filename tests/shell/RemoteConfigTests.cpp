@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "shell/sdk/RemoteConfig.h"
+#include "tests/engine/core/TempDirectory.h"
+
+using Core::SDK::RemoteConfig;
+
+namespace {
+
+struct Record {
+    int a = 0;
+    std::string b;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+void from_json(const nlohmann::json& json, Record& record) {
+    json.at("a").get_to(record.a);
+    json.at("b").get_to(record.b);
+}
+
+constexpr const char* SampleConfig = R"({
+    "int": 3, "half_down": 2.5, "half_up": 3.5, "negative_half": -2.5,
+    "int_text": " 7 ", "signed_text": "+12", "negative_text": "-4", "bad_text": "seven",
+    "float_text": "2.5", "big": 4294967296, "huge_float": 1e300,
+    "nothing": null, "yes": true, "no": false, "zero": 0, "two": 2,
+    "true_text": "true", "false_text": " FALSE ", "yes_text": "yes",
+    "color": "#FF000080", "color_name": "teal", "color_number": 255, "color_bad": "#XYZ",
+    "record": {"a": 1, "b": "x"}, "record_text": "{\"a\": 1, \"b\": \"x\"}",
+    "list": [1, 2]
+})";
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    // Loads `text` as the RemoteConfig resource (or no resource at all) and waits out the delay.
+    RemoteConfig& Load(const char* text) {
+        if (text) assets.Write("RemoteConfig.json", text);
+        config.Init();
+        frames.driver.AdvanceSeconds(2.0);
+        EXPECT_TRUE(config.Initialized());
+        return config;
+    }
+
+    Engine::TestFrameContext frames;
+    Engine::Testing::TempDirectory assets;
+    Engine::Resources resources{assets.Path()};
+    RemoteConfig config{resources};
+};
+
+TEST_F(RemoteConfigTest, BecomesReadyOnlyWhenTheTwoSecondDelayHasRunOut) {
+    assets.Write("RemoteConfig.json", R"({"max_health": 5})");
+    config.Init();
+    Engine::Task<bool> ready = config.InitializeTask();
+    EXPECT_EQ(config.GetInt("max_health", -1), -1) << "values must not show before the delay";
+    frames.driver.AdvanceSeconds(1.98);
+    EXPECT_FALSE(ready.IsCompleted());
+    EXPECT_FALSE(config.Initialized());
+    frames.driver.AdvanceSeconds(0.03);
+    ASSERT_TRUE(ready.IsCompleted());
+    EXPECT_TRUE(ready.Result());
+    EXPECT_EQ(config.GetInt("max_health", -1), 5);
+}
+
+TEST_F(RemoteConfigTest, WithoutTheResourceEveryGetterGivesItsDefault) {
+    Load(nullptr);
+    EXPECT_TRUE(config.InitializeTask().Result());
+    EXPECT_EQ(config.GetInt("max_health", 0), 0);
+    EXPECT_EQ(config.GetString("local_levels_config", "x"), "x");
+}
+
+TEST_F(RemoteConfigTest, TextThatIsNotAnObjectIsLoggedAndReadAsEmpty) {
+    for (const char* text : {"[1, 2, 3]", "{\"max_health\": ", "not json"}) {
+        RemoteConfig other{resources};
+        assets.Write("RemoteConfig.json", text);
+        Engine::Log::Capture log;
+        other.Init();
+        frames.driver.AdvanceSeconds(2.0);
+        EXPECT_TRUE(other.Initialized()) << text;
+        EXPECT_EQ(other.GetInt("max_health", 9), 9) << text;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "RemoteConfig.json")) << text;
+    }
+}
+
+TEST_F(RemoteConfigTest, GetIntConvertsNumbersTextAndBooleans) {
+    Load(SampleConfig);
+    const struct {
+        const char* key;
+        int expected;
+    } cases[] = {
+        {"int", 3},         {"half_down", 2},    {"half_up", 4},        {"negative_half", -2},
+        {"int_text", 7},    {"signed_text", 12}, {"negative_text", -4}, {"bad_text", -1},
+        {"float_text", -1}, {"big", -1},         {"huge_float", -1},    {"nothing", 0},
+        {"yes", 1},         {"no", 0},           {"record", -1},        {"list", -1},
+        {"missing", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(config.GetInt(c.key, -1), c.expected) << c.key;
+}
+
+TEST_F(RemoteConfigTest, GetFloatReadsTextTheSameWhateverTheLocale) {
+    // A locale whose decimal separator is a comma must not turn "2.5" into 25.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool haveCommaLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    Load(SampleConfig);
+    EXPECT_FLOAT_EQ(config.GetFloat("float_text", -1), 2.5f);
+    EXPECT_FLOAT_EQ(config.GetFloat("half_down", -1), 2.5f);
+    EXPECT_FLOAT_EQ(config.GetFloat("int_text", -1), 7.0f);
+    EXPECT_FLOAT_EQ(config.GetFloat("yes", -1), 1.0f);
+    EXPECT_FLOAT_EQ(config.GetFloat("nothing", -1), 0.0f);
+    EXPECT_FLOAT_EQ(config.GetFloat("bad_text", -1), -1.0f);
+    EXPECT_FLOAT_EQ(config.GetFloat("record", -1), -1.0f);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!haveCommaLocale) GTEST_LOG_(INFO) << "de_DE locale not installed; ran under C";
+}
+
+TEST_F(RemoteConfigTest, GetBoolAndGetStringFollowTheValueKinds) {
+    Load(SampleConfig);
+    EXPECT_TRUE(config.GetBool("true_text", false));
+    EXPECT_FALSE(config.GetBool("false_text", true));
+    EXPECT_TRUE(config.GetBool("yes_text", true));
+    EXPECT_FALSE(config.GetBool("yes_text", false));
+    EXPECT_TRUE(config.GetBool("two", false));
+    EXPECT_FALSE(config.GetBool("zero", true));
+    EXPECT_FALSE(config.GetBool("nothing", true));
+    EXPECT_TRUE(config.GetBool("list", true));
+    EXPECT_FALSE(config.GetBool("list", false));
+
+    EXPECT_EQ(config.GetString("int_text", "d"), " 7 ");
+    EXPECT_EQ(config.GetString("nothing", "d"), "") << "null is an empty text, not the default";
+    EXPECT_EQ(config.GetString("int", "d"), "d");
+}
+
+TEST_F(RemoteConfigTest, GetColorTakesOnlyColourText) {
+    Load(SampleConfig);
+    const Engine::UI::Color fallback{0.1f, 0.2f, 0.3f, 0.4f};
+    const Engine::UI::Color color = config.GetColor("color", fallback);
+    EXPECT_FLOAT_EQ(color.r, 1.0f);
+    EXPECT_FLOAT_EQ(color.g, 0.0f);
+    EXPECT_NEAR(color.a, 0.5f, 0.003f);
+    EXPECT_FLOAT_EQ(config.GetColor("color_name", fallback).b, 128.0f / 255.0f);
+    for (const char* key : {"color_number", "color_bad", "nothing", "missing"}) {
+        EXPECT_EQ(config.GetColor(key, fallback), fallback) << key;
+    }
+}
+
+TEST_F(RemoteConfigTest, GetObjectConvertsNestedObjectsButNotJsonHeldInText) {
+    Load(SampleConfig);
+    const Record fallback{-1, "default"};
+    EXPECT_EQ(config.GetObject("record", fallback), (Record{1, "x"}));
+    EXPECT_EQ(config.GetObject("record_text", fallback), fallback);
+    EXPECT_EQ(config.GetObject("list", fallback), fallback);
+    EXPECT_EQ(config.GetObject("missing", fallback), fallback);
+}
+
+TEST_F(RemoteConfigTest, DestroyingTheStoreWhileItLoadsResumesNothing) {
+    assets.Write("RemoteConfig.json", R"({"max_health": 5})");
+    Engine::Task<bool> ready;
+    {
+        RemoteConfig shortLived{resources};
+        shortLived.Init();
+        ready = shortLived.InitializeTask();
+    }
+    frames.driver.AdvanceSeconds(3.0);
+    EXPECT_FALSE(ready.IsCompleted());
+    EXPECT_EQ(frames.scheduler.PendingDelayCount(), 0u);
+}
+
+}  // namespace
