@@ -7,7 +7,9 @@
 
 namespace Engine::UI {
 
-Animator::~Animator() { _playing.Kill(); }
+Animator::~Animator() {
+    _playing.Kill();
+}
 
 void Animator::AddState(std::string name, Clip clip, std::function<void()> onEnd) {
     for (State& s : _states) {
@@ -46,8 +48,8 @@ void Animator::Play(std::string_view stateName) {
     const auto state = std::find_if(_states.begin(), _states.end(),
                                     [&](const State& s) { return s.name == stateName; });
     if (state == _states.end()) {
-        Log::Warning("Animator on '{}' has no state '{}'; add it with AddState.",
-                     GetNode().Name(), stateName);
+        Log::Warning("Animator on '{}' has no state '{}'; add it with AddState.", GetNode().Name(),
+                     stateName);
         return;
     }
     Start(*state);

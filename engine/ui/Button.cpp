@@ -14,9 +14,13 @@ bool Button::IsInteractable() const {
     return true;
 }
 
-void Button::OnPointerDown(PointerEventData&) { _pressed = IsInteractable(); }
+void Button::OnPointerDown(PointerEventData&) {
+    _pressed = IsInteractable();
+}
 
-void Button::OnPointerUp(PointerEventData&) { _pressed = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    _pressed = false;
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) Clicked.Raise();

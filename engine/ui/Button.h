@@ -9,7 +9,9 @@ namespace Engine::UI {
 // A tappable control: raises Clicked when a press on it is released over it without a drag.
 // Needs a hit target on its node or below it (usually an Image). A button that is not
 // interactable, or that sits under a canvas group that is not, ignores presses.
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler,
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
                public IPointerClickHandler {
 public:
     using Component::Component;

@@ -29,7 +29,9 @@ Canvas::Canvas() : _root(std::make_unique<Node>("Canvas")) {
     ApplyScreen();
 }
 
-Canvas::~Canvas() { Detach(); }
+Canvas::~Canvas() {
+    Detach();
+}
 
 void Canvas::SetScreenSize(int width, int height) {
     if (width == _screenWidth && height == _screenHeight) return;
@@ -48,7 +50,9 @@ void Canvas::SetSafeArea(Rect safeArea) {
     _safeAreaSet = true;
 }
 
-Vector2 Canvas::Size() const { return _root->Transform().Size(); }
+Vector2 Canvas::Size() const {
+    return _root->Transform().Size();
+}
 
 void Canvas::ApplyScreen() {
     const float w = static_cast<float>(std::max(_screenWidth, 1));
@@ -136,9 +140,8 @@ void Canvas::EndFrame() {
 void Canvas::Remove(Node& node) {
     node.NotifyRemoved();
     // Nodes of the subtree that were due later go with it.
-    std::erase_if(_pendingDestroy, [&](const PendingDestroy& p) {
-        return p.node->IsDescendantOf(node);
-    });
+    std::erase_if(_pendingDestroy,
+                  [&](const PendingDestroy& p) { return p.node->IsDescendantOf(node); });
     _events->ForgetSubtree(node);
     std::unique_ptr<Node> owned = node.DetachFromParent();
 }
@@ -197,8 +200,8 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
         cmd.clipped = clipped;
         cmd.clip = clip;
         if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-            cmd.kind = image->GetPicture() ? DrawCommand::Kind::Picture
-                                           : DrawCommand::Kind::SolidRect;
+            cmd.kind =
+                image->GetPicture() ? DrawCommand::Kind::Picture : DrawCommand::Kind::SolidRect;
             cmd.picture = image->GetPicture().get();
             std::copy(image->Border(), image->Border() + 4, cmd.border);
             cmd.borderScale = std::abs(toWorld.m[0][0]);

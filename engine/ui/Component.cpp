@@ -4,7 +4,9 @@
 
 namespace Engine::UI {
 
-RectTransform& Component::Transform() const { return _node.Transform(); }
+RectTransform& Component::Transform() const {
+    return _node.Transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -12,7 +14,9 @@ void Component::SetEnabled(bool enabled) {
     RefreshEnabledState();
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _node.ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _node.ActiveInHierarchy();
+}
 
 void Component::RefreshEnabledState() {
     const bool shouldBeEnabled = _started && IsActiveAndEnabled();

@@ -35,15 +35,15 @@ struct DrawCommand {
     enum class Kind { Picture, SolidRect, Text };
 
     Kind kind = Kind::SolidRect;
-    Rect rect;                     // where to draw
-    Color color;                   // tint with the inherited alpha already multiplied in
+    Rect rect;                         // where to draw
+    Color color;                       // tint with the inherited alpha already multiplied in
     const Picture* picture = nullptr;  // Kind::Picture
     // Nine-slice borders in source pixels (left, bottom, right, top); all zero draws stretched.
     float border[4] = {0, 0, 0, 0};
-    float borderScale = 1;         // screen pixels per source pixel for the borders
-    TextRun text;                  // Kind::Text
-    bool clipped = false;          // when true, draw only inside `clip`
-    Rect clip;                     // the intersection of every enclosing mask
+    float borderScale = 1;  // screen pixels per source pixel for the borders
+    TextRun text;           // Kind::Text
+    bool clipped = false;   // when true, draw only inside `clip`
+    Rect clip;              // the intersection of every enclosing mask
 };
 
 // Built by Canvas::BuildDrawList each frame into the same list, so a steady frame reuses

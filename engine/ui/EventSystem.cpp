@@ -92,8 +92,7 @@ Node* HitTest(Node& node, Vector2 point, const Rect& parentRect, const Matrix4x4
     const Matrix4x4 toWorld = parentToWorld * t.LocalToParentMatrix(parentRect);
     bool invertible = false;
     const Matrix4x4 toLocal = toWorld.Inverse(&invertible);
-    const bool inside =
-        invertible && local.Contains(toLocal.MultiplyPoint3x4(Vector3{point}).XY());
+    const bool inside = invertible && local.Contains(toLocal.MultiplyPoint3x4(Vector3{point}).XY());
     if (!inside && HasMask(node)) return nullptr;
     for (std::size_t i = node.ChildCount(); i-- > 0;) {
         if (Node* hit = HitTest(node.Child(i), point, local, toWorld)) return hit;
@@ -115,8 +114,7 @@ Node* EventSystem::Raycast(Vector2 screenPosition) const {
 }
 
 void EventSystem::SetScreenDpi(float dpi) {
-    _dragThreshold = dpi > 0 ? ReferenceDragThreshold * dpi / ReferenceDpi
-                             : ReferenceDragThreshold;
+    _dragThreshold = dpi > 0 ? ReferenceDragThreshold * dpi / ReferenceDpi : ReferenceDragThreshold;
 }
 
 PointerEventData* EventSystem::Pointer(int pointerId) {
@@ -127,8 +125,8 @@ PointerEventData* EventSystem::Pointer(int pointerId) {
 }
 
 std::size_t EventSystem::PressedPointerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        _pointers.begin(), _pointers.end(), [](const auto& p) { return p->pressed; }));
+    return static_cast<std::size_t>(std::count_if(_pointers.begin(), _pointers.end(),
+                                                  [](const auto& p) { return p->pressed; }));
 }
 
 PointerEventData& EventSystem::Acquire(int pointerId) {
@@ -186,8 +184,9 @@ void EventSystem::Down(PointerEventData& data) {
     data.objectUnderPointer = Raycast(data.position);
     data.pointerPress = FindPressHandler(data.objectUnderPointer);
     data.pointerDrag = FindDragHandler(data.objectUnderPointer);
-    Send<IPointerDownHandler>(data.pointerPress, data,
-                              [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
+    Send<IPointerDownHandler>(
+        data.pointerPress, data,
+        [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
 }
 
 void EventSystem::Move(PointerEventData& data) {
@@ -196,13 +195,14 @@ void EventSystem::Move(PointerEventData& data) {
         Vector2::Distance(data.position, data.pressPosition) > _dragThreshold) {
         data.dragging = true;
         data.eligibleForClick = false;
-        Send<IBeginDragHandler>(data.pointerDrag, data,
-                                [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
+        Send<IBeginDragHandler>(
+            data.pointerDrag, data,
+            [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
         if (data.pointerPress && data.pointerPress != data.pointerDrag) {
             Node* press = data.pointerPress;
             data.pointerPress = nullptr;
-            Send<IPointerUpHandler>(press, data,
-                                    [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+            Send<IPointerUpHandler>(
+                press, data, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
         }
     }
     if (data.dragging) {
@@ -218,11 +218,10 @@ void EventSystem::Up(PointerEventData& data, bool cancelled) {
                             [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
     // The up handler may have destroyed things; ForgetSubtree clears what is gone.
     press = data.pointerPress;
-    if (!cancelled && press && data.eligibleForClick && !data.dragging &&
-        data.objectUnderPointer && data.objectUnderPointer->IsDescendantOf(*press)) {
-        Send<IPointerClickHandler>(press, data, [](IPointerClickHandler& h, PointerEventData& d) {
-            h.OnPointerClick(d);
-        });
+    if (!cancelled && press && data.eligibleForClick && !data.dragging && data.objectUnderPointer &&
+        data.objectUnderPointer->IsDescendantOf(*press)) {
+        Send<IPointerClickHandler>(
+            press, data, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
     }
     if (data.dragging) {
         Send<IEndDragHandler>(data.pointerDrag, data,

@@ -91,7 +91,9 @@ void Node::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Node::IsDescendantOf(const Node& ancestor) const {
     for (const Node* n = this; n; n = n->_parent) {

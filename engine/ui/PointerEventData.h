@@ -18,11 +18,11 @@ struct PointerEventData {
     Vector2 pressPosition;  // where it went down
     const Camera* pressEventCamera = nullptr;  // for screen-to-local conversions
     Node* objectUnderPointer = nullptr;  // the raycast hit now (refreshed on every move, and up)
-    Node* pointerPress = nullptr;  // the node that got the press and will get the release
-    Node* pointerDrag = nullptr;   // the node that takes drags for this pointer
-    bool dragging = false;         // a drag began (the threshold was passed)
-    bool eligibleForClick = false; // the release may still become a click
-    bool pressed = false;          // between down and up
+    Node* pointerPress = nullptr;        // the node that got the press and will get the release
+    Node* pointerDrag = nullptr;         // the node that takes drags for this pointer
+    bool dragging = false;               // a drag began (the threshold was passed)
+    bool eligibleForClick = false;       // the release may still become a click
+    bool pressed = false;                // between down and up
 };
 
 }  // namespace Engine::UI

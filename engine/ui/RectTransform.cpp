@@ -33,7 +33,9 @@ void RectTransform::SetSize(Vector2 size) {
     _sizeDelta = size - Vector2::Scale(_anchorMax - _anchorMin, parent.Size());
 }
 
-Rect RectTransform::GetRect() const { return GetRect(ParentRect()); }
+Rect RectTransform::GetRect() const {
+    return GetRect(ParentRect());
+}
 
 Rect RectTransform::GetRect(const Rect& parentRect) const {
     const Vector2 size = _sizeDelta + Vector2::Scale(_anchorMax - _anchorMin, parentRect.Size());
@@ -103,7 +105,9 @@ Matrix4x4 RectTransform::LocalToWorldMatrix() const {
     return m;
 }
 
-Matrix4x4 RectTransform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 RectTransform::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverse();
+}
 
 Vector3 RectTransform::TransformPoint(Vector3 localPoint) const {
     return LocalToWorldMatrix().MultiplyPoint3x4(localPoint);

@@ -53,7 +53,9 @@ bool Place(RectTransform& contentRect, const RectTransform& viewport, Vector2 po
 
 }  // namespace
 
-RectTransform& ScrollView::Viewport() const { return _viewport ? *_viewport : Transform(); }
+RectTransform& ScrollView::Viewport() const {
+    return _viewport ? *_viewport : Transform();
+}
 
 Vector2 ScrollView::NormalizedPosition() const {
     if (!_content) return {0, 0};
@@ -68,7 +70,8 @@ Vector2 ScrollView::NormalizedPosition() const {
 }
 
 void ScrollView::SetNormalizedPosition(Vector2 position) {
-    if (_content && Place(*_content, Viewport(), position)) ValueChanged.Raise(NormalizedPosition());
+    if (_content && Place(*_content, Viewport(), position))
+        ValueChanged.Raise(NormalizedPosition());
 }
 
 void ScrollView::SetVerticalNormalizedPosition(float y) {
@@ -113,6 +116,8 @@ void ScrollView::OnDrag(PointerEventData& eventData) {
     if (_content->AnchoredPosition() != before) ValueChanged.Raise(NormalizedPosition());
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollView::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 }  // namespace Engine::UI

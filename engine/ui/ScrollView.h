@@ -14,7 +14,9 @@ class RectTransform;
 // axis where the content is no larger than the viewport the position stays 0. Dragging moves
 // the content with the finger and clamps it to the viewport (no elastic edges, no inertia).
 // The viewport is the node's own rect unless another is set; put a RectMask on it to clip.
-class ScrollView : public Component, public IBeginDragHandler, public IDragHandler,
+class ScrollView : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
                    public IEndDragHandler {
 public:
     using Component::Component;

@@ -35,6 +35,8 @@ void Text::SetAlignment(TextAlignment alignment) {
     Changed();
 }
 
-void Text::Changed() { _cacheKey = NextCacheKey(); }
+void Text::Changed() {
+    _cacheKey = NextCacheKey();
+}
 
 }  // namespace Engine::UI

@@ -171,13 +171,21 @@ void Tween::Kill() {
     _core->state = TweenCore::State::Killed;
 }
 
-bool Tween::IsActive() const { return _core && _core->state == TweenCore::State::Playing; }
+bool Tween::IsActive() const {
+    return _core && _core->state == TweenCore::State::Playing;
+}
 
-float Tween::Duration() const { return _core ? _core->duration : 0.0f; }
+float Tween::Duration() const {
+    return _core ? _core->duration : 0.0f;
+}
 
-float Tween::Elapsed() const { return _core ? _core->position : 0.0f; }
+float Tween::Elapsed() const {
+    return _core ? _core->position : 0.0f;
+}
 
-int Tween::Loops() const { return _core ? _core->loops : 0; }
+int Tween::Loops() const {
+    return _core ? _core->loops : 0;
+}
 
 // ---- Sequence handle
 

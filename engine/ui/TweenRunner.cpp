@@ -26,9 +26,13 @@ TweenRunner::~TweenRunner() {
     if (g_current == this) g_current = nullptr;
 }
 
-TweenRunner* TweenRunner::Current() { return g_current; }
+TweenRunner* TweenRunner::Current() {
+    return g_current;
+}
 
-void TweenRunner::SetCurrent(TweenRunner* runner) { g_current = runner; }
+void TweenRunner::SetCurrent(TweenRunner* runner) {
+    g_current = runner;
+}
 
 void TweenRunner::Attach(FrameLoop& loop) {
     Detach();
@@ -62,7 +66,8 @@ void TweenRunner::Update(float deltaTime) {
             if (next - t.delay > period * 1024) next -= period * 1024;
         }
         t.Goto(next);
-        if (t.state == TweenCore::State::Playing && !t.Endless() && t.position >= t.FullDuration()) {
+        if (t.state == TweenCore::State::Playing && !t.Endless() &&
+            t.position >= t.FullDuration()) {
             t.state = TweenCore::State::Completed;
         }
     }

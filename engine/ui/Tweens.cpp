@@ -16,8 +16,9 @@ template <class Core>
 std::shared_ptr<Core> Start(std::shared_ptr<Core> core) {
     TweenRunner* runner = TweenRunner::Current();
     if (!runner) {
-        Log::Error("No current tween runner: create an Engine::UI::TweenRunner, attach it to "
-                   "the frame loop and make it current with ScopedTweenRunner.");
+        Log::Error(
+            "No current tween runner: create an Engine::UI::TweenRunner, attach it to "
+            "the frame loop and make it current with ScopedTweenRunner.");
         return nullptr;
     }
     runner->Add(core);
@@ -58,7 +59,9 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
     return Make<Color>(std::move(getter), std::move(setter), end, duration);
 }
 
-Sequence NewSequence() { return Sequence(Start(std::make_shared<SequenceCore>())); }
+Sequence NewSequence() {
+    return Sequence(Start(std::make_shared<SequenceCore>()));
+}
 
 Tween DelayedCall(float seconds, std::function<void()> callback) {
     auto core = std::make_shared<CallbackCore>();
@@ -68,9 +71,9 @@ Tween DelayedCall(float seconds, std::function<void()> callback) {
 }
 
 Tween Scale(RectTransform& t, Vector3 end, float duration) {
-    return Linked(To([&t] { return t.LocalScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); },
-                     end, duration),
-                  t.GetNode());
+    return Linked(
+        To([&t] { return t.LocalScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); }, end, duration),
+        t.GetNode());
 }
 
 Tween Scale(RectTransform& t, float end, float duration) {
@@ -84,32 +87,32 @@ Tween AnchorPos(RectTransform& t, Vector2 end, float duration) {
 }
 
 Tween LocalMove(RectTransform& t, Vector3 end, float duration) {
-    return Linked(To([&t] { return t.LocalPosition(); },
-                     [&t](Vector3 v) { t.SetLocalPosition(v); }, end, duration),
+    return Linked(To([&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); },
+                     end, duration),
                   t.GetNode());
 }
 
 Tween Move(RectTransform& t, Vector3 worldEnd, float duration) {
-    return Linked(To([&t] { return t.Position(); }, [&t](Vector3 v) { t.SetPosition(v); },
-                     worldEnd, duration),
+    return Linked(To([&t] { return t.Position(); }, [&t](Vector3 v) { t.SetPosition(v); }, worldEnd,
+                     duration),
                   t.GetNode());
 }
 
 Tween ColorTo(Graphic& g, Color end, float duration) {
-    return Linked(To([&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, end,
-                     duration),
-                  g.GetNode());
+    return Linked(
+        To([&g] { return g.GetColor(); }, [&g](Color c) { g.SetColor(c); }, end, duration),
+        g.GetNode());
 }
 
 Tween Fade(Graphic& g, float alpha, float duration) {
-    return Linked(To([&g] { return g.GetColor().a; }, [&g](float a) { g.SetAlpha(a); }, alpha,
-                     duration),
-                  g.GetNode());
+    return Linked(
+        To([&g] { return g.GetColor().a; }, [&g](float a) { g.SetAlpha(a); }, alpha, duration),
+        g.GetNode());
 }
 
 Tween Fade(CanvasGroup& group, float alpha, float duration) {
-    return Linked(To([&group] { return group.Alpha(); },
-                     [&group](float a) { group.SetAlpha(a); }, alpha, duration),
+    return Linked(To([&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); },
+                     alpha, duration),
                   group.GetNode());
 }
 

@@ -1,11 +1,10 @@
-#include "engine/ui/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TweenRunner.h"
 #include "engine/ui/Tweens.h"

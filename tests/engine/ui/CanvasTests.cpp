@@ -1,7 +1,6 @@
-#include "engine/ui/Canvas.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -91,8 +90,16 @@ TEST(CanvasTest, TextKeepsItsCacheKeyUntilItChanges) {
         bool rerenders;
     } const changes[] = {
         {"same text", [](Text& t, Node&) { t.SetText("00:30"); }, false},
-        {"colour", [](Text& t, Node&) { t.SetColor({1, 0, 0, 1}); }, false},
-        {"node scale", [](Text&, Node& n) { n.Transform().SetLocalScale({1.2f, 1.2f, 1}); }, false},
+        {"colour",
+         [](Text& t, Node&) {
+             t.SetColor({1, 0, 0, 1});
+         },
+         false},
+        {"node scale",
+         [](Text&, Node& n) {
+             n.Transform().SetLocalScale({1.2f, 1.2f, 1});
+         },
+         false},
         {"new text", [](Text& t, Node&) { t.SetText("00:29"); }, true},
         {"font size", [](Text& t, Node&) { t.SetFontSize(60); }, true},
         {"alignment", [](Text& t, Node&) { t.SetAlignment(TextAlignment::Left); }, true},
@@ -115,7 +122,8 @@ TEST(CanvasTest, TextKeepsItsCacheKeyUntilItChanges) {
 
 TEST(CanvasTest, SteadyFramesReuseTheDrawListStorage) {
     Canvas canvas;
-    for (int i = 0; i < 20; ++i) AddBox(canvas.Root(), "tile", {0, 0, 10, 10}).AddComponent<Image>();
+    for (int i = 0; i < 20; ++i)
+        AddBox(canvas.Root(), "tile", {0, 0, 10, 10}).AddComponent<Image>();
     DrawList list;
     canvas.BuildDrawList(list);
     const auto* storage = list.commands.data();

@@ -1,5 +1,3 @@
-#include "engine/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
@@ -19,8 +18,12 @@ namespace {
 using Journal = std::vector<std::string>;
 
 // Takes every pointer callback and writes "<tag>.<what>#<pointer>".
-class Recorder : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                 public IPointerClickHandler, public IBeginDragHandler, public IDragHandler,
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
                  public IEndDragHandler {
 public:
     Recorder(Node& node, Journal& journal, std::string tag)
@@ -46,7 +49,9 @@ private:
 };
 
 // Only takes presses (like a button).
-class PressOnly : public Component, public IPointerDownHandler, public IPointerUpHandler,
+class PressOnly : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
                   public IPointerClickHandler {
 public:
     PressOnly(Node& node, Journal& journal) : Component(node), _journal(journal) {}
@@ -100,9 +105,9 @@ TEST_F(RaycastTest, FindsTheTopmostTargetHonouringGroupsAndMasks) {
         Vector2 point;
         Node* expected;
     } const cases[] = {
-        {{50, 50}, &spill},     // the label on top is not a target
-        {{300, 300}, &back},    // outside the mask, the spill falls through
-        {{750, 750}, &grouped}, // zero alpha still takes hits
+        {{50, 50}, &spill},      // the label on top is not a target
+        {{300, 300}, &back},     // outside the mask, the spill falls through
+        {{750, 750}, &grouped},  // zero alpha still takes hits
         {{1500, 50}, nullptr},
     };
     for (const Case& c : cases) {
@@ -152,7 +157,10 @@ TEST_F(DeliveryTest, DragBeginsPastTheThresholdScaledByDensity) {
         float move;  // along x from the press
         bool drags;
     } const cases[] = {
-        {160, 10, false}, {160, 10.5f, true}, {480, 29, false}, {480, 31, true},
+        {160, 10, false},
+        {160, 10.5f, true},
+        {480, 29, false},
+        {480, 31, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.move << " px");
@@ -161,9 +169,9 @@ TEST_F(DeliveryTest, DragBeginsPastTheThresholdScaledByDensity) {
         Down(1, 100, 100);
         Move(1, 100 + c.move, 100);
         Up(1, 100 + c.move, 100);
-        const Journal expected = c.drags
-            ? Journal{"view.down#1", "view.begin#1", "view.drag#1", "view.up#1", "view.end#1"}
-            : Journal{"view.down#1", "view.up#1", "view.click#1"};
+        const Journal expected = c.drags ? Journal{"view.down#1", "view.begin#1", "view.drag#1",
+                                                   "view.up#1", "view.end#1"}
+                                         : Journal{"view.down#1", "view.up#1", "view.click#1"};
         EXPECT_EQ(journal, expected);
     }
 }
@@ -201,9 +209,9 @@ TEST_F(DeliveryTest, TwoFingersAreTrackedApartWithLiveRecords) {
     EXPECT_EQ(second->delta, (Vector2{40, 40}));
     Up(3, 80, 80);
     Up(7, 340, 340);
-    EXPECT_EQ(journal, (Journal{"view.down#3", "view.down#7", "view.begin#7", "view.drag#7",
-                                "view.begin#3", "view.drag#3", "view.up#3", "view.end#3",
-                                "view.up#7", "view.end#7"}));
+    EXPECT_EQ(journal,
+              (Journal{"view.down#3", "view.down#7", "view.begin#7", "view.drag#7", "view.begin#3",
+                       "view.drag#3", "view.up#3", "view.end#3", "view.up#7", "view.end#7"}));
 
     // Two fingers that land and lift without moving are two taps.
     journal.clear();

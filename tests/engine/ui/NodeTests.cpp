@@ -1,5 +1,3 @@
-#include "engine/ui/Node.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
 
 namespace Engine::UI {
 namespace {

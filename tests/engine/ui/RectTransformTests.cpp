@@ -1,5 +1,3 @@
-#include "engine/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "engine/ui/Bounds.h"
 #include "engine/ui/Node.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine::UI {
 namespace {
@@ -36,20 +35,44 @@ struct Parent {
 struct LayoutCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Vector2 size;          // expected computed size
-    Vector2 pivotInParent; // expected LocalPosition
+    Vector2 size;           // expected computed size
+    Vector2 pivotInParent;  // expected LocalPosition
 };
 
 TEST(RectTransformTest, SizeAndPivotPositionFollowAnchors) {
     const LayoutCase cases[] = {
-        {"centred point anchors", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {50, 30},
-         {50, 30}, {210, 80}},
-        {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-         {380, 160}, {200, 100}},
-        {"top-left anchor, top-left pivot", {0, 1}, {0, 1}, {0, 1}, {30, -40}, {60, 20},
-         {60, 20}, {30, 160}},
-        {"horizontal stretch, pivot right", {0, 0.5f}, {1, 0.5f}, {1, 0}, {5, 0}, {0, 10},
-         {400, 10}, {405, 100}},
+        {"centred point anchors",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {50, 30},
+         {50, 30},
+         {210, 80}},
+        {"stretched with insets",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {380, 160},
+         {200, 100}},
+        {"top-left anchor, top-left pivot",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {30, -40},
+         {60, 20},
+         {60, 20},
+         {30, 160}},
+        {"horizontal stretch, pivot right",
+         {0, 0.5f},
+         {1, 0.5f},
+         {1, 0},
+         {5, 0},
+         {0, 10},
+         {400, 10},
+         {405, 100}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +124,8 @@ TEST(RectTransformTest, WorldToLocalInvertsTheChain) {
     ExpectNear(leaf.InverseTransformPoint(world), local);
     ExpectNear(leaf.WorldToLocalMatrix().MultiplyPoint3x4(world), local);
     Vector2 fromScreen;
-    ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(leaf, world.XY(), nullptr,
-                                                                  fromScreen));
+    ASSERT_TRUE(
+        RectTransform::ScreenPointToLocalPointInRectangle(leaf, world.XY(), nullptr, fromScreen));
     ExpectNear(fromScreen, local.XY());
 
     leaf.SetLocalScale({0, 1, 1});  // collapsed: no conversion, and no NaNs
@@ -233,7 +256,7 @@ struct Picture {
     RectTransform& content;
     Picture() : content(view.AddChild("content").Transform()) {
         view.Transform().SetSizeDelta({940, 520});
-        view.Transform().SetPivot({0.5f, 0});  // like the top picture
+        view.Transform().SetPivot({0.5f, 0});             // like the top picture
         view.Transform().SetLocalScale({1.5f, 1.5f, 1});  // the canvas scale above it
         content.SetSizeDelta({940, 520});
     }

@@ -1,5 +1,3 @@
-#include "engine/ui/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Tween.h"
 #include "engine/ui/TweenRunner.h"
 #include "engine/ui/Tweens.h"
 
@@ -26,8 +25,7 @@ struct TweenFixture : ::testing::Test {
     TweenFixture() { runner.Attach(frame.loop); }
 
     Tween ValueTo(float end, float duration) {
-        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end,
-                          duration);
+        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     void Seconds(float s) { frame.driver.Advance(static_cast<int>(std::lround(s / Dt)), Dt); }
 };
@@ -39,7 +37,9 @@ TEST_F(TweenTest, EasesOverItsDurationAndCompletesOnce) {
         Ease ease;
         float atHalf;  // value at half time, going 0 -> 1
     } const cases[] = {
-        {Ease::Linear, 0.5f}, {Ease::OutQuad, 0.75f}, {Ease::InQuad, 0.25f},
+        {Ease::Linear, 0.5f},
+        {Ease::OutQuad, 0.75f},
+        {Ease::InQuad, 0.25f},
         {Ease::InOutQuad, 0.5f},
     };
     for (const Case& c : cases) {
@@ -84,7 +84,9 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         LoopType type;
         std::vector<float> samples;  // after each 0.5 s, linear 0 -> 1 over 1 s
     } const cases[] = {
-        {"restart x2: a new loop starts on the boundary", 2, LoopType::Restart,
+        {"restart x2: a new loop starts on the boundary",
+         2,
+         LoopType::Restart,
          {0.5f, 0, 0.5f, 1, 1}},
         {"yoyo x2 goes there and back", 2, LoopType::Yoyo, {0.5f, 1, 0.5f, 0, 0}},
         {"yoyo endless", -1, LoopType::Yoyo, {0.5f, 1, 0.5f, 0, 0.5f, 1, 0.5f}},
@@ -144,8 +146,11 @@ TEST_F(TweenTest, SequenceAppendsJoinsAndHandsOverStartValues) {
     };
     // The timer flash: fade in while growing, shrink back, hold, fade out.
     Sequence s = Tweens::NewSequence();
-    s.Append(alphaTo(1)).Join(scaleTo(1.25f)).Append(scaleTo(1)).Append(scaleTo(1)).Append(
-        alphaTo(0));
+    s.Append(alphaTo(1))
+        .Join(scaleTo(1.25f))
+        .Append(scaleTo(1))
+        .Append(scaleTo(1))
+        .Append(alphaTo(0));
     s.OnComplete([&] { journal.push_back("done"); });
     EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
 
@@ -167,11 +172,13 @@ TEST_F(TweenTest, CompletingASequenceRunsEveryStepToItsEnd) {
     std::vector<std::string> journal;
     float x = 0, y = 0;
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::To([&] { return x; }, [&](float v) { x = v; }, 3, 1)
-                 .OnComplete([&] { journal.push_back("x"); }));
+    s.Append(Tweens::To([&] { return x; }, [&](float v) { x = v; }, 3, 1).OnComplete([&] {
+        journal.push_back("x");
+    }));
     s.AppendCallback([&] { journal.push_back("callback"); });
-    s.Append(Tweens::To([&] { return y; }, [&](float v) { y = v; }, 4, 1)
-                 .OnComplete([&] { journal.push_back("y"); }));
+    s.Append(Tweens::To([&] { return y; }, [&](float v) { y = v; }, 4, 1).OnComplete([&] {
+        journal.push_back("y");
+    }));
     s.OnComplete([&] { journal.push_back("sequence"); });
     Seconds(0.25f);
     s.Complete();
@@ -209,7 +216,7 @@ TEST_F(TweenTest, ATweenDiesWithItsNode) {
     EXPECT_EQ(runner.ActiveCount(), 2u);
     node.Destroy();
     Seconds(0.125f);  // removed at the end of this frame
-    Seconds(2.5f);  // the tweens must not touch the deleted node
+    Seconds(2.5f);    // the tweens must not touch the deleted node
     EXPECT_EQ(runner.ActiveCount(), 0u);
     EXPECT_EQ(completions, 0);
 }
