@@ -26,6 +26,25 @@ void ServiceContainer::AbstractionList::Erase(const ServiceBindingsData* record)
     services = std::move(next);
 }
 
+ServiceContainer::AbstractionList* ServiceContainer::Find(std::type_index abstraction) {
+    for (auto& [type, list] : abstractions) {
+        if (type == abstraction) return &list;
+    }
+    return nullptr;
+}
+
+const ServiceContainer::AbstractionList* ServiceContainer::Find(std::type_index abstraction) const {
+    for (const auto& [type, list] : abstractions) {
+        if (type == abstraction) return &list;
+    }
+    return nullptr;
+}
+
+ServiceContainer::AbstractionList& ServiceContainer::FindOrAdd(std::type_index abstraction) {
+    if (AbstractionList* list = Find(abstraction)) return *list;
+    return abstractions.emplace_back(abstraction, AbstractionList{}).second;
+}
+
 void ServiceContainer::AddService(IServiceDescriptor& descriptor) {
     std::lock_guard lock(lockTarget);
     std::shared_ptr<ServiceBindingsData>& record =
@@ -43,7 +62,7 @@ void ServiceContainer::AddService(IServiceDescriptor& descriptor) {
         }
     }
     for (const std::shared_ptr<ServiceBinding>& binding : descriptor.Bindings()) {
-        abstractions[binding->Type].Append(record, binding->Service);
+        FindOrAdd(binding->Type).Append(record, binding->Service);
     }
 }
 
@@ -54,8 +73,7 @@ void ServiceContainer::RemoveService(IServiceDescriptor& descriptor) {
     const std::shared_ptr<ServiceBindingsData> record = found->second;
     for (const std::shared_ptr<ServiceBinding>& binding : descriptor.Bindings()) {
         record->RemoveBinding(*binding);
-        auto list = abstractions.find(binding->Type);
-        if (list != abstractions.end()) list->second.Erase(record.get());
+        if (AbstractionList* list = Find(binding->Type)) list->Erase(record.get());
     }
     if (record->Bindings().empty()) implementations.erase(found);
 }
@@ -65,24 +83,23 @@ void ServiceContainer::RemoveImplementation(const void* implementation) {
     auto found = implementations.find(implementation);
     if (found == implementations.end()) return;
     for (const std::shared_ptr<ServiceBinding>& binding : found->second->Bindings()) {
-        auto list = abstractions.find(binding->Type);
-        if (list != abstractions.end()) list->second.Erase(found->second.get());
+        if (AbstractionList* list = Find(binding->Type)) list->Erase(found->second.get());
     }
     implementations.erase(found);
 }
 
 std::shared_ptr<void> ServiceContainer::FindService(std::type_index abstraction) const {
     std::lock_guard lock(lockTarget);
-    auto list = abstractions.find(abstraction);
-    if (list == abstractions.end() || list->second.services->empty()) return nullptr;
-    return list->second.services->back();
+    const AbstractionList* list = Find(abstraction);
+    if (!list || list->services->empty()) return nullptr;
+    return list->services->back();
 }
 
 ServiceSnapshot ServiceContainer::FindServices(std::type_index abstraction) const {
     std::lock_guard lock(lockTarget);
-    auto list = abstractions.find(abstraction);
-    if (list == abstractions.end()) return nullptr;
-    return list->second.services;
+    const AbstractionList* list = Find(abstraction);
+    if (!list) return nullptr;
+    return list->services;
 }
 
 }  // namespace Quorvel::Foundation::IoC

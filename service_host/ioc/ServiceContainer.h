@@ -4,6 +4,7 @@
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "service_host/ioc/IServiceContainer.h"
@@ -40,7 +41,13 @@ private:
         void Erase(const ServiceBindingsData* record);
     };
 
-    std::unordered_map<std::type_index, AbstractionList> abstractions;
+    // Few abstractions exist and lookups happen on every analytics event: a linear scan of
+    // type_index compares beats hashing the type's name.
+    AbstractionList* Find(std::type_index abstraction);
+    const AbstractionList* Find(std::type_index abstraction) const;
+    AbstractionList& FindOrAdd(std::type_index abstraction);
+
+    std::vector<std::pair<std::type_index, AbstractionList>> abstractions;
     std::unordered_map<const void*, std::shared_ptr<ServiceBindingsData>> implementations;
     mutable std::recursive_mutex lockTarget;
 };
