@@ -149,6 +149,8 @@ private:
                         std::to_string(diff.CountIn(frame)) + " changed pixels)");
             }
         }
+        // With a frame that does not parse, stray changes cannot be told from its difference.
+        if (frames.size() != _entry.frames.size()) return;
         for (const Rect& stray :
              diff.ChangesOutside(frames, _options.block, _options.minChangedPerBlock)) {
             Add(FaultKind::DifferenceOutsideFrames,
