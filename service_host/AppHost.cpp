@@ -62,9 +62,13 @@ AppHost& AppHost::ConfigureChecked() {
     return host;
 }
 
-AppHostState AppHost::State() { return Instance().state; }
+AppHostState AppHost::State() {
+    return Instance().state;
+}
 
-const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() { return UsageChecked().eventBus; }
+const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() {
+    return UsageChecked().eventBus;
+}
 const std::shared_ptr<IoC::IServiceContainer>& AppHost::ServiceContainer() {
     return UsageChecked().serviceContainer;
 }
@@ -83,7 +87,9 @@ const std::shared_ptr<RemoteConfig::IRemoteConfig>& AppHost::RemoteConfig() {
 const std::shared_ptr<Identification::IIdentification>& AppHost::Identification() {
     return UsageChecked().identification;
 }
-const std::shared_ptr<Logging::ILogging>& AppHost::Logging() { return UsageChecked().logging; }
+const std::shared_ptr<Logging::ILogging>& AppHost::Logging() {
+    return UsageChecked().logging;
+}
 const std::shared_ptr<Localization::ILocalizationService>& AppHost::Localization() {
     return UsageChecked().localization;
 }
@@ -138,7 +144,8 @@ void AppHost::Configure() {
     AppHost& host = Instance();
     if (host.state != AppHostState::NotConfigured) return;
 
-    if (!host.eventBus) throw InvalidOperationException("Cannot initialize AppHost without EventBus");
+    if (!host.eventBus)
+        throw InvalidOperationException("Cannot initialize AppHost without EventBus");
     if (!host.serviceContainer) {
         throw InvalidOperationException("Cannot initialize AppHost without ServiceContainer");
     }

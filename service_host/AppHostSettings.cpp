@@ -28,16 +28,19 @@ SettingsCache& Cache() {
     return cache;
 }
 
-std::string FileName(std::string_view assetName) { return std::string(assetName) + ".json"; }
+std::string FileName(std::string_view assetName) {
+    return std::string(assetName) + ".json";
+}
 
 std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> LoadInitializers(
     const Engine::Json::Value& names, const std::string& settingsFile,
     const AppHostSettings::ResourceLoader& loader) {
     std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> initializers;
     if (!names.is_array()) {
-        Engine::Log::Error("{}: \"initializers\" must be a list of initializer asset names; "
-                           "running no initializer",
-                           settingsFile);
+        Engine::Log::Error(
+            "{}: \"initializers\" must be a list of initializer asset names; "
+            "running no initializer",
+            settingsFile);
         return initializers;
     }
     for (const Engine::Json::Value& name : names) {
@@ -112,9 +115,10 @@ std::shared_ptr<const AppHostSettings> AppHostSettings::Load(const ResourceLoade
     const std::string file = FileName(AssetName);
     std::optional<std::string> text = loader(AssetName);
     if (!text) {
-        Engine::Log::Error("{} is missing from the assets; running with no initializer and "
-                           "logging mask 0",
-                           file);
+        Engine::Log::Error(
+            "{} is missing from the assets; running with no initializer and "
+            "logging mask 0",
+            file);
         return nullptr;
     }
     Engine::Result<Engine::Json::Value> parsed = Engine::Json::ParseObject(*text, file);
@@ -130,23 +134,24 @@ std::shared_ptr<const AppHostSettings> AppHostSettings::Load(const ResourceLoade
         settings->initializers = LoadInitializers(*names, file, loader);
     }
     if (auto mask = json.find("debugLoggingMask"); mask != json.end()) {
-        if (mask->is_number_integer() &&
-            *mask >= std::numeric_limits<std::int32_t>::min() &&
+        if (mask->is_number_integer() && *mask >= std::numeric_limits<std::int32_t>::min() &&
             *mask <= std::numeric_limits<std::int32_t>::max()) {
             settings->debugLoggingMask = mask->get<std::int32_t>();
         } else {
-            Engine::Log::Error("{}: \"debugLoggingMask\" must be a 32-bit integer, not {}; "
-                               "using 0",
-                               file, mask->dump());
+            Engine::Log::Error(
+                "{}: \"debugLoggingMask\" must be a 32-bit integer, not {}; "
+                "using 0",
+                file, mask->dump());
         }
     }
     if (auto backup = json.find("isBuildBackupEnabled"); backup != json.end()) {
         if (backup->is_boolean()) {
             settings->isBuildBackupEnabled = backup->get<bool>();
         } else {
-            Engine::Log::Error("{}: \"isBuildBackupEnabled\" must be true or false, not {}; "
-                               "using true",
-                               file, backup->dump());
+            Engine::Log::Error(
+                "{}: \"isBuildBackupEnabled\" must be true or false, not {}; "
+                "using true",
+                file, backup->dump());
         }
     }
     return settings;
@@ -155,7 +160,7 @@ std::shared_ptr<const AppHostSettings> AppHostSettings::Load(const ResourceLoade
 std::shared_ptr<Initialization::InitializationPipeline> AppHostSettings::Initializer() const {
     return std::make_shared<Initialization::InitializationPipeline>(
         std::vector<std::shared_ptr<Initialization::IInitializer>>(initializers.begin(),
-                                                                    initializers.end()));
+                                                                   initializers.end()));
 }
 
 }  // namespace Quorvel::Foundation

@@ -34,8 +34,9 @@ public:
     using ResourceLoader = std::function<std::optional<std::string>(std::string_view name)>;
 
     AppHostSettings() = default;
-    AppHostSettings(std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> initializers,
-                    std::int32_t debugLoggingMask, bool isBuildBackupEnabled = true)
+    AppHostSettings(
+        std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> initializers,
+        std::int32_t debugLoggingMask, bool isBuildBackupEnabled = true)
         : initializers(std::move(initializers)),
           debugLoggingMask(debugLoggingMask),
           isBuildBackupEnabled(isBuildBackupEnabled) {}

@@ -33,8 +33,8 @@ public:
 
     AnalyticsValue() = default;
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    AnalyticsValue(I value) : _value(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) AnalyticsValue(I value)
+        : _value(static_cast<std::int64_t>(value)) {}
     AnalyticsValue(float value) : _value(value) {}
     AnalyticsValue(double value) : _value(value) {}
     AnalyticsValue(bool value) : _value(value) {}

@@ -19,15 +19,13 @@ void CommonAnalytics::SendEventTo(const AnalyticsEventTarget& target,
 }
 
 void CommonAnalytics::SetUserPropertyTo(const AnalyticsUserPropertyTarget& target,
-                                        std::string_view key,
-                                        const AnalyticsPropertyValue& value) {
+                                        std::string_view key, const AnalyticsPropertyValue& value) {
     AnalyticsLoggingExtensions::LogSetUserProperty(*AppHost::Logging(), LogPrefix, key, value);
     target.setUserProperty(*AppHost::ServiceContainer(), key, value);
 }
 
 void CommonAnalytics::AddUserPropertyTo(const AnalyticsUserPropertyTarget& target,
-                                        std::string_view key,
-                                        const AnalyticsPropertyValue& value) {
+                                        std::string_view key, const AnalyticsPropertyValue& value) {
     AnalyticsLoggingExtensions::LogAddUserProperty(*AppHost::Logging(), LogPrefix, key, value);
     target.addUserProperty(*AppHost::ServiceContainer(), key, value);
 }

@@ -22,7 +22,9 @@ public:
         return *this;
     }
     void Send() override { analytics.SendEvent(event); }
-    void SendTo(const AnalyticsEventTarget& target) override { analytics.SendEventTo(target, event); }
+    void SendTo(const AnalyticsEventTarget& target) override {
+        analytics.SendEventTo(target, event);
+    }
 
 private:
     IAnalytics& analytics;

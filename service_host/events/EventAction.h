@@ -24,10 +24,9 @@ public:
     }
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, EventAction> &&
-                 !std::is_convertible_v<F, void (*)(const TEvent&)> &&
-                 std::is_invocable_v<F&, const TEvent&>)
-    explicit EventAction(F&& lambda)
+    requires(!std::is_same_v<std::decay_t<F>, EventAction> &&
+             !std::is_convertible_v<F, void (*)(const TEvent&)> &&
+             std::is_invocable_v<F&, const TEvent&>) explicit EventAction(F&& lambda)
         : call(std::forward<F>(lambda)),
           identity(std::make_shared<char>()),
           target(identity.get()),
@@ -51,7 +50,7 @@ public:
         return target == other.target && method == other.method && methodKey == other.methodKey;
     }
     std::int32_t Hash() const {
-        std::size_t h = std::hash<const void*>{}(target) * 31 + method.hash_code();
+        std::size_t h = std::hash<const void*>{}(target)*31 + method.hash_code();
         for (unsigned char byte : methodKey) h = h * 31 + byte;
         return static_cast<std::int32_t>(h);
     }

@@ -15,7 +15,9 @@ struct EventBases {
 };
 
 template <class TEvent>
-    requires requires { typename TEvent::EventBaseTypes; }
+requires requires {
+    typename TEvent::EventBaseTypes;
+}
 struct EventBases<TEvent> {
     using Types = typename TEvent::EventBaseTypes;
 };

@@ -18,7 +18,8 @@ namespace Quorvel::Foundation::Events {
 struct EventBusExtension {
     static void Subscribe(IEventBus& eventBus, std::shared_ptr<IEventFilter> filter,
                           std::shared_ptr<IEventHandler> handler) {
-        eventBus.Subscribe(std::make_shared<EventSubscriber>(std::move(filter), std::move(handler)));
+        eventBus.Subscribe(
+            std::make_shared<EventSubscriber>(std::move(filter), std::move(handler)));
     }
     static void Unsubscribe(IEventBus& eventBus, std::shared_ptr<IEventFilter> filter,
                             std::shared_ptr<IEventHandler> handler) {
@@ -40,7 +41,8 @@ struct EventBusExtension {
 
     template <class TEvent>
     static void SubscribeExact(IEventBus& eventBus, EventAction<TEvent> listener) {
-        Subscribe<TEvent>(eventBus, std::make_shared<ExactEventFilter<TEvent>>(), std::move(listener));
+        Subscribe<TEvent>(eventBus, std::make_shared<ExactEventFilter<TEvent>>(),
+                          std::move(listener));
     }
     template <class TEvent>
     static void SubscribeAssignable(IEventBus& eventBus, EventAction<TEvent> listener) {

@@ -47,16 +47,16 @@ struct AssignableAppender<TEvent, EventBaseList<TBases...>> {
     // Appends TEvent's direct bases, then each base's own bases (nearest first, no repeats).
     static void Append(std::vector<EventTypeInfo::Assignable>& list) {
         (AddOne<TBases>(list), ...);
-        (AssignableAppender<TBases, typename EventBases<TBases>::Types>::template AppendFrom<
-             TEvent>(list),
+        (AssignableAppender<TBases,
+                            typename EventBases<TBases>::Types>::template AppendFrom<TEvent>(list),
          ...);
     }
     // Appends the bases of TEvent as seen from the published type TFrom.
     template <class TFrom>
     static void AppendFrom(std::vector<EventTypeInfo::Assignable>& list) {
         (AddFrom<TFrom, TBases>(list), ...);
-        (AssignableAppender<TBases, typename EventBases<TBases>::Types>::template AppendFrom<
-             TFrom>(list),
+        (AssignableAppender<TBases, typename EventBases<TBases>::Types>::template AppendFrom<TFrom>(
+             list),
          ...);
     }
 
@@ -90,14 +90,14 @@ template <class TEvent>
 const EventTypeInfo& EventTypeInfo::Of() {
     static const EventTypeInfo info = [] {
         EventTypeInfo built{typeid(TEvent), Utils::TypeName<TEvent>(), {}};
-        built.assignableTo.push_back(
-            {typeid(TEvent), [](const void* event) { return event; },
-             [](IEventHandler& handler, const void* event) {
-                 auto* generic = dynamic_cast<IGenericEventHandler<TEvent>*>(&handler);
-                 if (!generic) return false;
-                 generic->HandleEvent(*static_cast<const TEvent*>(event));
-                 return true;
-             }});
+        built.assignableTo.push_back({typeid(TEvent), [](const void* event) { return event; },
+                                      [](IEventHandler& handler, const void* event) {
+                                          auto* generic =
+                                              dynamic_cast<IGenericEventHandler<TEvent>*>(&handler);
+                                          if (!generic) return false;
+                                          generic->HandleEvent(*static_cast<const TEvent*>(event));
+                                          return true;
+                                      }});
         Detail::AssignableAppender<TEvent, typename EventBases<TEvent>::Types>::Append(
             built.assignableTo);
         return built;

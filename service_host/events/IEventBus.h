@@ -39,8 +39,8 @@ public:
     }
     // The same with a copy of the event, which the handlers share.
     template <class TEvent>
-        requires std::is_copy_constructible_v<TEvent>
-    Engine::Task<> PublishAsync(const TEvent& eventData) {
+    requires std::is_copy_constructible_v<TEvent> Engine::Task<> PublishAsync(
+        const TEvent& eventData) {
         return PublishAsync<TEvent>(std::make_shared<const TEvent>(eventData));
     }
 

@@ -1,9 +1,9 @@
 #include "service_host/initialization/InitializerRegistry.h"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <mutex>
-
-#include <fmt/format.h>
 
 #include "service_host/initialization/DelayInitializer.h"
 
@@ -15,8 +15,8 @@ using CreateResult = Engine::Result<std::shared_ptr<ScriptableInitializer>>;
 
 CreateResult CreateDelayInitializer(const Engine::Json::Value& asset, std::string_view assetName) {
     auto delay = asset.find("delay");
-    if (delay == asset.end()) return std::shared_ptr<ScriptableInitializer>(
-        std::make_shared<DelayInitializer>());
+    if (delay == asset.end())
+        return std::shared_ptr<ScriptableInitializer>(std::make_shared<DelayInitializer>());
     if (!delay->is_number()) {
         return CreateResult::Failure(
             fmt::format("{}: \"delay\" must be a number of seconds", assetName));
@@ -70,16 +70,17 @@ CreateResult InitializerRegistry::Create(const Engine::Json::Value& asset,
         std::lock_guard lock(registry.mutex);
         auto found = registry.factories.find(type->get_ref<const std::string&>());
         if (found == registry.factories.end()) {
-            return CreateResult::Failure(fmt::format(
-                "{}: unknown initializer type \"{}\"; register it with "
-                "InitializerRegistry::Register before the host is first used",
-                assetName, type->get_ref<const std::string&>()));
+            return CreateResult::Failure(
+                fmt::format("{}: unknown initializer type \"{}\"; register it with "
+                            "InitializerRegistry::Register before the host is first used",
+                            assetName, type->get_ref<const std::string&>()));
         }
         factory = found->second;
     }
     CreateResult created = factory(asset, assetName);
     if (created && !*created) {
-        return CreateResult::Failure(fmt::format("{}: its factory built no initializer", assetName));
+        return CreateResult::Failure(
+            fmt::format("{}: its factory built no initializer", assetName));
     }
     return created;
 }

@@ -19,7 +19,8 @@ void ServiceBindingsData::AddBinding(const std::shared_ptr<ServiceBinding>& bind
         return;
     }
     if (binding->Option == ServiceBindingOptions::Exclusive) {
-        throw InvalidOperationException("Trying to override existing binding with exlusive binding");
+        throw InvalidOperationException(
+            "Trying to override existing binding with exlusive binding");
     }
     if (existing->Option == ServiceBindingOptions::Exclusive) {
         throw InvalidOperationException("Trying to override exlusive binding");
@@ -43,8 +44,9 @@ void ServiceBindingsData::RemoveBindings(
 }
 
 std::shared_ptr<ServiceBinding> ServiceBindingsData::TryGetBinding(std::type_index type) const {
-    auto it = std::find_if(bindings.begin(), bindings.end(),
-                           [&](const std::shared_ptr<ServiceBinding>& b) { return b->Type == type; });
+    auto it =
+        std::find_if(bindings.begin(), bindings.end(),
+                     [&](const std::shared_ptr<ServiceBinding>& b) { return b->Type == type; });
     return it == bindings.end() ? nullptr : *it;
 }
 

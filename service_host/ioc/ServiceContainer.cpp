@@ -14,10 +14,9 @@ void ServiceContainer::AbstractionList::Append(const std::shared_ptr<ServiceBind
 }
 
 void ServiceContainer::AbstractionList::Erase(const ServiceBindingsData* record) {
-    auto it = std::find_if(records.begin(), records.end(),
-                           [&](const std::shared_ptr<ServiceBindingsData>& r) {
-                               return r.get() == record;
-                           });
+    auto it = std::find_if(
+        records.begin(), records.end(),
+        [&](const std::shared_ptr<ServiceBindingsData>& r) { return r.get() == record; });
     if (it == records.end()) return;
     const auto index = static_cast<std::size_t>(it - records.begin());
     records.erase(it);

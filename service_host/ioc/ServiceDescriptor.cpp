@@ -25,9 +25,9 @@ IServiceDescriptor& ServiceDescriptor::BindTo(std::type_index abstraction,
     }
     void* adjusted = adjust(throwImplementation, raw);
     if (!adjusted) {
-        throw ArgumentException(fmt::format("'{}' cannot be bound to '{}': it does not derive from it",
-                                            Utils::TypeName(implementationType),
-                                            Utils::TypeName(abstraction)));
+        throw ArgumentException(
+            fmt::format("'{}' cannot be bound to '{}': it does not derive from it",
+                        Utils::TypeName(implementationType), Utils::TypeName(abstraction)));
     }
     bindings.push_back(std::make_shared<ServiceBinding>(
         abstraction, option, std::shared_ptr<void>(implementation, adjusted)));

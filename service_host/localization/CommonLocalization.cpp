@@ -11,9 +11,9 @@ bool CommonLocalization::TryGetValue(const CultureInfo& cultureInfo, std::string
                                      std::optional<std::string>& font) {
     using Logging::LoggingExtensions;
     using Logging::LoggingModules;
-    LoggingExtensions::Log(AppHost::Logging(), LoggingModules::Localization,
-                           "[Foundation.Localization] trying to get value for ID '" +
-                               std::string(id) + "'");
+    LoggingExtensions::Log(
+        AppHost::Logging(), LoggingModules::Localization,
+        "[Foundation.Localization] trying to get value for ID '" + std::string(id) + "'");
     value.reset();
     font.reset();
     auto services = AppHost::ServiceContainer()->GetServices<ILocalizationService>();

@@ -4,6 +4,8 @@
 
 namespace Quorvel::Foundation::Logging {
 
-void EngineLogging::Log(std::string_view info) { Engine::Log::Write(Engine::Log::Level::Info, info); }
+void EngineLogging::Log(std::string_view info) {
+    Engine::Log::Write(Engine::Log::Level::Info, info);
+}
 
 }  // namespace Quorvel::Foundation::Logging

@@ -9,8 +9,9 @@
 
 namespace Quorvel::Foundation::RemoteConfig {
 
-bool CommonRemoteConfig::TryGetValue(std::string_view key, Engine::Json::Value& value,
-                                     const std::function<bool(const Engine::Json::Value&)>& accept) {
+bool CommonRemoteConfig::TryGetValue(
+    std::string_view key, Engine::Json::Value& value,
+    const std::function<bool(const Engine::Json::Value&)>& accept) {
     Logging::LoggingExtensions::Log(
         AppHost::Logging(), Logging::LoggingModules::RemoteConfig,
         "[Foundation.RemoteConfig] requesting remote value for key '" + std::string(key) + "'");

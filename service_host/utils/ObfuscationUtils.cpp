@@ -125,10 +125,9 @@ std::string ObfuscationUtils::DeobfuscateBase64(std::string_view obfuscatedData)
             s[static_cast<std::size_t>(k)] = SextetOf(c);
             if (s[static_cast<std::size_t>(k)] < 0) NotBase64();
         }
-        const std::uint32_t block = (static_cast<std::uint32_t>(s[0]) << 18) |
-                                    (static_cast<std::uint32_t>(s[1]) << 12) |
-                                    (static_cast<std::uint32_t>(s[2]) << 6) |
-                                    static_cast<std::uint32_t>(s[3]);
+        const std::uint32_t block =
+            (static_cast<std::uint32_t>(s[0]) << 18) | (static_cast<std::uint32_t>(s[1]) << 12) |
+            (static_cast<std::uint32_t>(s[2]) << 6) | static_cast<std::uint32_t>(s[3]);
         bytes.push_back(static_cast<std::uint8_t>(block >> 16));
         if (padding < 2) bytes.push_back(static_cast<std::uint8_t>((block >> 8) & 0xFF));
         if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(block & 0xFF));

@@ -1,11 +1,10 @@
-#include "service_host/AppHostSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "service_host/AppHost.h"
+#include "service_host/AppHostSettings.h"
 #include "service_host/initialization/DelayInitializer.h"
 #include "service_host/logging/LoggingExtensions.h"
 #include "tests/service_host/HostTestSupport.h"
@@ -17,19 +16,19 @@ using Logging::LoggingModules;
 using Testing::UseTextResources;
 
 TEST(AppHostSettingsTest, ReadsTheAssetAndTheInitializersItLists) {
-    UseTextResources(
-        {{"AppHostSettings",
-          R"({"initializers": ["Initializers/Short", "Initializers/Long"],
+    UseTextResources({{"AppHostSettings",
+                       R"({"initializers": ["Initializers/Short", "Initializers/Long"],
               "debugLoggingMask": 6, "isBuildBackupEnabled": false})"},
-         {"Initializers/Short", R"({"type": "DelayInitializer", "delay": 0.25})"},
-         {"Initializers/Long", R"({"type": "DelayInitializer"})"}});
+                      {"Initializers/Short", R"({"type": "DelayInitializer", "delay": 0.25})"},
+                      {"Initializers/Long", R"({"type": "DelayInitializer"})"}});
     const AppHostSettings* settings = AppHostSettings::Instance();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings, AppHostSettings::Instance());
     EXPECT_EQ(settings->DebugLoggingMask(), 6);
     EXPECT_FALSE(settings->IsBuildBackupEnabled());
     ASSERT_EQ(settings->Initializers().size(), 2u);
-    auto* first = dynamic_cast<Initialization::DelayInitializer*>(settings->Initializers()[0].get());
+    auto* first =
+        dynamic_cast<Initialization::DelayInitializer*>(settings->Initializers()[0].get());
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->Delay(), 0.25f);
     EXPECT_TRUE(settings->IsModuleLoggingEnabled(LoggingModules::AppHost));
@@ -59,13 +58,19 @@ TEST(AppHostSettingsTest, BadAssetsAreLoggedByFileAndTheHostStillRuns) {
         {{}, false, 0, "AppHostSettings.json is missing"},
         {{{"AppHostSettings", "{ \"initializers\": [ "}}, false, 0, "AppHostSettings.json"},
         {{{"AppHostSettings", "[1, 2]"}}, false, 0, "AppHostSettings.json"},
-        {{{"AppHostSettings", R"({"initializers": ["Initializers/Gone"]})"}}, true, 0,
+        {{{"AppHostSettings", R"({"initializers": ["Initializers/Gone"]})"}},
+         true,
+         0,
          "initializer asset Initializers/Gone.json is missing"},
         {{{"AppHostSettings", R"({"initializers": ["Initializers/Odd", "Initializers/Ok"]})"},
           {"Initializers/Odd", R"({"type": "Teleporter"})"},
           {"Initializers/Ok", R"({"type": "DelayInitializer", "delay": 0})"}},
-         true, 1, "Initializers/Odd.json: unknown initializer type \"Teleporter\""},
-        {{{"AppHostSettings", R"({"debugLoggingMask": "all"})"}}, true, 0,
+         true,
+         1,
+         "Initializers/Odd.json: unknown initializer type \"Teleporter\""},
+        {{{"AppHostSettings", R"({"debugLoggingMask": "all"})"}},
+         true,
+         0,
          "\"debugLoggingMask\" must be a 32-bit integer"},
     };
     for (const Case& c : cases) {
@@ -94,10 +99,9 @@ TEST(AppHostSettingsTest, TheMaskPicksTheModulesWhoseLinesAreWritten) {
     Testing::RecordingLogging log;
     Testing::UseMask(4);
     Logging::LoggingExtensions::Log(log, LoggingModules::Analytics, "analytics line");
-    for (LoggingModules other :
-         {LoggingModules::Custom, LoggingModules::AppHost, LoggingModules::Advertising,
-          LoggingModules::RemoteConfig, LoggingModules::Identification,
-          LoggingModules::Localization}) {
+    for (LoggingModules other : {LoggingModules::Custom, LoggingModules::AppHost,
+                                 LoggingModules::Advertising, LoggingModules::RemoteConfig,
+                                 LoggingModules::Identification, LoggingModules::Localization}) {
         Logging::LoggingExtensions::Log(log, other, "other line");
     }
     EXPECT_EQ(log.lines, std::vector<std::string>{"analytics line"});

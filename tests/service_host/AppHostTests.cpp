@@ -1,8 +1,7 @@
-#include "service_host/AppHost.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/FrameLoop.h"
+#include "service_host/AppHost.h"
 #include "service_host/InvalidOperationException.h"
 #include "service_host/analytics/CommonAnalytics.h"
 #include "service_host/events/IEventBus.h"
@@ -48,8 +47,9 @@ TEST(AppHostTest, SlotsAreFrozenOnceConfigured) {
     AppHost::SetAnalytics(analytics).SetLogging(std::make_shared<RecordingLogging>());
     AppHost::Configure();
 
-    EXPECT_EQ(MessageOf([] { AppHost::SetAnalytics(std::make_shared<Analytics::CommonAnalytics>()); }),
-              "Cannot change AppHost. AppHost already configured");
+    EXPECT_EQ(
+        MessageOf([] { AppHost::SetAnalytics(std::make_shared<Analytics::CommonAnalytics>()); }),
+        "Cannot change AppHost. AppHost already configured");
     EXPECT_EQ(AppHost::Analytics(), analytics);
     // A second Configure does nothing.
     EXPECT_NO_THROW(AppHost::Configure());

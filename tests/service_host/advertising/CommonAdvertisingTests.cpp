@@ -1,8 +1,7 @@
-#include "service_host/advertising/CommonAdvertising.h"
-
 #include <gtest/gtest.h>
 
 #include "service_host/AppHost.h"
+#include "service_host/advertising/CommonAdvertising.h"
 #include "service_host/ioc/ServiceContainerExtension.h"
 #include "tests/service_host/HostTestSupport.h"
 
@@ -32,7 +31,8 @@ protected:
     }
     template <class TAbstraction, class T>
     void Register(const std::shared_ptr<T>& service) {
-        IoC::ServiceContainerExtension::CreateServiceDescriptor(*AppHost::ServiceContainer(), service)
+        IoC::ServiceContainerExtension::CreateServiceDescriptor(*AppHost::ServiceContainer(),
+                                                                service)
             .template BindTo<TAbstraction>()
             .Add();
     }
@@ -58,11 +58,11 @@ TEST_F(CommonAdvertisingTest, WithNoServiceEverythingFallsBack) {
     ads.ShowInterstitial(nullptr);  // no callback: nothing to call
     EXPECT_EQ(interstitials, std::vector<InterstitialResult>{InterstitialResult::NotAvailable});
     EXPECT_EQ(videos, std::vector<RewardedVideoResult>{RewardedVideoResult::NotAvailable});
-    EXPECT_EQ(log->lines, (std::vector<std::string>{
-                              "[Foundation.Advertising] interstitial requested",
-                              "[Foundation.Advertising] rewarded video requested",
-                              "[Foundation.Advertising] banner show requested",
-                              "[Foundation.Advertising] interstitial requested"}));
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{"[Foundation.Advertising] interstitial requested",
+                                        "[Foundation.Advertising] rewarded video requested",
+                                        "[Foundation.Advertising] banner show requested",
+                                        "[Foundation.Advertising] interstitial requested"}));
 }
 
 TEST_F(CommonAdvertisingTest, TheFirstAvailableBannerServiceIsUsed) {

@@ -1,12 +1,11 @@
-#include "service_host/analytics/CommonAnalytics.h"
+#include <gtest/gtest.h>
 
 #include <map>
-
-#include <gtest/gtest.h>
 
 #include "service_host/AppHost.h"
 #include "service_host/ArgumentException.h"
 #include "service_host/analytics/AnalyticsLoggingExtensions.h"
+#include "service_host/analytics/CommonAnalytics.h"
 #include "service_host/ioc/ServiceContainerExtension.h"
 #include "tests/service_host/HostTestSupport.h"
 
@@ -79,7 +78,8 @@ TEST_F(CommonAnalyticsTest, TheEventLineListsEveryParameter) {
               "result - Won\n\r");
 
     AppHost::Analytics()->CreateEvent("main_screen")->Send();
-    EXPECT_EQ(log->lines[1], "[Foundation.Analytics] sending event 'main_screen' with parameters:\n\r");
+    EXPECT_EQ(log->lines[1],
+              "[Foundation.Analytics] sending event 'main_screen' with parameters:\n\r");
 }
 
 TEST_F(CommonAnalyticsTest, ValueTexts) {
@@ -87,10 +87,10 @@ TEST_F(CommonAnalyticsTest, ValueTexts) {
         AnalyticsValue value;
         const char* text;
     };
-    const Case cases[] = {{-42, "-42"},         {1.5f, "1.5"},      {0.1f, "0.1"},
-                          {2.25, "2.25"},       {"tap", "tap"},     {true, "True"},
-                          {false, "False"},     {LevelResult::Lost, "Lost"},
-                          {AnalyticsValue(), ""}};
+    const Case cases[] = {
+        {-42, "-42"},          {1.5f, "1.5"},  {0.1f, "0.1"},    {2.25, "2.25"},
+        {"tap", "tap"},        {true, "True"}, {false, "False"}, {LevelResult::Lost, "Lost"},
+        {AnalyticsValue(), ""}};
     for (const Case& c : cases) EXPECT_EQ(c.value.Text(), c.text);
 }
 
@@ -134,8 +134,8 @@ TEST_F(CommonAnalyticsTest, UserPropertiesAreLoggedAndForwarded) {
     AppHost::Analytics()->SetUserProperty("levels", std::vector<int>{1, 2});
     AppHost::Analytics()->AddUserProperty("hints", 3);
     AppHost::Analytics()->SetUserProperty("empty", std::vector<int>{});
-    AppHost::Analytics()->SetUserProperty("flags",
-                                          std::map<std::string, bool>{{"dark", true}, {"sound", false}});
+    AppHost::Analytics()->SetUserProperty(
+        "flags", std::map<std::string, bool>{{"dark", true}, {"sound", false}});
 
     EXPECT_EQ(journal, (std::vector<std::string>{"amplitude:set levels", "amplitude:add hints",
                                                  "amplitude:set empty", "amplitude:set flags"}));
@@ -143,7 +143,8 @@ TEST_F(CommonAnalyticsTest, UserPropertiesAreLoggedAndForwarded) {
     EXPECT_EQ(log->lines[0],
               "[Foundation.Analytics] setting user property 'levels' with value: \n\r1\n\r2\n\r");
     EXPECT_EQ(log->lines[1], "[Foundation.Analytics] adding user property 'hints' with value: 3");
-    EXPECT_EQ(log->lines[2], "[Foundation.Analytics] setting user property 'empty' with value: \n\r");
+    EXPECT_EQ(log->lines[2],
+              "[Foundation.Analytics] setting user property 'empty' with value: \n\r");
     EXPECT_EQ(log->lines[3],
               "[Foundation.Analytics] setting user property 'flags' with value: \n\r"
               "dark - True\n\rsound - False\n\r");

@@ -1,4 +1,4 @@
-#include "service_host/events/EventBus.h"
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
@@ -6,11 +6,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/FrameLoop.h"
 #include "service_host/InvalidOperationException.h"
 #include "service_host/analytics/GenericAnalyticsEvent.h"
+#include "service_host/events/EventBus.h"
 #include "service_host/events/EventBusExtension.h"
 #include "service_host/events/ISimpleEventHandler.h"
 
@@ -127,7 +126,9 @@ TEST_F(EventBusTest, AHandlerOfADerivedTypeCannotTakeTheBase) {
 TEST_F(EventBusTest, SimpleHandlersReceiveThePublishedType) {
     struct Simple final : ISimpleEventHandler {
         using ISimpleEventHandler::HandleEvent;
-        void HandleEvent(const EventTypeInfo& type, const void*) override { names.push_back(type.fullName); }
+        void HandleEvent(const EventTypeInfo& type, const void*) override {
+            names.push_back(type.fullName);
+        }
         std::vector<std::string> names;
     };
     auto simple = std::make_shared<Simple>();
@@ -168,7 +169,8 @@ TEST(EventSubscriberTest, EqualityAndHashFollowFilterAndHandler) {
     EXPECT_EQ(one.Hash(), same.Hash());
     EXPECT_FALSE(one.Equals(exact));
 
-    const auto filterHash = static_cast<std::uint32_t>(AssignableEventFilter<IAnalyticsEvent>().Hash());
+    const auto filterHash =
+        static_cast<std::uint32_t>(AssignableEventFilter<IAnalyticsEvent>().Hash());
     const auto handlerHash = static_cast<std::uint32_t>(listener.Hash());
     EXPECT_EQ(static_cast<std::uint32_t>(one.Hash()), 16337u + 31u * filterHash + handlerHash);
 }
@@ -193,8 +195,10 @@ TEST_F(EventBusTest, PublishAsyncCompletesOnTheFrameLoopAfterEveryHandler) {
         ++ran;
         finished.count_down();
     };
-    EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus, EventAction<IAnalyticsEvent>(handler));
-    EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus, EventAction<IAnalyticsEvent>(handler));
+    EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus,
+                                                            EventAction<IAnalyticsEvent>(handler));
+    EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus,
+                                                            EventAction<IAnalyticsEvent>(handler));
 
     Engine::Task<> task = bus.PublishAsync<GenericAnalyticsEvent>(event);
     frames.driver.Advance(3);

@@ -1,10 +1,9 @@
-#include "service_host/identification/CommonIdentification.h"
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "service_host/AppHost.h"
+#include "service_host/identification/CommonIdentification.h"
 #include "service_host/identification/IIdentificationService.h"
 #include "service_host/ioc/ServiceContainerExtension.h"
 #include "tests/service_host/HostTestSupport.h"
@@ -40,9 +39,9 @@ protected:
 TEST_F(CommonIdentificationTest, WithoutAProvider) {
     EXPECT_FALSE(AppHost::Identification()->IsAvailable());
     EXPECT_EQ(AppHost::Identification()->UserID(), std::nullopt);
-    EXPECT_EQ(log->lines, (std::vector<std::string>{
-                              "[Foundation.Identification] availability: False",
-                              "[Foundation.Identification] trying to get user ID"}));
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{"[Foundation.Identification] availability: False",
+                                        "[Foundation.Identification] trying to get user ID"}));
 }
 
 TEST_F(CommonIdentificationTest, TheLatestProviderAnswers) {

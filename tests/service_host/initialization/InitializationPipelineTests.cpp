@@ -1,12 +1,11 @@
-#include "service_host/initialization/InitializationPipeline.h"
+#include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "service_host/initialization/DelayInitializer.h"
+#include "service_host/initialization/InitializationPipeline.h"
 #include "service_host/initialization/InitializerRegistry.h"
 #include "tests/service_host/HostTestSupport.h"
 
@@ -52,7 +51,8 @@ TEST_F(InitializationPipelineTest, RunsStepsInOrderAndRefusesASecondRun) {
 
     Engine::Task<> second = pipeline.Initialize();
     EXPECT_TRUE(second.IsCompletedSuccessfully());
-    EXPECT_TRUE(log.Contains(Engine::Log::Level::Info, "[InitializationPipeline] already in progress"));
+    EXPECT_TRUE(
+        log.Contains(Engine::Log::Level::Info, "[InitializationPipeline] already in progress"));
 
     a->completion.SetResult();
     EXPECT_EQ(b->runs, 1);

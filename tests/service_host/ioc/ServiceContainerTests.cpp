@@ -1,9 +1,8 @@
-#include "service_host/ioc/ServiceContainer.h"
-
 #include <gtest/gtest.h>
 
 #include "service_host/ArgumentException.h"
 #include "service_host/InvalidOperationException.h"
+#include "service_host/ioc/ServiceContainer.h"
 #include "service_host/ioc/ServiceContainerExtension.h"
 
 namespace Quorvel::Foundation::IoC {
@@ -79,7 +78,8 @@ TEST_F(ServiceContainerTest, NeverBoundGivesNothingButEmptiedGivesAnEmptyList) {
 
 TEST_F(ServiceContainerTest, DescriptorBindingRulesAndMessages) {
     ServiceDescriptor descriptor = Describe(a);
-    descriptor.BindTo<X>(ServiceBindingOptions::Default).BindTo<X>(ServiceBindingOptions::Exclusive);
+    descriptor.BindTo<X>(ServiceBindingOptions::Default)
+        .BindTo<X>(ServiceBindingOptions::Exclusive);
     ASSERT_EQ(descriptor.Bindings().size(), 1u);
     EXPECT_EQ(descriptor.Bindings()[0]->Option, ServiceBindingOptions::Exclusive);
 

@@ -60,9 +60,10 @@ TEST_F(OtherFacadesTest, WithNoServiceNothingIsFound) {
     EXPECT_FALSE(AppHost::Localization()->TryGetValue({"en", "US"}, "play", false, value, font));
     EXPECT_EQ(value, std::nullopt);
     EXPECT_EQ(font, std::nullopt);
-    EXPECT_EQ(log->lines, (std::vector<std::string>{
-                              "[Foundation.RemoteConfig] requesting remote value for key 'level_time'",
-                              "[Foundation.Localization] trying to get value for ID 'play'"}));
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{
+                  "[Foundation.RemoteConfig] requesting remote value for key 'level_time'",
+                  "[Foundation.Localization] trying to get value for ID 'play'"}));
 }
 
 TEST_F(OtherFacadesTest, TheFirstServiceWithAnAnswerOfTheTypeWins) {

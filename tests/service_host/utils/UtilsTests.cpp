@@ -27,10 +27,10 @@ TEST(ObfuscationUtilsTest, KnownEncodingsOfUtf16LittleEndian) {
 }
 
 TEST(ObfuscationUtilsTest, RoundTripsAnyText) {
-    for (const char* text :
-         {"level 12 of 25", "Привет, мир", "日本語のテキスト", "مرحبا", "emoji 🎯 and 🧩", "a",
-          "ab", "abc", "tabs\tand\nnewlines"}) {
-        EXPECT_EQ(ObfuscationUtils::DeobfuscateBase64(ObfuscationUtils::ObfuscateBase64(text)), text);
+    for (const char* text : {"level 12 of 25", "Привет, мир", "日本語のテキスト", "مرحبا",
+                             "emoji 🎯 and 🧩", "a", "ab", "abc", "tabs\tand\nnewlines"}) {
+        EXPECT_EQ(ObfuscationUtils::DeobfuscateBase64(ObfuscationUtils::ObfuscateBase64(text)),
+                  text);
     }
 }
 
