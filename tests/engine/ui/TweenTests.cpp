@@ -221,6 +221,24 @@ TEST_F(TweenTest, ATweenDiesWithItsNode) {
     EXPECT_EQ(completions, 0);
 }
 
+TEST_F(TweenTest, KillingANodesTweensCanCompleteThem) {
+    Node root("root");
+    Node& a = root.AddChild("a");
+    Node& b = root.AddChild("b");
+    int completions = 0;
+    Tweens::Scale(a.Transform(), 2.0f, 1.0f).OnComplete([&] { ++completions; });
+    Tweens::Scale(b.Transform(), 3.0f, 1.0f);
+    Seconds(0.25f);
+    EXPECT_EQ(runner.Kill(a, /*complete=*/true), 1);
+    EXPECT_FLOAT_EQ(a.Transform().LocalScale().x, 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(runner.Kill(b), 1);
+    const float stopped = b.Transform().LocalScale().x;
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(b.Transform().LocalScale().x, stopped);
+    EXPECT_EQ(runner.ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     Tween second;
     Tween first = ValueTo(1, 0.25f).OnComplete([&] { second = ValueTo(2, 0.25f); });
