@@ -29,7 +29,10 @@ struct Service final : X, Y {
 
 std::vector<int> IdsOfX(const ServiceContainer& container) {
     std::vector<int> ids;
-    for (X& x : *container.GetServices<X>()) ids.push_back(x.WhoX());
+    // Keep the list alive for the loop: a range-for over *GetServices() would walk a
+    // temporary that is already gone.
+    auto services = container.GetServices<X>();
+    for (X& x : *services) ids.push_back(x.WhoX());
     return ids;
 }
 
