@@ -19,6 +19,10 @@ std::atomic<long long> allocations{0};
 
 }  // namespace
 
+// Counting replacements of the global allocation functions. GCC cannot see that the pair is
+// matched once both are replaced, hence the pragma.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -76,6 +80,8 @@ void GameFrame(benchmark::State& state) {
         static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     if (game.Level()->State() != GameScripts::Levels::Level::LevelState::Started) {
         state.SkipWithError("the level ended during the run");
+    } else if (game.Level()->Timer() > 100000.0f - 60.0f) {
+        state.SkipWithError("the level's countdown did not run");
     }
 }
 BENCHMARK(GameFrame)->Iterations(2'000'000);
