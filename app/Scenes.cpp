@@ -2,11 +2,13 @@
 
 #include "app/EmptyScene.h"
 #include "app/SceneRegistry.h"
+#include "app/scenes/PreviewLevelScene.h"
 
 namespace App {
 
 void RegisterScenes(SceneRegistry& registry) {
     registry.Add({"empty", {}, {}, [] { return std::make_unique<EmptyScene>(); }});
+    RegisterPreviewLevelScene(registry);
     registry.SetFallback("empty");
 }
 

@@ -1,8 +1,8 @@
 #include "app/scenes/PreviewHud.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,8 +26,7 @@ constexpr Color ButtonLive{0.98f, 0.62f, 0.18f, 1};
 constexpr Color ButtonSpent{0.62f, 0.60f, 0.58f, 1};
 
 // A node hung from a point of its parent: `anchor` and `pivot` are the same corner or edge.
-Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
-            Vector2 size) {
+Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     Node& node = parent.AddChild(name);
     node.Transform().SetAnchors(anchor, anchor);
     node.Transform().SetPivot(anchor);
@@ -79,20 +78,26 @@ PreviewHud::PreviewHud(Node& parent, Engine::Resources& resources, Color ink) : 
     label.Transform().StretchToParent();
     _hintLabel = &AddLabel(label, 50, Color::White());
 
-    _status = &AddLabel(Place(*_root, "Status", {0.5f, 0}, {0, 40}, {1000, 70}), 42,
-                        ink.WithAlpha(0.8f));
+    _status =
+        &AddLabel(Place(*_root, "Status", {0.5f, 0}, {0, 40}, {1000, 70}), 42, ink.WithAlpha(0.8f));
 }
 
-Engine::Event<>& PreviewHud::HintClicked() { return _hintButton->Clicked; }
+Engine::Event<>& PreviewHud::HintClicked() {
+    return _hintButton->Clicked;
+}
 
-void PreviewHud::SetTitle(const std::string& title) { _title->SetText(title); }
+void PreviewHud::SetTitle(const std::string& title) {
+    _title->SetText(title);
+}
 
 std::string PreviewHud::FormatTimer(float secondsLeft) {
     const int total = std::max(0, static_cast<int>(secondsLeft));
     return fmt::format("{:02}:{:02}", total / 60, total % 60);
 }
 
-void PreviewHud::SetTimerWarning(bool warning) { _timer->SetColor(warning ? WarningRed : _ink); }
+void PreviewHud::SetTimerWarning(bool warning) {
+    _timer->SetColor(warning ? WarningRed : _ink);
+}
 
 void PreviewHud::SetTimer(float secondsLeft) {
     std::string text = FormatTimer(secondsLeft);
@@ -110,8 +115,12 @@ void PreviewHud::SetHints(int hintsLeft, bool available) {
     _hintBackground->SetColor(available ? ButtonLive : ButtonSpent);
 }
 
-void PreviewHud::SetStatus(const std::string& status) { _status->SetText(status); }
+void PreviewHud::SetStatus(const std::string& status) {
+    _status->SetText(status);
+}
 
-void PreviewHud::ShowOnlyStatus() { _play->SetActive(false); }
+void PreviewHud::ShowOnlyStatus() {
+    _play->SetActive(false);
+}
 
 }  // namespace App

@@ -31,9 +31,10 @@ std::string WithMask(const std::optional<std::string>& text, std::uint32_t mask)
                                  parsed.ErrorMessage());
         }
     } else {
-        Engine::Log::Warning("{} is missing from the assets; running with only the logging "
-                             "mask of the command line",
-                             file);
+        Engine::Log::Warning(
+            "{} is missing from the assets; running with only the logging "
+            "mask of the command line",
+            file);
     }
     // The host reads the mask as a signed 32-bit value: keep the bits, not the number.
     settings["debugLoggingMask"] = static_cast<std::int32_t>(mask);
@@ -44,16 +45,21 @@ std::string WithMask(const std::optional<std::string>& text, std::uint32_t mask)
 
 void StartServiceHost(const std::filesystem::path& assetsRoot,
                       std::optional<std::uint32_t> loggingMask) {
+    // The settings source must be in place before the host is first touched (even asking
+    // for its state builds it, and it reads its settings then). Only the first call sets it.
+    static bool settingsSourceSet = false;
+    if (!settingsSourceSet) {
+        settingsSourceSet = true;
+        // Kept by the host's settings for the whole process: the loader owns what it reads.
+        auto resources = std::make_shared<const Engine::Resources>(assetsRoot);
+        AppHostSettings::UseResources(
+            [resources, loggingMask](std::string_view name) -> std::optional<std::string> {
+                std::optional<std::string> text = resources->LoadText(name);
+                if (!loggingMask || name != AppHostSettings::AssetName) return text;
+                return WithMask(text, *loggingMask);
+            });
+    }
     if (AppHost::State() != Quorvel::Foundation::AppHostState::NotConfigured) return;
-
-    // The loader is kept by the host's settings for the whole process: it owns what it reads.
-    auto resources = std::make_shared<const Engine::Resources>(assetsRoot);
-    AppHostSettings::UseResources(
-        [resources, loggingMask](std::string_view name) -> std::optional<std::string> {
-            std::optional<std::string> text = resources->LoadText(name);
-            if (!loggingMask || name != AppHostSettings::AssetName) return text;
-            return WithMask(text, *loggingMask);
-        });
     AppHost::Configure();
     Engine::Forget(AppHost::Initialize(), "the service host's initialization");
 }

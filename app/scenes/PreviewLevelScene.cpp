@@ -1,0 +1,349 @@
+#include "app/scenes/PreviewLevelScene.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppContext.h"
+#include "app/SceneRegistry.h"
+#include "app/scenes/FrameOutlines.h"
+#include "app/scenes/PreviewHud.h"
+#include "app/scenes/ServiceHostStartup.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenRunner.h"
+#include "game/Audio.h"
+#include "game/ErrorAnimator.h"
+#include "game/GamePreferences.h"
+#include "game/GameServices.h"
+#include "game/PlayerPreferences.h"
+#include "game/configs/Configurations.h"
+#include "game/factories/LevelsFactory.h"
+#include "game/levels/BoardTemplates.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelView.h"
+#include "game/levels/ZoomableImage.h"
+#include "service_host/AppHost.h"
+#include "service_host/analytics/IAnalytics.h"
+#include "shell/sdk/RemoteConfig.h"
+#include "shell/sdk/SDK.h"
+
+namespace App {
+
+namespace {
+
+using GameScripts::Audio;
+using GameScripts::GamePreferences;
+using GameScripts::Levels::Level;
+
+// Whether a key name (SDL's, e.g. "H") is `letter`, in either case.
+bool IsKey(std::string_view key, char letter) {
+    return key.size() == 1 && (key[0] == letter || key[0] == letter - 'a' + 'A');
+}
+
+}  // namespace
+
+PreviewLevelScene::PreviewLevelScene(PreviewLevelOptions options) : _options(options) {}
+
+PreviewLevelScene::~PreviewLevelScene() = default;
+
+void PreviewLevelScene::Build(AppContext& context) {
+    _context = &context;
+    _tweens = std::make_unique<Engine::UI::TweenRunner>();
+    _tweens->Attach(context.frameLoop);
+    _tweenScope = std::make_unique<Engine::UI::ScopedTweenRunner>(*_tweens);
+
+    // The preview's save: the player's on/off settings, nothing of their progress.
+    for (std::string_view key :
+         {GamePreferences::SOUNDS_ENABLED_KEY, GamePreferences::MUSIC_ENABLED_KEY,
+          GamePreferences::VIBRO_ENABLED_KEY, GamePreferences::DARK_MODE_ENABLED_KEY}) {
+        if (context.store.HasKey(key)) _store.SetInt(key, context.store.GetInt(key, 0));
+    }
+    // The first-run defaults where the player has saved nothing. The sound player, made next,
+    // reads them as it starts.
+    const GamePreferences preferences(_store);
+    StartServiceHost(context.resources.Root(), context.options.logModules);
+    _sdk = std::make_unique<Core::SDK::SDK>(context.resources);
+    _sdk->Initialize();
+
+    _audio = std::make_unique<Audio>(context.music, context.effects, context.resources, _store);
+    _audio->Awake();
+    _audio->OnEnable();
+
+    _services = std::make_unique<GameScripts::GameServices>(
+        GameScripts::GameServices{_store, context.resources, context.haptics, context.clock,
+                                  context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
+
+    Engine::UI::Node& root = context.canvas.Root();
+    root.SetName("PreviewLevel");
+    Engine::UI::Node& background = root.AddChild("Background");
+    background.Transform().StretchToParent();
+    background.AddComponent<Engine::UI::Image>().SetRaycastTarget(false);
+    _boardLayer = &root.AddChild("Board");
+    _boardLayer->Transform().StretchToParent();
+    _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
+    _effectsLayer = &root.AddChild("Effects");
+    _effectsLayer->Transform().StretchToParent();
+    _hud->SetTitle(fmt::format("LVL {}", _options.levelNumber));
+    _hud->SetStatus("Loading the config...");
+    _hud->HintClicked().Add(this, &PreviewLevelScene::OnUseHint);
+    _hud->Root().Find("Play")->SetActive(false);
+
+    context.events.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
+    context.events.Back.Add(this, &PreviewLevelScene::OnBack);
+    context.events.PauseChanged.Add(this, &PreviewLevelScene::OnPauseChanged);
+    context.events.FocusChanged.Add(this, &PreviewLevelScene::OnFocusChanged);
+    Engine::Log::Info("Preview of level {}: waiting for the config store", _options.levelNumber);
+}
+
+void PreviewLevelScene::Update(float /*deltaTime*/) {
+    if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
+    if (_board) UpdateZoomSensitivity();
+    if (_level && !_appPaused && !_appUnfocused) _level->Update();
+}
+
+void PreviewLevelScene::ShowBoard() {
+    _boardShown = true;
+    AppContext& context = *_context;
+
+    _configurations = std::make_unique<GameScripts::Configs::Configurations>(_sdk->RemoteConfig(),
+                                                                             context.resources);
+    _configurations->Initialize();
+    if (const auto& error = _configurations->CatalogueError()) {
+        ShowFailure(*error);
+        return;
+    }
+    const int catalogueSize = static_cast<int>(_configurations->LevelConfigs().size());
+    if (_options.levelNumber > catalogueSize) {
+        Engine::Log::Warning(
+            "Preview: the catalogue has {} levels; level {} is level {} again, "
+            "as the game would play it",
+            catalogueSize, _options.levelNumber, (_options.levelNumber - 1) % catalogueSize + 1);
+    }
+    _playerPreferences =
+        std::make_unique<GameScripts::PlayerPreferences>(_store, context.clock, *_configurations);
+    _levelsFactory =
+        std::make_unique<GameScripts::Factories::LevelsFactory>(*_configurations, *_services);
+    _level = _levelsFactory->Create(_options.levelNumber - 1);
+    for (const auto& picture : {_level->TopImage(), _level->BottomImage()}) {
+        if (picture) {
+            // A headless run decodes each picture at its first draw, so that every frame (and
+            // screenshot) shows what it should; a prefetch would leave those frames blank
+            // until the worker is done.
+            if (!context.options.headless) context.prefetchPicture(*picture);
+        } else {
+            Engine::Log::Error(
+                "Preview: level {} has no picture pair under Images/{}_top and "
+                "_bottom; the board shows blank pictures",
+                _level->LevelId(), _level->LevelId());
+        }
+    }
+
+    const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
+    const Engine::UI::Color mode =
+        dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
+    if (mode.a > 0) {
+        context.canvas.Root().Find("Background")->GetComponent<Engine::UI::Image>()->SetColor(mode);
+    }
+
+    const GameScripts::Levels::BoardArt art =
+        GameScripts::Levels::BoardArt::Load(context.resources);
+    _board = &GameScripts::Levels::BuildLevelView(*_boardLayer, art, _store);
+    _errorAnimator =
+        &GameScripts::Levels::BuildErrorAnimator(*_effectsLayer, art, _hud->TimerFlash(), *_board);
+    _board->Initialize(*_level);
+    UpdateZoomSensitivity();
+    if (_options.showFrames) {
+        for (GameScripts::Levels::ZoomableImage* image :
+             {&_board->TopImage(), &_board->BottomImage()}) {
+            const auto& picture =
+                image == &_board->TopImage() ? _level->TopImage() : _level->BottomImage();
+            AddFrameOutlines(image->Content().GetNode(), _level->Frames(),
+                             picture ? picture->Width() : 1928, picture ? picture->Height() : 1066);
+        }
+    }
+
+    _hud->Root().Find("Play")->SetActive(true);
+    _hud->SetTitle(fmt::format("LVL {}  ({})", _level->LevelNumber(), _level->LevelId()));
+    _hud->SetStatus("Find the differences");
+    _hud->SetTimerWarning(false);
+    _timeNotify = false;
+
+    _level->LevelWin.Add(this, &PreviewLevelScene::OnLevelWin);
+    _level->LevelLose.Add(this, &PreviewLevelScene::OnLevelLose);
+    _level->BindViewToLevel(*_board);
+    _level->TimerChanged.Add(this, &PreviewLevelScene::OnTimerChanged);
+    _level->DifferentCountChanged.Add(this, &PreviewLevelScene::OnDifferentCountChanged);
+    _board->Subscribe();
+    _levelSubscribed = true;
+    OnTimerChanged(_level->Timer());
+    OnDifferentCountChanged(_level->DifferentCount());
+    _level->Start();
+    RefreshHintButton();
+    Engine::Log::Info("Preview: level {} ('{}') started with {:.0f} s on the clock",
+                      _level->LevelNumber(), _level->LevelId(), _level->Timer());
+}
+
+void PreviewLevelScene::ShowFailure(const std::string& message) {
+    Engine::Log::Error("Preview: nothing to play: {}", message);
+    _hud->ShowOnlyStatus();
+    _hud->SetStatus("No level to play: " + message);
+}
+
+void PreviewLevelScene::UpdateZoomSensitivity() {
+    const float scale = _context->canvas.ScaleFactor();
+    if (scale == _sensitivityScale || scale <= 0) return;
+    _sensitivityScale = scale;
+    // The pictures measure the spread of the fingers in screen pixels.
+    const float sensitivity = 1.0f / (PinchSpreadForFullZoom * scale);
+    _board->TopImage().SetZoomSencivity(sensitivity);
+    _board->BottomImage().SetZoomSencivity(sensitivity);
+}
+
+void PreviewLevelScene::UnsubscribeLevel() {
+    if (!_levelSubscribed) return;
+    _levelSubscribed = false;
+    _level->TimerChanged.Remove(this, &PreviewLevelScene::OnTimerChanged);
+    _level->DifferentCountChanged.Remove(this, &PreviewLevelScene::OnDifferentCountChanged);
+    _board->Unsubscribe();
+}
+
+void PreviewLevelScene::OnTimerChanged(float timer) {
+    if (timer <= LowTimeSeconds && !_timeNotify) {
+        _timeNotify = true;
+        _hud->SetTimerWarning(true);
+        if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::Clock);
+        if (_store.GetInt(GamePreferences::VIBRO_ENABLED_KEY, 0) == 1) {
+            _context->haptics.Play(Engine::HapticPattern::Warning);
+        }
+    }
+    _hud->SetTimer(timer);
+}
+
+void PreviewLevelScene::OnDifferentCountChanged(int count) {
+    _hud->SetFound(count, static_cast<int>(_level->Frames().size()));
+    RefreshHintButton();
+}
+
+void PreviewLevelScene::OnLevelWin(Level& level) {
+    _board->Win();
+    UnsubscribeLevel();
+    _hud->SetFound(level.DifferentCount(), static_cast<int>(level.Frames().size()));
+    _hud->SetStatus("Level complete!  R plays it again");
+    RefreshHintButton();
+    Engine::Forget(PlayWinSoundLater(), "the preview's win sound");
+}
+
+Engine::Task<> PreviewLevelScene::PlayWinSoundLater() {
+    co_await Engine::Delay(WinSoundDelayMilliseconds, _routines.Token());
+    if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameWin);
+}
+
+void PreviewLevelScene::OnLevelLose(Level& /*level*/) {
+    Engine::Forget(_board->SetupZoom(), "the preview's closing zoom-out");
+    if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameLose);
+    UnsubscribeLevel();
+    _hud->SetTimer(0);
+    _hud->SetStatus("Time is up.  R plays it again");
+    RefreshHintButton();
+}
+
+void PreviewLevelScene::OnUseHint() {
+    if (!_level || _level->State() != Level::LevelState::Started) return;
+    // Like the game screen: nothing once five are found, whatever the level's total.
+    if (_level->DifferentCount() >= 5) return;
+    if (_playerPreferences->Hints() <= 0) {
+        _playerPreferences->SetHints(_playerPreferences->Hints() + HintRefill);
+        RefreshHintButton();
+        return;
+    }
+    _board->HintUsed();
+    Quorvel::Foundation::AppHost::Analytics()
+        ->CreateEvent("use_hint")
+        ->AddParameter("level_id", _level->LevelId())
+        .Send();
+    RefreshHintButton();
+}
+
+void PreviewLevelScene::RefreshHintButton() {
+    if (!_playerPreferences || !_level) return;
+    const bool playing = _level->State() == Level::LevelState::Started;
+    _hud->SetHints(_playerPreferences->Hints(), playing && _level->DifferentCount() < 5);
+}
+
+void PreviewLevelScene::OnKey(std::string_view key) {
+    if (IsKey(key, 'h')) {
+        OnUseHint();
+    } else if (IsKey(key, 'r')) {
+        Engine::Log::Info("Preview: playing level {} again", _options.levelNumber);
+        _context->requestReload();
+    }
+}
+
+void PreviewLevelScene::OnBack() {
+    _context->requestQuit();
+}
+
+void PreviewLevelScene::OnPauseChanged(bool paused) {
+    _appPaused = paused;
+}
+
+void PreviewLevelScene::OnFocusChanged(bool focused) {
+    _appUnfocused = !focused;
+}
+
+void PreviewLevelScene::Teardown() {
+    if (!_context) return;
+    AppContext& context = *_context;
+    _routines.Cancel();
+    context.events.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
+    context.events.Back.Remove(this, &PreviewLevelScene::OnBack);
+    context.events.PauseChanged.Remove(this, &PreviewLevelScene::OnPauseChanged);
+    context.events.FocusChanged.Remove(this, &PreviewLevelScene::OnFocusChanged);
+    if (_level) {
+        UnsubscribeLevel();
+        _level->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
+        _level->LevelLose.Remove(this, &PreviewLevelScene::OnLevelLose);
+        _level->UnbindView();
+        _level.reset();
+    }
+    // The board's nodes hold the store, the tweens and the sound player: they go first.
+    context.canvas.Clear();
+    _board = nullptr;
+    _errorAnimator = nullptr;
+    _hud.reset();
+    _tweenScope.reset();
+    _tweens.reset();
+    _levelsFactory.reset();
+    _playerPreferences.reset();
+    _configurations.reset();
+    _audio.reset();
+    _services.reset();
+    _sdk.reset();
+    _context = nullptr;
+}
+
+void RegisterPreviewLevelScene(SceneRegistry& registry) {
+    // The parsed options live as long as the registry's entry.
+    auto options = std::make_shared<PreviewLevelOptions>();
+    registry.Add({"preview-level",
+                  [options](CLI::App& cli) {
+                      cli.add_option("--preview-level", options->levelNumber,
+                                     "Play level N (as numbered in the game, from 1) on its own")
+                          ->type_name("N")
+                          ->check(CLI::Range(1, 1000000));
+                      cli.add_flag("--show-frames", options->showFrames,
+                                   "With --preview-level: outline every difference's frame");
+                  },
+                  [options] { return options->levelNumber > 0; },
+                  [options] {
+                      PreviewLevelOptions chosen = *options;
+                      if (chosen.levelNumber <= 0) chosen.levelNumber = 1;  // --scene preview-level
+                      return std::make_unique<PreviewLevelScene>(chosen);
+                  }});
+}
+
+}  // namespace App
