@@ -108,7 +108,8 @@ TEST(PreviewPlaythrough, WrongTapThenEveryDifferenceWinsTheLevel) {
     fs::remove_all(work);
     fs::create_directories(work);
 
-    std::string script = "frames 3\n" + Tap(wrong) + "frames 10\n";
+    // The board appears once the config store has loaded, two seconds of game time in.
+    std::string script = "wait 2.1\nframes 3\n" + Tap(wrong) + "frames 10\n";
     for (std::size_t i = 0; i < 5; ++i) {
         const auto& f = level.frames[i];
         script += Tap(top.ToCanvas(static_cast<float>(f[0]) + static_cast<float>(f[2]) * 0.5f,
