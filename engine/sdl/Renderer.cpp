@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/PictureCache.h"
+#include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/Window.h"
 
@@ -41,6 +42,11 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
                                                options.missPolicy);
     _texts = std::make_unique<TextCache>(renderer, options.fontPath, options.textBudgetBytes);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateViewport();
 }
@@ -130,6 +136,7 @@ void Renderer::Render(const UI::DrawList& list) {
     UpdateViewport();
     _pictures->BeginFrame();
     _texts->BeginFrame();
+    if (_sprites) _sprites->BeginFrame();
     ++_stats.frames;
 
     SDL_RenderSetClipRect(r, nullptr);
@@ -161,6 +168,7 @@ void Renderer::Render(const UI::DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+    if (_sprites) _stats.spritesStretched = _sprites->Renders();
 }
 
 void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
@@ -213,37 +221,33 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const SDL_FRect dst = ToOutput(_viewport, command.rect);
     ++_stats.pictureDraws;
 
+    // Borders in screen pixels; when the rect is smaller than its borders, they shrink to fit.
     const float left = command.border[0], bottom = command.border[1];
     const float right = command.border[2], top = command.border[3];
-    if (left <= 0 && bottom <= 0 && right <= 0 && top <= 0) {
-        SDL_RenderCopyF(r, picture.texture, nullptr, &dst);
-        return;
-    }
-
-    // Nine slices: the corners keep their size (times borderScale), the edges stretch one way,
-    // the centre both. When the rect is smaller than its borders, the borders shrink to fit.
-    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     float scaleX = command.borderScale, scaleY = command.borderScale;
     if ((left + right) * scaleX > dst.w && left + right > 0) scaleX = dst.w / (left + right);
     if ((top + bottom) * scaleY > dst.h && top + bottom > 0) scaleY = dst.h / (top + bottom);
-    const float srcX[4] = {0, left, w - right, w};
-    const float srcY[4] = {0, top, h - bottom, h};  // SDL's y runs down: the top border first
-    const float dstX[4] = {dst.x, dst.x + left * scaleX, dst.x + dst.w - right * scaleX,
-                           dst.x + dst.w};
-    const float dstY[4] = {dst.y, dst.y + top * scaleY, dst.y + dst.h - bottom * scaleY,
-                           dst.y + dst.h};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const SDL_Rect src{static_cast<int>(std::lround(srcX[col])),
-                               static_cast<int>(std::lround(srcY[row])),
-                               static_cast<int>(std::lround(srcX[col + 1] - srcX[col])),
-                               static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
-            const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
-                                 dstY[row + 1] - dstY[row]};
-            if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
-            SDL_RenderCopyF(r, picture.texture, &src, &part);
+    const float border[4] = {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY};
+
+    const int width = static_cast<int>(std::lround(dst.w));
+    const int height = static_cast<int>(std::lround(dst.h));
+    const bool stretched = width != picture.width || height != picture.height;
+    if (_sprites && picture.hasAlpha && stretched) {
+        SpriteCache::Key key{&command.picture->Path().native(), width, height,
+                             {left, bottom, right, top},
+                             {border[0], border[1], border[2], border[3]}};
+        if (SDL_Texture* sprite = _sprites->Acquire(key, picture.texture, picture.width,
+                                                    picture.height)) {
+            SDL_SetTextureColorMod(sprite, ToByte(command.color.r), ToByte(command.color.g),
+                                   ToByte(command.color.b));
+            SDL_SetTextureAlphaMod(sprite, alpha);
+            const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
+                               static_cast<float>(height)};
+            SDL_RenderCopyF(r, sprite, nullptr, &at);
+            return;
         }
     }
+    DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
 }
 
 void Renderer::DrawText(const UI::DrawCommand& command) {

@@ -22,6 +22,7 @@ struct SDL_Surface;
 namespace Engine::Sdl {
 
 class PictureCache;
+class SpriteCache;
 class TextCache;
 class Window;
 
@@ -33,6 +34,8 @@ enum class RendererKind {
 struct RendererOptions {
     std::size_t pictureBudgetBytes = std::size_t{80} << 20;  // about nine level pictures
     std::size_t textBudgetBytes = std::size_t{8} << 20;
+    // Software renderer: translucent sprites stretched once to their drawn size.
+    std::size_t spriteBudgetBytes = std::size_t{16} << 20;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
     bool vsync = true;
@@ -45,6 +48,7 @@ struct RenderStats {
     std::uint64_t pictureSkips = 0;  // picture commands drawn as nothing (not decoded yet)
     std::uint64_t textDraws = 0;
     std::uint64_t rectDraws = 0;
+    std::uint64_t spritesStretched = 0;  // software renderer: sprites stretched to a new size
 };
 
 class Renderer {
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> _renderer;
     std::unique_ptr<PictureCache> _pictures;
     std::unique_ptr<TextCache> _texts;
+    std::unique_ptr<SpriteCache> _sprites;  // software renderer only
     Viewport _viewport;
     int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
     RenderStats _stats;

@@ -164,6 +164,34 @@ TEST_F(RendererTest, NineSliceKeepsBordersAtTheirSize) {
     EXPECT_EQ(At(25, 110), blue);
 }
 
+TEST_F(RendererTest, TranslucentSpritesAreStretchedOnceAndTintedEveryFrame) {
+    // A 30 x 30 sprite: a 10 px opaque white border around a half-transparent white centre.
+    const auto path = WritePng("sprite", 30, 30, [](int x, int y) {
+        const bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return border ? 0xffffffffu : 0x80ffffffu;
+    });
+    const Picture picture("sprite", path, 30, 30);
+    list.clearColor = {0, 0, 0, 1};
+    DrawCommand sliced = PictureAt(picture, {0, 0, 90, 60}, {1, 0, 0, 1});
+    sliced.border[0] = sliced.border[1] = sliced.border[2] = sliced.border[3] = 10;
+    list.commands.push_back(sliced);
+    renderer->Render(list);
+    EXPECT_EQ(At(5, 30), (Rgb{255, 0, 0}));
+    EXPECT_TRUE(Near(At(45, 30), {128, 0, 0})) << ::testing::PrintToString(At(45, 30));
+    EXPECT_TRUE(Near(At(12, 30), {128, 0, 0})) << "the border stays 10 px wide";
+
+    list.commands[0].color = {0, 1, 0, 1};
+    renderer->Render(list);
+    EXPECT_EQ(At(5, 30), (Rgb{0, 255, 0}));
+    EXPECT_TRUE(Near(At(45, 30), {0, 128, 0}));
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+
+    list.commands[0].rect.width = 60;  // a new size is a new stretch
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
+    EXPECT_EQ(At(65, 30), (Rgb{0, 0, 0}));
+}
+
 TEST_F(RendererTest, LetterboxCentresTheViewportAndBlacksOutTheBars) {
     RendererOptions options;
     auto wide = Renderer::Offscreen(190, 160, options);

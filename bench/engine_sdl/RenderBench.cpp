@@ -1,0 +1,223 @@
+// A frame of the board against the least a board frame must do.
+//
+// Board: two 1928 x 1066 level pictures drawn at 1020 x 564 inside their masks, about thirty
+// other nodes (markers, nine-sliced buttons, bars, icons) and ten text labels, with the software
+// renderer at 1080 x 1920. Baseline: clear, then the same two pictures. The goal is a board
+// frame at most 1.5 times the baseline; steady frames render no text and allocate nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "bench/engine_sdl/BenchPictures.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/PictureCache.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/sdl/TextCache.h"
+
+// Every allocation through operator new in this process, to show that a steady frame makes none.
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}
+
+// GCC cannot see that these replace the whole family and warns that free() does not match new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace Engine::Sdl::Bench {
+namespace {
+
+using UI::Color;
+using UI::DrawCommand;
+using UI::DrawList;
+using UI::Rect;
+
+struct Scene {
+    std::unique_ptr<SdlSystem> sdl;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<std::shared_ptr<Picture>> pictures;
+    std::shared_ptr<Picture> sprite;
+    std::vector<std::string> labels;
+    DrawList board;
+    DrawList baseline;
+};
+
+DrawCommand Solid(Rect r, Color c) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::SolidRect;
+    d.rect = r;
+    d.color = c;
+    return d;
+}
+
+DrawCommand PictureIn(const Picture& p, Rect r, Color c = Color::White()) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Picture;
+    d.picture = &p;
+    d.rect = r;
+    d.color = c;
+    return d;
+}
+
+void AddMaskedPictures(Scene& s, DrawList& list) {
+    // The two halves of the board, each in its mask.
+    const Rect top{30, 1920 - 260 - 564, 1020, 564};
+    const Rect bottom{30, 1920 - 260 - 564 - 40 - 564, 1020, 564};
+    for (auto [rect, picture] : {std::pair{top, s.pictures[0].get()}, {bottom, s.pictures[1].get()}}) {
+        DrawCommand d = PictureIn(*picture, rect);
+        d.clipped = true;
+        d.clip = rect;
+        list.commands.push_back(d);
+    }
+}
+
+Scene& TheScene() {
+    static Scene* scene = [] {
+        auto* s = new Scene;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        s->sdl = SdlSystem::Start(VideoMode::Headless).system;
+        RendererOptions options;
+        options.missPolicy = PictureMissPolicy::DecodeNow;
+        options.fontPath = FindFont({});
+        s->renderer = std::move(*Renderer::Offscreen(1080, 1920, options));
+        const auto dir = std::filesystem::temp_directory_path() / "spotdiff-bench-pictures";
+        s->pictures = MakeLevelPictures(dir, 2);
+        s->sprite = MakeSprite(dir);
+        s->labels = {"Level 12", "00:45", "3 / 5", "Hint", "x2", "Find the differences",
+                     "Settings", "Lives 4", "+10", "Skip"};
+
+        DrawList& b = s->board;
+        b.clearColor = {0.95f, 0.93f, 0.88f, 1};
+        b.commands.push_back(Solid({0, 1920 - 220, 1080, 220}, {0.2f, 0.3f, 0.5f, 1}));  // top bar
+        b.commands.push_back(Solid({0, 0, 1080, 260}, {0.2f, 0.3f, 0.5f, 1}));            // bottom bar
+        b.commands.push_back(Solid({40, 1920 - 200, 1000, 24}, {0.1f, 0.1f, 0.1f, 0.4f}));  // timer bar
+        b.commands.push_back(Solid({40, 1920 - 200, 640, 24}, {0.3f, 0.9f, 0.4f, 1}));
+        AddMaskedPictures(*s, b);
+        // Markers on both pictures, clipped like the pictures.
+        for (int i = 0; i < 10; ++i) {
+            const float x = 80.0f + 90.0f * static_cast<float>(i);
+            const float y = i % 2 ? 1920 - 260 - 300 : 1920 - 260 - 564 - 40 - 300;
+            DrawCommand m = PictureIn(*s->sprite, {x, y, 80, 80}, {1, 0.2f, 0.2f, 0.9f});
+            m.clipped = true;
+            m.clip = {30, y - 100, 1020, 564};
+            b.commands.push_back(m);
+        }
+        // Nine-sliced buttons and icons.
+        for (int i = 0; i < 8; ++i) {
+            DrawCommand button = PictureIn(*s->sprite, {30.0f + 130.0f * static_cast<float>(i), 40, 120, 160},
+                                           {0.9f, 0.8f, 0.3f, 1});
+            for (float& border : button.border) border = 20;
+            b.commands.push_back(button);
+        }
+        for (int i = 0; i < 8; ++i) {
+            b.commands.push_back(PictureIn(*s->sprite, {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
+                                           {1, 1, 1, 0.8f}));
+        }
+        // Ten labels.
+        for (std::size_t i = 0; i < s->labels.size(); ++i) {
+            DrawCommand t;
+            t.kind = DrawCommand::Kind::Text;
+            t.rect = {40.0f + 100.0f * static_cast<float>(i % 10), i < 5 ? 1920.0f - 120 : 200.0f, 200, 60};
+            t.color = {1, 1, 1, 1};
+            t.text.text = &s->labels[i];
+            t.text.fontSize = 40;
+            t.text.cacheKey = 1000 + i;
+            b.commands.push_back(t);
+        }
+
+        s->baseline.clearColor = b.clearColor;
+        AddMaskedPictures(*s, s->baseline);
+        return s;
+    }();
+    return *scene;
+}
+
+void RenderFrames(benchmark::State& state, const DrawList& list) {
+    Scene& s = TheScene();
+    Renderer& r = *s.renderer;
+    for (int i = 0; i < 3; ++i) {  // warm up: decode the pictures, render the labels
+        r.Render(list);
+        r.Present();
+    }
+    const std::uint64_t texts = r.Texts().Renders();
+    const std::uint64_t uploads = r.Pictures().Uploads();
+    // Allocations of steady frames, counted outside the benchmark's own bookkeeping.
+    const std::uint64_t allocations = g_allocations.load();
+    constexpr int CountedFrames = 20;
+    for (int i = 0; i < CountedFrames; ++i) {
+        r.Render(list);
+        r.Present();
+    }
+    const std::uint64_t steadyAllocations = g_allocations.load() - allocations;
+    for (auto _ : state) {
+        r.Render(list);
+        r.Present();
+    }
+    state.counters["text_renders"] = static_cast<double>(r.Texts().Renders() - texts);
+    state.counters["uploads"] = static_cast<double>(r.Pictures().Uploads() - uploads);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(CountedFrames);
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+
+void BM_BaselineTwoPictures(benchmark::State& state) { RenderFrames(state, TheScene().baseline); }
+void BM_BoardFrame(benchmark::State& state) { RenderFrames(state, TheScene().board); }
+
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Prints the board's cost as a multiple of the baseline after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto board = _seconds.find("BM_BoardFrame");
+        const auto base = _seconds.find("BM_BaselineTwoPictures");
+        if (board != _seconds.end() && base != _seconds.end() && base->second > 0) {
+            const double ratio = board->second / base->second;
+            std::printf("board frame / baseline = %.2f (goal: at most 1.50) %s\n", ratio,
+                        ratio <= 1.5 ? "ok" : "OVER");
+        }
+    }
+
+private:
+    std::map<std::string, double> _seconds;
+};
+
+}  // namespace
+}  // namespace Engine::Sdl::Bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Engine::Sdl::Bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "engine/sdl/SpriteCache.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "engine/core/Log.h"
+
+namespace Engine::Sdl {
+
+void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                const float border[4], const float sourceBorder[4], const SDL_FRect& dst) {
+    if (border[0] <= 0 && border[1] <= 0 && border[2] <= 0 && border[3] <= 0) {
+        SDL_RenderCopyF(renderer, source, nullptr, &dst);
+        return;
+    }
+    // Nine slices: the corners keep their size, the edges stretch one way, the centre both.
+    // Order of the borders: left, bottom, right, top; SDL's y runs down, so the top comes first.
+    const float w = static_cast<float>(sourceWidth), h = static_cast<float>(sourceHeight);
+    const float srcX[4] = {0, sourceBorder[0], w - sourceBorder[2], w};
+    const float srcY[4] = {0, sourceBorder[3], h - sourceBorder[1], h};
+    const float dstX[4] = {dst.x, dst.x + border[0], dst.x + dst.w - border[2], dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + border[3], dst.y + dst.h - border[1], dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{static_cast<int>(std::lround(srcX[col])),
+                               static_cast<int>(std::lround(srcY[row])),
+                               static_cast<int>(std::lround(srcX[col + 1] - srcX[col])),
+                               static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
+            const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
+                                 dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
+            SDL_RenderCopyF(renderer, source, &src, &part);
+        }
+    }
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : _renderer(renderer), _budget(budgetBytes) {}
+
+std::uint64_t SpriteCache::Hash(const Key& key) {
+    std::uint64_t h = std::hash<std::string>{}(*key.path);
+    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<std::uint64_t>(key.width));
+    mix(static_cast<std::uint64_t>(key.height));
+    for (float b : key.border) mix(static_cast<std::uint64_t>(std::lround(b * 64)));
+    for (float b : key.sourceBorder) mix(static_cast<std::uint64_t>(std::lround(b * 64)));
+    return h;
+}
+
+void SpriteCache::BeginFrame() {
+    ++_frame;
+    Trim();
+}
+
+SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourceWidth,
+                                  int sourceHeight) {
+    if (_unsupported || key.width <= 0 || key.height <= 0) return nullptr;
+    const std::uint64_t hash = Hash(key);
+    auto [first, last] = _entries.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        Entry& e = it->second;
+        if (e.width == key.width && e.height == key.height && e.path == *key.path &&
+            std::memcmp(e.border, key.border, sizeof e.border) == 0 &&
+            std::memcmp(e.sourceBorder, key.sourceBorder, sizeof e.sourceBorder) == 0) {
+            e.lastFrameUsed = _frame;
+            return e.texture.get();
+        }
+    }
+
+    TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, key.width, key.height));
+    if (!texture) {
+        _unsupported = true;
+        Log::Warning("No stretched-sprite cache ({}); sprites are stretched on every draw",
+                     SDL_GetError());
+        return nullptr;
+    }
+    // Copy the pixels as they are (alpha included), untinted: the tint is applied at draw time.
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, texture.get());
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(_renderer);
+    Uint8 r, g, b, a;
+    SDL_BlendMode mode;
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_FRect whole{0, 0, static_cast<float>(key.width), static_cast<float>(key.height)};
+    DrawSliced(_renderer, source, sourceWidth, sourceHeight, key.border, key.sourceBorder, whole);
+    SDL_SetRenderTarget(_renderer, previous);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    SDL_SetTextureBlendMode(source, mode);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+
+    Entry entry;
+    entry.path = *key.path;
+    entry.width = key.width;
+    entry.height = key.height;
+    std::memcpy(entry.sourceBorder, key.sourceBorder, sizeof entry.sourceBorder);
+    std::memcpy(entry.border, key.border, sizeof entry.border);
+    entry.texture = std::move(texture);
+    entry.lastFrameUsed = _frame;
+    _bytes += static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+    ++_renders;
+    return _entries.emplace(hash, std::move(entry))->second.texture.get();
+}
+
+void SpriteCache::Trim() {
+    for (auto it = _entries.begin(); it != _entries.end() && _bytes > _budget;) {
+        if (it->second.lastFrameUsed + 1 < _frame) {
+            _bytes -= static_cast<std::size_t>(it->second.width) *
+                      static_cast<std::size_t>(it->second.height) * 4;
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Engine::Sdl
