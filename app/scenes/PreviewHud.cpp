@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,13 +57,14 @@ PreviewHud::PreviewHud(Node& parent, Engine::Resources& resources, Color ink) : 
                        ink.WithAlpha(0.75f));
     Node& timer = Place(*_play, "Timer", {0.5f, 1}, {0, -110}, {520, 130});
     _timer = &AddLabel(timer, 96, ink);
-    Node& flash = Place(*_play, "TimerFlash", {0.5f, 1}, {0, -110}, {520, 130});
+    // The wrong-tap flash: the time taken off, in red beside the countdown.
+    Node& flash = Place(*_play, "TimerFlash", {0.5f, 1}, {300, -110}, {220, 130});
     _timerFlash = &flash.AddComponent<Engine::UI::CanvasGroup>();
     _timerFlash->SetAlpha(0);
     _timerFlash->SetBlocksRaycasts(false);
     Node& flashLabel = flash.AddChild("Label");
     flashLabel.Transform().StretchToParent();
-    _timerFlashText = &AddLabel(flashLabel, 96, FlashRed);
+    _timerFlashText = &AddLabel(flashLabel, 72, FlashRed);
     _found = &AddLabel(Place(*_play, "Found", {0.5f, 1}, {0, -250}, {700, 70}), 48, ink);
 
     // Bottom band: the hint button, under the bottom picture.
@@ -100,9 +102,11 @@ void PreviewHud::SetTimerWarning(bool warning) {
 }
 
 void PreviewHud::SetTimer(float secondsLeft) {
-    std::string text = FormatTimer(secondsLeft);
-    _timerFlashText->SetText(text);
-    _timer->SetText(std::move(text));
+    _timer->SetText(FormatTimer(secondsLeft));
+}
+
+void PreviewHud::SetPenalty(float seconds) {
+    _timerFlashText->SetText(fmt::format("-{}", static_cast<int>(std::round(seconds))));
 }
 
 void PreviewHud::SetFound(int found, int total) {

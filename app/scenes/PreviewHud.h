@@ -1,7 +1,7 @@
 #pragma once
 
 // The readout of the level preview, in the bands above and below the pictures: the level's
-// name, the countdown (with a red copy of it that the wrong-tap effect flashes), the count of
+// name, the countdown (with the red time penalty that the wrong-tap effect flashes), the count of
 // differences found, a hint button and a one-line status.
 
 #include <string>
@@ -32,6 +32,8 @@ public:
     void SetTitle(const std::string& title);
     // Seconds left, as whole minutes and seconds ("01:15" for 75.9 s).
     void SetTimer(float secondsLeft);
+    // What a wrong tap costs, in seconds, shown by the flash.
+    void SetPenalty(float seconds);
     // The countdown turns red (little time left) or back to the ink colour.
     void SetTimerWarning(bool warning);
     void SetFound(int found, int total);

@@ -167,9 +167,10 @@ void PreviewLevelScene::ShowBoard() {
     }
 
     _hud->Root().Find("Play")->SetActive(true);
-    _hud->SetTitle(fmt::format("LVL {}  ({})", _level->LevelNumber(), _level->LevelId()));
+    _hud->SetTitle(fmt::format("LVL {}  -  id \"{}\"", _level->LevelNumber(), _level->LevelId()));
     _hud->SetStatus("Find the differences");
     _hud->SetTimerWarning(false);
+    _hud->SetPenalty(_level->TimerParameters().TimePenalty);
     _timeNotify = false;
 
     _level->LevelWin.Add(this, &PreviewLevelScene::OnLevelWin);
