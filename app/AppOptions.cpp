@@ -1,7 +1,6 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 
@@ -12,7 +11,8 @@ Engine::Result<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     const auto x = text.find_first_of("xX");
     int w = 0, h = 0;
     if (x == std::string_view::npos) {
-        return R::Failure("window size '" + std::string(text) + "' is not WIDTHxHEIGHT, e.g. 540x960");
+        return R::Failure("window size '" + std::string(text) +
+                          "' is not WIDTHxHEIGHT, e.g. 540x960");
     }
     const auto first = text.substr(0, x), second = text.substr(x + 1);
     const auto a = std::from_chars(first.data(), first.data() + first.size(), w);
@@ -20,7 +20,8 @@ Engine::Result<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     if (first.empty() || second.empty() || a.ec != std::errc{} ||
         a.ptr != first.data() + first.size() || b.ec != std::errc{} ||
         b.ptr != second.data() + second.size()) {
-        return R::Failure("window size '" + std::string(text) + "' is not WIDTHxHEIGHT, e.g. 540x960");
+        return R::Failure("window size '" + std::string(text) +
+                          "' is not WIDTHxHEIGHT, e.g. 540x960");
     }
     if (w < 90 || h < 160 || w > 16384 || h > 16384) {
         return R::Failure("window size '" + std::string(text) +
@@ -54,7 +55,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "Folder for the save, the log and analytics output (default: the user's "
                    "app data folder)")
         ->type_name("DIR");
-    cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: next to the executable)")
+    cli.add_option("--assets", o.assetsDir,
+                   "Folder of the game's assets (default: next to the executable)")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("DIR");
     cli.add_flag("--headless", o.headless,

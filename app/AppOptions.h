@@ -26,7 +26,7 @@ struct AppOptions {
     int windowHeight = 960;
     bool fullscreen = false;
     std::optional<std::uint32_t> logModules;  // the service host's logging mask, when given
-    std::string scene;                        // a scene by name; empty: the scene the options ask for
+    std::string scene;  // a scene by name; empty: the scene the options ask for
 };
 
 // Adds the options above to `cli`, storing into `options`.

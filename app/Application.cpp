@@ -175,9 +175,9 @@ int Runtime::Start() {
     _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock);
     _resources = std::make_unique<Resources>(_assetsDir);
 
-    const std::uint64_t seed = _options.seed ? *_options.seed
-                                             : (std::uint64_t{std::random_device{}()} << 32) ^
-                                                   std::random_device{}();
+    const std::uint64_t seed =
+        _options.seed ? *_options.seed
+                      : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     _random = std::make_unique<Random>(seed);
     Log::Info("Random seed {} (replay with --seed {})", seed, seed);
     if (_options.logModules) Log::Info("Logging mask set to {:#x}", *_options.logModules);
@@ -212,11 +212,10 @@ void Runtime::Wire() {
     _loop->Render.Add([this](float) { Render(); });
     _canvas->Attach(*_loop);
 
-    _context.reset(new AppContext{
-        *_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop, *_effects, *_music,
-        *_haptics, *_random, _options, _events,
-        [this](const Picture& picture) { _renderer->Prefetch(picture); },
-        [this] { _reload = true; }, [this] { _quit = true; }});
+    _context.reset(new AppContext{*_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop,
+                                  *_effects, *_music, *_haptics, *_random, _options, _events,
+                                  [this](const Picture& picture) { _renderer->Prefetch(picture); },
+                                  [this] { _reload = true; }, [this] { _quit = true; }});
 }
 
 bool Runtime::BuildScene() {
@@ -243,9 +242,9 @@ void Runtime::UpdateScreen() {
     _viewport = viewport;
     _canvas->SetScreenSize(viewport.width, viewport.height);
     const Sdl::DisplayInfo display = Sdl::QueryDisplay(*_window);
-    const float pixelsPerPoint =
-        _window->Width() > 0 ? static_cast<float>(outputWidth) / static_cast<float>(_window->Width())
-                             : 1.0f;
+    const float pixelsPerPoint = _window->Width() > 0 ? static_cast<float>(outputWidth) /
+                                                            static_cast<float>(_window->Width())
+                                                      : 1.0f;
     _canvas->SetDpi(display.dpi * pixelsPerPoint);
     _canvas->SetOrientation(display.portrait ? UI::ScreenOrientation::Portrait
                                              : UI::ScreenOrientation::LandscapeLeft);

@@ -4,6 +4,8 @@
 
 namespace App {
 
-void EmptyScene::Build(AppContext& context) { context.canvas.Root().SetName("Empty"); }
+void EmptyScene::Build(AppContext& context) {
+    context.canvas.Root().SetName("Empty");
+}
 
 }  // namespace App

@@ -4,7 +4,9 @@
 
 namespace App {
 
-void SceneRegistry::Add(Entry entry) { _entries.push_back(std::move(entry)); }
+void SceneRegistry::Add(Entry entry) {
+    _entries.push_back(std::move(entry));
+}
 
 void SceneRegistry::AddOptions(CLI::App& cli) const {
     for (const Entry& e : _entries) {

@@ -49,10 +49,10 @@ struct Syntax {
 };
 
 constexpr Syntax Commands[] = {
-    {"wait", Kind::Wait, "wait SECONDS"},       {"frames", Kind::Frames, "frames N"},
-    {"tap", Kind::Tap, "tap X Y"},              {"down", Kind::Down, "down ID X Y"},
-    {"move", Kind::Move, "move ID X Y"},        {"up", Kind::Up, "up ID X Y"},
-    {"key", Kind::Key, "key NAME"},             {"screenshot", Kind::Screenshot, "screenshot PATH"},
+    {"wait", Kind::Wait, "wait SECONDS"}, {"frames", Kind::Frames, "frames N"},
+    {"tap", Kind::Tap, "tap X Y"},        {"down", Kind::Down, "down ID X Y"},
+    {"move", Kind::Move, "move ID X Y"},  {"up", Kind::Up, "up ID X Y"},
+    {"key", Kind::Key, "key NAME"},       {"screenshot", Kind::Screenshot, "screenshot PATH"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -80,9 +80,10 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
             return R::Failure(fmt::format("{}: line {}: {}", sourceName, lineNumber, what));
         };
         if (!syntax) {
-            return fail(fmt::format("unknown command '{}' (known: wait, frames, tap, down, move, "
-                                    "up, key, screenshot, quit)",
-                                    words[0]));
+            return fail(
+                fmt::format("unknown command '{}' (known: wait, frames, tap, down, move, "
+                            "up, key, screenshot, quit)",
+                            words[0]));
         }
         auto usage = [&] { return fail(fmt::format("expected '{}'", syntax->usage)); };
 

@@ -47,11 +47,21 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
                 _tapX = c.x;
                 _tapY = c.y;
                 return;  // the release comes before the next frame
-            case Kind::Down: host.ScriptPointer(Type::Down, c.pointerId, c.x, c.y); break;
-            case Kind::Move: host.ScriptPointer(Type::Move, c.pointerId, c.x, c.y); break;
-            case Kind::Up: host.ScriptPointer(Type::Up, c.pointerId, c.x, c.y); break;
-            case Kind::Key: host.ScriptKey(c.argument); break;
-            case Kind::Screenshot: host.ScriptScreenshot(c.argument); break;
+            case Kind::Down:
+                host.ScriptPointer(Type::Down, c.pointerId, c.x, c.y);
+                break;
+            case Kind::Move:
+                host.ScriptPointer(Type::Move, c.pointerId, c.x, c.y);
+                break;
+            case Kind::Up:
+                host.ScriptPointer(Type::Up, c.pointerId, c.x, c.y);
+                break;
+            case Kind::Key:
+                host.ScriptKey(c.argument);
+                break;
+            case Kind::Screenshot:
+                host.ScriptScreenshot(c.argument);
+                break;
             case Kind::Quit:
                 _quit = true;
                 host.ScriptQuit();

@@ -26,8 +26,8 @@ std::vector<std::shared_ptr<Picture>> MakeLevelPictures(const std::filesystem::p
     for (int i = 0; i < count; ++i) {
         const auto path = dir / ("level_" + std::to_string(i) + ".png");
         if (!std::filesystem::exists(path)) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, LevelPictureWidth, LevelPictureHeight,
-                                                            24, SDL_PIXELFORMAT_RGB24);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+                0, LevelPictureWidth, LevelPictureHeight, 24, SDL_PIXELFORMAT_RGB24);
             std::uint32_t noise = 0x9e3779b9u + static_cast<std::uint32_t>(i) * 7919u;
             for (int y = 0; y < s->h; ++y) {
                 auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
@@ -37,7 +37,8 @@ std::vector<std::shared_ptr<Picture>> MakeLevelPictures(const std::filesystem::p
                     noise ^= noise << 5;
                     const double wave = std::sin((x + 37 * i) * 0.011) * std::cos(y * 0.017);
                     row[3 * x + 0] = static_cast<std::uint8_t>(120 + 100 * wave + (noise & 15));
-                    row[3 * x + 1] = static_cast<std::uint8_t>((x + y + 13 * i) / 12 + ((noise >> 8) & 7));
+                    row[3 * x + 1] =
+                        static_cast<std::uint8_t>((x + y + 13 * i) / 12 + ((noise >> 8) & 7));
                     row[3 * x + 2] = static_cast<std::uint8_t>(200 - (y * 150) / s->h);
                 }
             }
@@ -54,7 +55,8 @@ std::shared_ptr<Picture> MakeSprite(const std::filesystem::path& dir) {
     const auto path = dir / "button.png";
     constexpr int Side = 64;
     if (!std::filesystem::exists(path)) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, Side, Side, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < Side; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                          y * s->pitch);

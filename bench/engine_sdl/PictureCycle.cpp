@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::atoi(argv[1]) : 30;
     const double budgetMiB = argc > 2 ? std::atof(argv[2]) : 80;
     const auto dir = std::filesystem::temp_directory_path() / "spotdiff-bench-pictures";
-    const bool fresh = !std::filesystem::exists(dir / ("level_" + std::to_string(2 * levels - 1) + ".png"));
+    const bool fresh =
+        !std::filesystem::exists(dir / ("level_" + std::to_string(2 * levels - 1) + ".png"));
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto sdl = SdlSystem::Start(VideoMode::Headless).system;
@@ -92,8 +93,9 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(stats.frames),
                 static_cast<unsigned long long>(stats.pictureDraws),
                 static_cast<unsigned long long>(stats.pictureSkips));
-    std::printf("resident peak %.1f MiB: fixed overhead %.1f MiB (SDL, 1080x1920 target) + "
-                "%.1f MiB for pictures (budget %.0f MiB)\n",
-                peak, overhead, peak - overhead, budgetMiB);
+    std::printf(
+        "resident peak %.1f MiB: fixed overhead %.1f MiB (SDL, 1080x1920 target) + "
+        "%.1f MiB for pictures (budget %.0f MiB)\n",
+        peak, overhead, peak - overhead, budgetMiB);
     return 0;
 }

@@ -5,9 +5,8 @@
 // renderer at 1080 x 1920. Baseline: clear, then the same two pictures. The goal is a board
 // frame at most 1.5 times the baseline; steady frames render no text and allocate nothing.
 
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
@@ -36,11 +35,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace Engine::Sdl::Bench {
@@ -82,7 +91,8 @@ void AddMaskedPictures(Scene& s, DrawList& list) {
     // The two halves of the board, each in its mask.
     const Rect top{30, 1920 - 260 - 564, 1020, 564};
     const Rect bottom{30, 1920 - 260 - 564 - 40 - 564, 1020, 564};
-    for (auto [rect, picture] : {std::pair{top, s.pictures[0].get()}, {bottom, s.pictures[1].get()}}) {
+    for (auto [rect, picture] :
+         {std::pair{top, s.pictures[0].get()}, {bottom, s.pictures[1].get()}}) {
         DrawCommand d = PictureIn(*picture, rect);
         d.clipped = true;
         d.clip = rect;
@@ -102,14 +112,15 @@ Scene& TheScene() {
         const auto dir = std::filesystem::temp_directory_path() / "spotdiff-bench-pictures";
         s->pictures = MakeLevelPictures(dir, 2);
         s->sprite = MakeSprite(dir);
-        s->labels = {"Level 12", "00:45", "3 / 5", "Hint", "x2", "Find the differences",
-                     "Settings", "Lives 4", "+10", "Skip"};
+        s->labels = {"Level 12", "00:45",   "3 / 5", "Hint", "x2", "Find the differences",
+                     "Settings", "Lives 4", "+10",   "Skip"};
 
         DrawList& b = s->board;
         b.clearColor = {0.95f, 0.93f, 0.88f, 1};
         b.commands.push_back(Solid({0, 1920 - 220, 1080, 220}, {0.2f, 0.3f, 0.5f, 1}));  // top bar
-        b.commands.push_back(Solid({0, 0, 1080, 260}, {0.2f, 0.3f, 0.5f, 1}));            // bottom bar
-        b.commands.push_back(Solid({40, 1920 - 200, 1000, 24}, {0.1f, 0.1f, 0.1f, 0.4f}));  // timer bar
+        b.commands.push_back(Solid({0, 0, 1080, 260}, {0.2f, 0.3f, 0.5f, 1}));  // bottom bar
+        b.commands.push_back(
+            Solid({40, 1920 - 200, 1000, 24}, {0.1f, 0.1f, 0.1f, 0.4f}));  // timer bar
         b.commands.push_back(Solid({40, 1920 - 200, 640, 24}, {0.3f, 0.9f, 0.4f, 1}));
         AddMaskedPictures(*s, b);
         // Markers on both pictures, clipped like the pictures.
@@ -123,20 +134,23 @@ Scene& TheScene() {
         }
         // Nine-sliced buttons and icons.
         for (int i = 0; i < 8; ++i) {
-            DrawCommand button = PictureIn(*s->sprite, {30.0f + 130.0f * static_cast<float>(i), 40, 120, 160},
-                                           {0.9f, 0.8f, 0.3f, 1});
+            DrawCommand button =
+                PictureIn(*s->sprite, {30.0f + 130.0f * static_cast<float>(i), 40, 120, 160},
+                          {0.9f, 0.8f, 0.3f, 1});
             for (float& border : button.border) border = 20;
             b.commands.push_back(button);
         }
         for (int i = 0; i < 8; ++i) {
-            b.commands.push_back(PictureIn(*s->sprite, {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
+            b.commands.push_back(PictureIn(*s->sprite,
+                                           {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
                                            {1, 1, 1, 0.8f}));
         }
         // Ten labels.
         for (std::size_t i = 0; i < s->labels.size(); ++i) {
             DrawCommand t;
             t.kind = DrawCommand::Kind::Text;
-            t.rect = {40.0f + 100.0f * static_cast<float>(i % 10), i < 5 ? 1920.0f - 120 : 200.0f, 200, 60};
+            t.rect = {40.0f + 100.0f * static_cast<float>(i % 10), i < 5 ? 1920.0f - 120 : 200.0f,
+                      200, 60};
             t.color = {1, 1, 1, 1};
             t.text.text = &s->labels[i];
             t.text.fontSize = 40;
@@ -179,8 +193,12 @@ void RenderFrames(benchmark::State& state, const DrawList& list) {
     state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 
-void BM_BaselineTwoPictures(benchmark::State& state) { RenderFrames(state, TheScene().baseline); }
-void BM_BoardFrame(benchmark::State& state) { RenderFrames(state, TheScene().board); }
+void BM_BaselineTwoPictures(benchmark::State& state) {
+    RenderFrames(state, TheScene().baseline);
+}
+void BM_BoardFrame(benchmark::State& state) {
+    RenderFrames(state, TheScene().board);
+}
 
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -190,8 +208,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) _seconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

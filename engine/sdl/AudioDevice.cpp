@@ -152,7 +152,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Mode mode) {
     }
     Mix_AllocateChannels(1);
     impl->silent = false;
-    Log::Info("Audio device '{}' open", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "");
+    Log::Info("Audio device '{}' open",
+              SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "");
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 }
 
@@ -168,7 +169,9 @@ AudioDevice::~AudioDevice() {
     if (_impl->subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioDevice::IsSilent() const { return _impl->silent; }
+bool AudioDevice::IsSilent() const {
+    return _impl->silent;
+}
 
 std::unique_ptr<IAudioSource> AudioDevice::CreateEffectsSource() {
     return std::make_unique<EffectsSource>(*_impl);

@@ -20,8 +20,8 @@ int PumpEvents(InputTranslator& translator) {
 
 bool PushKey(std::string_view name) {
     const std::string key(name);
-    SDL_Keycode code = SDL_strcasecmp(key.c_str(), "back") == 0 ? SDLK_ESCAPE
-                                                                  : SDL_GetKeyFromName(key.c_str());
+    SDL_Keycode code =
+        SDL_strcasecmp(key.c_str(), "back") == 0 ? SDLK_ESCAPE : SDL_GetKeyFromName(key.c_str());
     if (code == SDLK_UNKNOWN) return false;
     SDL_Event event{};
     event.type = SDL_KEYDOWN;

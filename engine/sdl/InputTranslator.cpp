@@ -27,7 +27,9 @@ UI::Vector2 InputTranslator::FromNormalized(float x, float y) const {
     return OutputToViewport(_viewport, x * _outputWidth, y * _outputHeight);
 }
 
-std::size_t InputTranslator::PointersDown() const { return _down.size(); }
+std::size_t InputTranslator::PointersDown() const {
+    return _down.size();
+}
 
 void InputTranslator::Emit(Type type, int id, UI::Vector2 position) {
     if (type == Type::Down) {
@@ -79,28 +81,28 @@ bool InputTranslator::Translate(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
-            OnMouseDown(FromWindow(static_cast<float>(event.button.x),
-                                   static_cast<float>(event.button.y)),
-                        (SDL_GetModState() & KMOD_CTRL) != 0);
+            OnMouseDown(
+                FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                (SDL_GetModState() & KMOD_CTRL) != 0);
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return false;
-            OnMouseMove(FromWindow(static_cast<float>(event.motion.x),
-                                   static_cast<float>(event.motion.y)));
+            OnMouseMove(
+                FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
-            OnMouseUp(FromWindow(static_cast<float>(event.button.x),
-                                 static_cast<float>(event.button.y)));
+            OnMouseUp(
+                FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             return true;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID || _mouseDown || event.wheel.y == 0) {
                 return false;
             }
-            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                                 : event.wheel.y;
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             OnWheel(FromWindow(static_cast<float>(event.wheel.mouseX),
                                static_cast<float>(event.wheel.mouseY)),
                     notches);
@@ -116,16 +118,30 @@ bool InputTranslator::Translate(const SDL_Event& event) {
             return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); return true;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); return true;
-                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); return true;
-                case SDL_WINDOWEVENT_RESTORED: SetPaused(false); return true;
-                default: return false;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetFocused(true);
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetFocused(false);
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetPaused(true);
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(false);
+                    return true;
+                default:
+                    return false;
             }
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); return true;
-        case SDL_APP_WILLENTERFOREGROUND: return false;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); return true;
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+            return false;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            return true;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
             if (!_quit) {
@@ -133,7 +149,8 @@ bool InputTranslator::Translate(const SDL_Event& event) {
                 Quit.Raise();
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -184,7 +201,8 @@ void InputTranslator::OnWheel(UI::Vector2 at, int notches) {
 
 void InputTranslator::CancelPointers() {
     std::vector<std::pair<int, UI::Vector2>> live(_down.begin(), _down.end());
-    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(live.begin(), live.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, position] : live) Emit(Type::Cancel, id, position);
     _fingerIds.clear();
     _mouseDown = false;

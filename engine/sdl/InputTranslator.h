@@ -38,8 +38,8 @@ public:
 
     // Where the viewport sits. Window points (mouse) and normalized finger positions are
     // converted to output pixels with these sizes, then to viewport pixels.
-    void SetGeometry(const Viewport& viewport, int windowWidth, int windowHeight,
-                     int outputWidth, int outputHeight);
+    void SetGeometry(const Viewport& viewport, int windowWidth, int windowHeight, int outputWidth,
+                     int outputHeight);
 
     // Returns false when the event meant nothing to the game.
     bool Translate(const SDL_Event& event);
@@ -71,8 +71,8 @@ private:
     float _pointToOutputX = 1, _pointToOutputY = 1;
     float _outputWidth = 0, _outputHeight = 0;
 
-    std::unordered_map<std::int64_t, int> _fingerIds;     // SDL finger → pointer id
-    std::unordered_map<int, UI::Vector2> _down;           // pointer id → last position
+    std::unordered_map<std::int64_t, int> _fingerIds;  // SDL finger → pointer id
+    std::unordered_map<int, UI::Vector2> _down;        // pointer id → last position
     bool _mouseDown = false;
     bool _mirror = false;
     UI::Vector2 _pressPoint;

@@ -65,7 +65,7 @@ private:
         int width = 0, height = 0;
         bool hasAlpha = false;
         std::size_t bytes = 0;
-        std::uint64_t lastUse = 0;       // a tick, for least-recently-used order
+        std::uint64_t lastUse = 0;  // a tick, for least-recently-used order
         std::uint64_t lastFrameUsed = 0;
     };
 

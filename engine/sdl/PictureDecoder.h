@@ -21,8 +21,8 @@ class PictureDecoder {
 public:
     struct Decoded {
         std::string key;
-        SurfacePtr surface;  // ARGB8888; null when decoding failed
-        std::string error;   // why it failed
+        SurfacePtr surface;     // ARGB8888; null when decoding failed
+        std::string error;      // why it failed
         bool hasAlpha = false;  // some pixel is not fully opaque
     };
 

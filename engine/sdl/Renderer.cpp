@@ -23,8 +23,8 @@ Uint8 ToByte(float channel) {
 
 // A draw-list rect (viewport pixels, y up) in output pixels (y down).
 SDL_FRect ToOutput(const Viewport& v, const UI::Rect& r) {
-    return {static_cast<float>(v.x) + r.x,
-            static_cast<float>(v.y + v.height) - (r.y + r.height), r.width, r.height};
+    return {static_cast<float>(v.x) + r.x, static_cast<float>(v.y + v.height) - (r.y + r.height),
+            r.width, r.height};
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOptions& options)
     : _target(target), _renderer(renderer) {
-    _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
-                                               options.missPolicy);
+    _pictures =
+        std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes, options.missPolicy);
     _texts = std::make_unique<TextCache>(renderer, options.fontPath, options.textBudgetBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
@@ -111,7 +111,9 @@ const Viewport& Renderer::UpdateViewport() {
     return _viewport;
 }
 
-void Renderer::Prefetch(const Picture& picture) { _pictures->Prefetch(picture); }
+void Renderer::Prefetch(const Picture& picture) {
+    _pictures->Prefetch(picture);
+}
 
 bool Renderer::IsSoftware() const {
     SDL_RendererInfo info{};
@@ -162,9 +164,15 @@ void Renderer::Render(const UI::DrawList& list) {
         SetClip(command, visible);
         if (!visible) continue;
         switch (command.kind) {
-            case UI::DrawCommand::Kind::Picture: DrawPicture(command); break;
-            case UI::DrawCommand::Kind::SolidRect: DrawRect(command); break;
-            case UI::DrawCommand::Kind::Text: DrawText(command); break;
+            case UI::DrawCommand::Kind::Picture:
+                DrawPicture(command);
+                break;
+            case UI::DrawCommand::Kind::SolidRect:
+                DrawRect(command);
+                break;
+            case UI::DrawCommand::Kind::Text:
+                DrawText(command);
+                break;
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
@@ -215,9 +223,8 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     SDL_SetTextureColorMod(picture.texture, ToByte(command.color.r), ToByte(command.color.g),
                            ToByte(command.color.b));
     SDL_SetTextureAlphaMod(picture.texture, alpha);
-    SDL_SetTextureBlendMode(picture.texture, picture.hasAlpha || alpha != 255
-                                                 ? SDL_BLENDMODE_BLEND
-                                                 : SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(picture.texture, picture.hasAlpha || alpha != 255 ? SDL_BLENDMODE_BLEND
+                                                                              : SDL_BLENDMODE_NONE);
     const SDL_FRect dst = ToOutput(_viewport, command.rect);
     ++_stats.pictureDraws;
 
@@ -233,11 +240,13 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const int height = static_cast<int>(std::lround(dst.h));
     const bool stretched = width != picture.width || height != picture.height;
     if (_sprites && picture.hasAlpha && stretched) {
-        SpriteCache::Key key{&command.picture->Path().native(), width, height,
+        SpriteCache::Key key{&command.picture->Path().native(),
+                             width,
+                             height,
                              {left, bottom, right, top},
                              {border[0], border[1], border[2], border[3]}};
-        if (SDL_Texture* sprite = _sprites->Acquire(key, picture.texture, picture.width,
-                                                    picture.height)) {
+        if (SDL_Texture* sprite =
+                _sprites->Acquire(key, picture.texture, picture.width, picture.height)) {
             SDL_SetTextureColorMod(sprite, ToByte(command.color.r), ToByte(command.color.g),
                                    ToByte(command.color.b));
             SDL_SetTextureAlphaMod(sprite, alpha);
@@ -260,9 +269,14 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     const float th = static_cast<float>(text.height) * scale;
     float x = box.x;
     switch (command.text.alignment) {
-        case UI::TextAlignment::Left: break;
-        case UI::TextAlignment::Center: x = box.x + (box.w - tw) / 2; break;
-        case UI::TextAlignment::Right: x = box.x + box.w - tw; break;
+        case UI::TextAlignment::Left:
+            break;
+        case UI::TextAlignment::Center:
+            x = box.x + (box.w - tw) / 2;
+            break;
+        case UI::TextAlignment::Right:
+            x = box.x + box.w - tw;
+            break;
     }
     // Whole pixels keep the glyphs sharp.
     const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - th) / 2), tw, th};
@@ -273,7 +287,9 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     ++_stats.textDraws;
 }
 
-void Renderer::Present() { SDL_RenderPresent(_renderer.get()); }
+void Renderer::Present() {
+    SDL_RenderPresent(_renderer.get());
+}
 
 std::uint32_t Renderer::ReadPixel(int x, int y) const {
     std::uint32_t pixel = 0;

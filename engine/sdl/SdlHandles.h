@@ -2,11 +2,11 @@
 
 // Owning handles for SDL objects. Internal to the backend: this header includes SDL.
 
-#include <memory>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+
+#include <memory>
 
 namespace Engine::Sdl {
 

@@ -10,8 +10,10 @@ namespace {
 
 const char* NameOf(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::RigidImpact: return "rigid impact";
-        case HapticPattern::Warning: return "warning";
+        case HapticPattern::RigidImpact:
+            return "rigid impact";
+        case HapticPattern::Warning:
+            return "warning";
     }
     return "?";
 }
@@ -56,7 +58,9 @@ void SdlHaptics::Play(HapticPattern pattern) {
         return;
     }
     switch (pattern) {
-        case HapticPattern::RigidImpact: Pulse(0.9f, 25); break;
+        case HapticPattern::RigidImpact:
+            Pulse(0.9f, 25);
+            break;
         case HapticPattern::Warning:
             Pulse(0.6f, 70);
             _secondPulseAt = _clock.MonotonicNow() + WarningGap;

@@ -66,7 +66,9 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
         TTF_Font* font = FontFor(static_cast<int>(std::lround(run.fontSize)));
         if (!font) return {};
         switch (run.alignment) {
-            case UI::TextAlignment::Left: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT); break;
+            case UI::TextAlignment::Left:
+                TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT);
+                break;
             case UI::TextAlignment::Center:
                 TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
                 break;
@@ -75,8 +77,8 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
                 break;
         }
         // Wrap length 0 breaks lines only at the text's own newlines.
-        SurfacePtr surface(
-            TTF_RenderUTF8_Blended_Wrapped(font, run.text->c_str(), SDL_Color{255, 255, 255, 255}, 0));
+        SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, run.text->c_str(),
+                                                          SDL_Color{255, 255, 255, 255}, 0));
         if (!surface) {
             Log::Error("Text '{}' could not be rendered: {}", *run.text, TTF_GetError());
             return {};
@@ -90,7 +92,8 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
         Entry entry;
         entry.width = surface->w;
         entry.height = surface->h;
-        entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+        entry.bytes =
+            static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
         entry.texture = std::move(texture);
         _bytes += entry.bytes;
         ++_renders;
@@ -107,7 +110,8 @@ void TextCache::Trim() {
         auto victim = _entries.end();
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
             if (it->second.lastFrameUsed + 1 >= _frame) continue;  // drawn last frame
-            if (victim == _entries.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+            if (victim == _entries.end() || it->second.lastUse < victim->second.lastUse)
+                victim = it;
         }
         if (victim == _entries.end()) return;
         _bytes -= victim->second.bytes;

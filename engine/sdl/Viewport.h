@@ -31,10 +31,12 @@ inline Viewport Letterbox(int outputWidth, int outputHeight, int aspectWidth = 9
     if (static_cast<long long>(outputWidth) * aspectHeight >
         static_cast<long long>(outputHeight) * aspectWidth) {
         v.height = outputHeight;
-        v.width = static_cast<int>(static_cast<long long>(outputHeight) * aspectWidth / aspectHeight);
+        v.width =
+            static_cast<int>(static_cast<long long>(outputHeight) * aspectWidth / aspectHeight);
     } else {
         v.width = outputWidth;
-        v.height = static_cast<int>(static_cast<long long>(outputWidth) * aspectHeight / aspectWidth);
+        v.height =
+            static_cast<int>(static_cast<long long>(outputWidth) * aspectHeight / aspectWidth);
     }
     v.x = (outputWidth - v.width) / 2;
     v.y = (outputHeight - v.height) / 2;
@@ -43,8 +45,7 @@ inline Viewport Letterbox(int outputWidth, int outputHeight, int aspectWidth = 9
 
 // An output pixel (top-left origin) as a viewport position (bottom-left origin, y up).
 inline UI::Vector2 OutputToViewport(const Viewport& v, float outputX, float outputY) {
-    return {outputX - static_cast<float>(v.x),
-            static_cast<float>(v.y + v.height) - outputY};
+    return {outputX - static_cast<float>(v.x), static_cast<float>(v.y + v.height) - outputY};
 }
 
 // A viewport position back to output pixels.

@@ -18,9 +18,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                          flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
     if (!window) {
         return Result<std::unique_ptr<Window>>::Failure(
             fmt::format("The window could not be created: {}", SDL_GetError()));
@@ -31,7 +31,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
 
 Window::~Window() = default;
 
-std::uint32_t Window::Id() const { return SDL_GetWindowID(_window.get()); }
+std::uint32_t Window::Id() const {
+    return SDL_GetWindowID(_window.get());
+}
 
 int Window::Width() const {
     int w = 0;
@@ -46,8 +48,10 @@ int Window::Height() const {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("Switching fullscreen {} failed: {}", fullscreen ? "on" : "off", SDL_GetError());
+    if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
+        Log::Warning("Switching fullscreen {} failed: {}", fullscreen ? "on" : "off",
+                     SDL_GetError());
     }
 }
 

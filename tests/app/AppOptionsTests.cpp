@@ -1,11 +1,9 @@
-#include "app/AppOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
-
 #include <sstream>
 
+#include "app/AppOptions.h"
 #include "app/SceneRegistry.h"
 
 namespace App {
@@ -44,8 +42,8 @@ TEST(AppOptionsTest, DefaultsAreAWindowedRunOfTheUsualScene) {
 
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
     const Parsed p = Parse({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed",
-                            "42", "--window", "720x1280", "--fullscreen", "--log-modules",
-                            "0x1f", "--scene", "empty"});
+                            "42", "--window", "720x1280", "--fullscreen", "--log-modules", "0x1f",
+                            "--scene", "empty"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");

@@ -1,13 +1,11 @@
-#include "app/Application.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "app/AppContext.h"
+#include "app/Application.h"
 
 namespace App {
 namespace {
@@ -68,8 +66,9 @@ protected:
     void SetUp() override {
         g_probe = {};
         dir = std::filesystem::temp_directory_path() /
-              ("spotdiff-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(getpid()));
+              ("spotdiff-app-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "assets");
         options.headless = true;

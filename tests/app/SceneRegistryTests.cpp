@@ -1,8 +1,8 @@
-#include "app/SceneRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+
+#include "app/SceneRegistry.h"
 
 namespace App {
 namespace {

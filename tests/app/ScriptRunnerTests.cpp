@@ -1,12 +1,11 @@
-#include "app/ScriptRunner.h"
-
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <string>
 #include <vector>
+
+#include "app/ScriptRunner.h"
 
 namespace App {
 namespace {
@@ -53,7 +52,8 @@ TEST(ScriptRunnerTest, FramesAndWaitsLetTheRightNumberOfFramesRun) {
     EXPECT_THAT(Play("wait 1\nkey B", 0.1f), ::testing::ElementsAre("10: key B", "11: end"));
     EXPECT_THAT(Play("wait 1\nkey B", 1.0f / 60), ::testing::ElementsAre("60: key B", "61: end"));
     EXPECT_THAT(Play("wait 0.25\nkey B", 0.1f), ::testing::ElementsAre("3: key B", "4: end"));
-    EXPECT_THAT(Play("wait 0\nframes 0\nkey B", 0.1f), ::testing::ElementsAre("0: key B", "1: end"));
+    EXPECT_THAT(Play("wait 0\nframes 0\nkey B", 0.1f),
+                ::testing::ElementsAre("0: key B", "1: end"));
 }
 
 TEST(ScriptRunnerTest, ATapReleasesOneFrameAfterItsPress) {

@@ -1,6 +1,6 @@
-#include "app/Script.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Script.h"
 
 namespace App {
 namespace {

@@ -1,13 +1,12 @@
-#include "engine/sdl/InputTranslator.h"
-
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/InputTranslator.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -111,11 +110,11 @@ TEST_F(InputTranslatorTest, FingersAndTheMouseArriveInViewportPixels) {
 }
 
 TEST_F(InputTranslatorTest, StrayAndSynthesizedEventsAreIgnored) {
-    Finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f);                    // never went down
+    Finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f);  // never went down
     Finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
-    Mouse(SDL_MOUSEMOTION, 10, 10);                               // hover, no button
-    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);        // made from a touch
-    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);      // not the left button
+    Mouse(SDL_MOUSEMOTION, 10, 10);                           // hover, no button
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);    // made from a touch
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT);  // not the left button
     EXPECT_TRUE(seen.empty());
 }
 
@@ -137,9 +136,10 @@ TEST_F(InputTranslatorTest, CtrlDragAddsAFingerMirroredAboutThePress) {
     Mouse(SDL_MOUSEBUTTONDOWN, 50, 40);  // viewport (45, 80)
     Mouse(SDL_MOUSEMOTION, 60, 30);      // viewport (65, 100): mirror at (25, 60)
     Mouse(SDL_MOUSEBUTTONUP, 60, 30);
-    EXPECT_THAT(seen, ::testing::ElementsAre(Is(Type::Down, -1, 45, 80), Is(Type::Down, -2, 45, 80),
-                                             Is(Type::Move, -1, 65, 100), Is(Type::Move, -2, 25, 60),
-                                             Is(Type::Up, -2, 25, 60), Is(Type::Up, -1, 65, 100)));
+    EXPECT_THAT(seen,
+                ::testing::ElementsAre(Is(Type::Down, -1, 45, 80), Is(Type::Down, -2, 45, 80),
+                                       Is(Type::Move, -1, 65, 100), Is(Type::Move, -2, 25, 60),
+                                       Is(Type::Up, -2, 25, 60), Is(Type::Up, -1, 65, 100)));
     seen.clear();
     SDL_SetModState(KMOD_NONE);
     Mouse(SDL_MOUSEBUTTONDOWN, 50, 40);

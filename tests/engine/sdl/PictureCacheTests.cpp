@@ -1,10 +1,9 @@
-#include "engine/sdl/PictureCache.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/PictureCache.h"
 #include "engine/sdl/Renderer.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
@@ -27,8 +26,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const std::string name = "p" + std::to_string(i);
             pictures.push_back(std::make_unique<Picture>(
-                name, WriteSolidPng(name, Side, Side, 0xff102030u + static_cast<unsigned>(i)),
-                Side, Side));
+                name, WriteSolidPng(name, Side, Side, 0xff102030u + static_cast<unsigned>(i)), Side,
+                Side));
         }
     }
 
@@ -45,7 +44,9 @@ protected:
         renderer->Render(list);
     }
 
-    bool Cached(int i) { return renderer->Pictures().Contains(*pictures[static_cast<std::size_t>(i)]); }
+    bool Cached(int i) {
+        return renderer->Pictures().Contains(*pictures[static_cast<std::size_t>(i)]);
+    }
 
     std::unique_ptr<Renderer> renderer;
     std::vector<std::unique_ptr<Picture>> pictures;

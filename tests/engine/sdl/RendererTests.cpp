@@ -1,9 +1,8 @@
-#include "engine/sdl/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextCache.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
@@ -70,8 +69,8 @@ TEST_F(RendererTest, SolidRectLandsWhereTheListSaysWithYUp) {
         Rgb expected;
     };
     const Probe probes[] = {
-        {10, 20, red},  {39, 20, red},  {10, 59, red},  {39, 59, red},  {25, 40, red},
-        {9, 40, blue},  {40, 40, blue}, {25, 19, blue}, {25, 60, blue}, {80, 150, blue},
+        {10, 20, red}, {39, 20, red},  {10, 59, red},  {39, 59, red},  {25, 40, red},
+        {9, 40, blue}, {40, 40, blue}, {25, 19, blue}, {25, 60, blue}, {80, 150, blue},
     };
     for (const Probe& p : probes) {
         EXPECT_EQ(At(p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;
@@ -89,10 +88,10 @@ TEST_F(RendererTest, LaterCommandsDrawOverEarlierOnes) {
 TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
     const auto white = WriteSolidPng("white", 8, 8, 0xffffffff);
     const Picture picture("white", white, 8, 8);
-    list.commands.push_back(SolidRect({0, 0, 20, 20}, {1, 0, 0, 0.5f}));           // half red
-    list.commands.push_back(PictureAt(picture, {30, 0, 20, 20}, {0, 1, 0, 1}));    // green tint
+    list.commands.push_back(SolidRect({0, 0, 20, 20}, {1, 0, 0, 0.5f}));             // half red
+    list.commands.push_back(PictureAt(picture, {30, 0, 20, 20}, {0, 1, 0, 1}));      // green tint
     list.commands.push_back(PictureAt(picture, {60, 0, 20, 20}, {1, 1, 0, 0.25f}));  // faint
-    list.commands.push_back(SolidRect({0, 40, 20, 20}, {1, 0, 0, 0}));  // invisible
+    list.commands.push_back(SolidRect({0, 40, 20, 20}, {1, 0, 0, 0}));               // invisible
     renderer->Render(list);
 
     EXPECT_TRUE(Near(At(10, 10), {128, 0, 128})) << ::testing::PrintToString(At(10, 10));
@@ -103,9 +102,8 @@ TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
 
 TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     // Red above, green below, in the file's own top-down rows.
-    const auto path = WritePng("halves", 16, 16, [](int, int y) {
-        return y < 8 ? 0xffff0000u : 0xff00ff00u;
-    });
+    const auto path =
+        WritePng("halves", 16, 16, [](int, int y) { return y < 8 ? 0xffff0000u : 0xff00ff00u; });
     const Picture picture("halves", path, 16, 16);
     list.commands.push_back(PictureAt(picture, {10, 10, 40, 40}));
     renderer->Render(list);

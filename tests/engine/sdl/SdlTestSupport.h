@@ -3,10 +3,10 @@
 // Shared by the backend's tests: a headless SDL per test, a scratch folder, small PNG files and
 // pixel helpers.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +14,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/sdl/SdlSystem.h"
 
@@ -68,8 +66,8 @@ protected:
     std::filesystem::path WritePng(const std::string& name, int width, int height,
                                    const std::function<std::uint32_t(int, int)>& colorAt) {
         const auto path = _dir / (name + ".png");
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
                                                          y * s->pitch);

@@ -1,6 +1,6 @@
-#include "engine/sdl/Viewport.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/sdl/Viewport.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -10,7 +10,7 @@ TEST(ViewportTest, LetterboxKeepsNineBySixteenCentred) {
         int w, h;
         Viewport expected;
     } cases[] = {
-        {540, 960, {0, 0, 540, 960}},     // exact
+        {540, 960, {0, 0, 540, 960}},  // exact
         {1080, 1920, {0, 0, 1080, 1920}},
         {1000, 960, {230, 0, 540, 960}},  // too wide: bars left and right
         {540, 1200, {0, 120, 540, 960}},  // too tall: bars above and below
