@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -18,12 +19,15 @@ namespace Engine {
 //   &T::OnX) undoes Add(this, &T::OnX). A lambda is identified by the token Add returns.
 // - Adding the same handler twice calls it twice; Remove takes out the last one added.
 // - Raising with no handler does nothing.
+// - Main thread only, like the rest of the engine. Raising allocates nothing; adding and
+//   removing copy the handler list.
 template <class... Args>
 class Event {
 public:
     using Token = std::uint64_t;
 
     Event() = default;
+    ~Event() { Release(_handlers); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -73,18 +77,24 @@ public:
 
     template <class... A>
     void Raise(A&&... args) const {
-        if (!_handlers) return;
-        std::shared_ptr<const std::vector<Handler>> snapshot = _handlers;
-        for (const Handler& h : *snapshot) h.fn(args...);
+        List* snapshot = _handlers;
+        if (!snapshot) return;
+        // Holding the list keeps it alive when a handler changes the event (or destroys it).
+        ++snapshot->references;
+        struct Hold {
+            List* list;
+            ~Hold() { Release(list); }
+        } hold{snapshot};
+        for (const Handler& h : snapshot->handlers) h.fn(args...);
     }
     template <class... A>
     void operator()(A&&... args) const {
         Raise(std::forward<A>(args)...);
     }
 
-    std::size_t Count() const { return _handlers ? _handlers->size() : 0; }
+    std::size_t Count() const { return _handlers ? _handlers->handlers.size() : 0; }
     bool Empty() const { return Count() == 0; }
-    void Clear() { _handlers.reset(); }
+    void Clear() { Release(std::exchange(_handlers, nullptr)); }
 
 private:
     using MemberKey = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -104,16 +114,26 @@ private:
         return key;
     }
 
+    // A handler list shared by the event and the raises walking it; counted without atomics.
+    struct List {
+        std::vector<Handler> handlers;
+        std::uint32_t references = 1;
+    };
+
+    static void Release(List* list) noexcept {
+        if (list && --list->references == 0) delete list;
+    }
+
     // Copy-on-write, so that a raise in progress keeps walking the list it started with.
     template <class F>
     void Modify(F&& change) {
-        auto next = _handlers ? std::make_shared<std::vector<Handler>>(*_handlers)
-                              : std::make_shared<std::vector<Handler>>();
-        change(*next);
-        _handlers = std::move(next);
+        auto next = std::make_unique<List>();
+        if (_handlers) next->handlers = _handlers->handlers;
+        change(next->handlers);
+        Release(std::exchange(_handlers, next.release()));
     }
 
-    std::shared_ptr<const std::vector<Handler>> _handlers;
+    List* _handlers = nullptr;
     Token _nextToken = 1;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/SmallObjectPool.h"
+
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace Engine {
@@ -49,7 +52,7 @@ void Scheduler::BeginFrame(float deltaTime) {
 void Scheduler::Post(std::function<void()> work) { _posted.push_back(std::move(work)); }
 
 Task<> Scheduler::Delay(int milliseconds, CancellationToken token) {
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::allocate_shared<Timer>(Detail::PoolAllocator<Timer>{});
     timer->due = _clock.MonotonicNow() + std::chrono::milliseconds{std::max(milliseconds, 0)};
     timer->sequence = _nextSequence++;
     Task<> task = timer->source.GetTask();
@@ -69,7 +72,7 @@ Task<> Scheduler::Delay(int milliseconds, CancellationToken token) {
 }
 
 Task<> Scheduler::NextFrame(CancellationToken token) {
-    auto waiter = std::make_shared<Waiter>();
+    auto waiter = std::allocate_shared<Waiter>(Detail::PoolAllocator<Waiter>{});
     Task<> task = waiter->source.GetTask();
     if (token.IsCancellationRequested()) {
         waiter->source.TrySetCanceled();

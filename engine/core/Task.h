@@ -9,15 +9,21 @@
 // - Errors travel with the task and are rethrown at co_await. Cancellation is an error of
 //   type TaskCanceledException.
 // - Dropping a Task does not cancel it: the coroutine keeps running to completion.
+// - Tasks belong to the main thread: create, complete, await and drop them there. (Their
+//   shared state is counted without atomics and recycled through a per-thread pool, which
+//   is what makes a completion cost a few nanoseconds.)
 
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "engine/core/SmallObjectPool.h"
 
 namespace Engine {
 
@@ -30,14 +36,21 @@ enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 
 namespace Detail {
 
-// What to run when a task completes: a coroutine to resume, or a plain function.
+// What to run when a task completes: a plain function with its context, or (with no
+// function) the coroutine whose frame address is the context, resumed directly.
 struct Continuation {
     void (*run)(void* context) = nullptr;
     void* context = nullptr;
 
-    static Continuation Resume(std::coroutine_handle<> handle) {
-        return {[](void* address) { std::coroutine_handle<>::from_address(address).resume(); },
-                handle.address()};
+    static Continuation Resume(std::coroutine_handle<> handle) { return {nullptr, handle.address()}; }
+
+    bool IsSet() const { return run != nullptr || context != nullptr; }
+    void Invoke() const {
+        if (run) {
+            run(context);
+        } else {
+            std::coroutine_handle<>::from_address(context).resume();
+        }
     }
 };
 
@@ -47,6 +60,10 @@ public:
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
 
+    // Ownership, counted by StatePtr (single thread, no atomics).
+    void AddRef() noexcept { ++_references; }
+    bool Release() noexcept { return --_references == 0; }
+
     TaskStatus Status() const { return _status; }
     bool IsDone() const { return _status != TaskStatus::Pending; }
     const std::exception_ptr& Exception() const { return _exception; }
@@ -54,13 +71,13 @@ public:
     // Runs `continuation` when the task completes; at once if it already has.
     void OnCompleted(Continuation continuation) {
         if (IsDone()) {
-            continuation.run(continuation.context);
+            continuation.Invoke();
             return;
         }
-        if (!_first.run) {
+        if (!_first.IsSet()) {
             _first = continuation;
         } else {
-            _more.push_back(continuation);
+            AddWaiter(continuation);
         }
     }
 
@@ -98,13 +115,25 @@ private:
         }
     }
 
+    // One waiter is the common case and stays on the fast path; more go to a list.
     void RunContinuations() {
         Continuation first = std::exchange(_first, {});
-        std::vector<Continuation> more = std::move(_more);
-        if (first.run) first.run(first.context);
-        for (const Continuation& c : more) c.run(c.context);
+        if (!_more.empty()) {
+            RunWithMore(first);
+            return;
+        }
+        if (first.IsSet()) first.Invoke();
     }
 
+    [[gnu::noinline]] void AddWaiter(Continuation continuation) { _more.push_back(continuation); }
+
+    [[gnu::noinline]] void RunWithMore(Continuation first) {
+        std::vector<Continuation> more = std::move(_more);
+        if (first.IsSet()) first.Invoke();
+        for (const Continuation& c : more) c.Invoke();
+    }
+
+    std::uint32_t _references = 1;
     TaskStatus _status = TaskStatus::Pending;
     std::exception_ptr _exception;
     Continuation _first;
@@ -141,6 +170,41 @@ public:
     void Get() const { RethrowIfFailed(); }
 };
 
+// Shared ownership of a task's state, like std::shared_ptr but counted without atomics and
+// kept in pooled memory.
+template <class T>
+class StatePtr {
+public:
+    StatePtr() = default;
+    StatePtr(std::nullptr_t) {}
+    static StatePtr Make() { return StatePtr(PoolNew<TaskState<T>>()); }
+
+    StatePtr(const StatePtr& other) noexcept : _state(other._state) {
+        if (_state) _state->AddRef();
+    }
+    StatePtr(StatePtr&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
+    StatePtr& operator=(StatePtr other) noexcept {
+        std::swap(_state, other._state);
+        return *this;
+    }
+    ~StatePtr() {
+        if (_state && _state->Release()) PoolDelete(_state);
+    }
+
+    TaskState<T>* get() const noexcept { return _state; }
+    TaskState<T>* operator->() const noexcept { return _state; }
+    TaskState<T>& operator*() const noexcept { return *_state; }
+    explicit operator bool() const noexcept { return _state != nullptr; }
+    friend bool operator==(const StatePtr& a, std::nullptr_t) noexcept { return !a._state; }
+    friend bool operator==(const StatePtr& a, const StatePtr& b) noexcept {
+        return a._state == b._state;
+    }
+
+private:
+    explicit StatePtr(TaskState<T>* state) : _state(state) {}
+    TaskState<T>* _state = nullptr;
+};
+
 }  // namespace Detail
 
 template <class T = void>
@@ -150,7 +214,7 @@ namespace Detail {
 
 template <class T>
 struct PromiseBase {
-    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    StatePtr<T> state = StatePtr<T>::Make();
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -160,7 +224,7 @@ struct PromiseBase {
         bool await_ready() noexcept { return false; }
         template <class Promise>
         void await_suspend(std::coroutine_handle<Promise> handle) noexcept {
-            std::shared_ptr<TaskState<T>> keep = std::move(handle.promise().state);
+            StatePtr<T> keep = std::move(handle.promise().state);
             auto finish = std::move(handle.promise().finish);
             handle.destroy();
             finish(*keep);
@@ -205,7 +269,7 @@ public:
     };
 
     Task() = default;
-    explicit Task(std::shared_ptr<Detail::TaskState<T>> state) : _state(std::move(state)) {}
+    explicit Task(Detail::StatePtr<T> state) : _state(std::move(state)) {}
 
     bool IsValid() const { return _state != nullptr; }
     TaskStatus Status() const { return _state->Status(); }
@@ -219,28 +283,29 @@ public:
 
     // Runs `continuation` when the task completes (at once if it has).
     void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
-    const std::shared_ptr<Detail::TaskState<T>>& State() const { return _state; }
+    const Detail::StatePtr<T>& State() const { return _state; }
 
-    auto operator co_await() const noexcept {
-        struct Awaiter {
-            std::shared_ptr<Detail::TaskState<T>> state;
-            bool await_ready() const noexcept { return state->IsDone(); }
-            void await_suspend(std::coroutine_handle<> waiter) const {
-                state->OnCompleted(Detail::Continuation::Resume(waiter));
-            }
-            T await_resume() const { return state->Get(); }
-        };
-        return Awaiter{_state};
-    }
+    // The awaiter shares the state, so it stays valid even when the task it came from is
+    // gone; awaiting a temporary task hands its share over instead of copying it.
+    struct Awaiter {
+        Detail::StatePtr<T> state;
+        bool await_ready() const noexcept { return state->IsDone(); }
+        void await_suspend(std::coroutine_handle<> waiter) const {
+            state->OnCompleted(Detail::Continuation::Resume(waiter));
+        }
+        T await_resume() const { return state->Get(); }
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{_state}; }
+    Awaiter operator co_await() && noexcept { return Awaiter{std::move(_state)}; }
 
     static Task FromResult(T value) {
-        auto state = std::make_shared<Detail::TaskState<T>>();
+        auto state = Detail::StatePtr<T>::Make();
         state->TrySetResult(std::move(value));
         return Task{std::move(state)};
     }
 
 private:
-    std::shared_ptr<Detail::TaskState<T>> _state;
+    Detail::StatePtr<T> _state;
 };
 
 template <>
@@ -252,7 +317,7 @@ public:
     };
 
     Task() = default;
-    explicit Task(std::shared_ptr<Detail::TaskState<void>> state) : _state(std::move(state)) {}
+    explicit Task(Detail::StatePtr<void> state) : _state(std::move(state)) {}
 
     bool IsValid() const { return _state != nullptr; }
     TaskStatus Status() const { return _state->Status(); }
@@ -264,45 +329,46 @@ public:
     void Result() const { _state->Get(); }
 
     void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
-    const std::shared_ptr<Detail::TaskState<void>>& State() const { return _state; }
+    const Detail::StatePtr<void>& State() const { return _state; }
 
-    auto operator co_await() const noexcept {
-        struct Awaiter {
-            std::shared_ptr<Detail::TaskState<void>> state;
-            bool await_ready() const noexcept { return state->IsDone(); }
-            void await_suspend(std::coroutine_handle<> waiter) const {
-                state->OnCompleted(Detail::Continuation::Resume(waiter));
-            }
-            void await_resume() const { state->Get(); }
-        };
-        return Awaiter{_state};
-    }
+    // The awaiter shares the state, so it stays valid even when the task it came from is
+    // gone; awaiting a temporary task hands its share over instead of copying it.
+    struct Awaiter {
+        Detail::StatePtr<void> state;
+        bool await_ready() const noexcept { return state->IsDone(); }
+        void await_suspend(std::coroutine_handle<> waiter) const {
+            state->OnCompleted(Detail::Continuation::Resume(waiter));
+        }
+        void await_resume() const { state->Get(); }
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{_state}; }
+    Awaiter operator co_await() && noexcept { return Awaiter{std::move(_state)}; }
 
     static Task CompletedTask() {
-        auto state = std::make_shared<Detail::TaskState<void>>();
+        auto state = Detail::StatePtr<void>::Make();
         state->TrySetResult();
         return Task{std::move(state)};
     }
     static Task FromException(std::exception_ptr error) {
-        auto state = std::make_shared<Detail::TaskState<void>>();
+        auto state = Detail::StatePtr<void>::Make();
         state->TrySetException(std::move(error));
         return Task{std::move(state)};
     }
     static Task Canceled() {
-        auto state = std::make_shared<Detail::TaskState<void>>();
+        auto state = Detail::StatePtr<void>::Make();
         state->TrySetCanceled();
         return Task{std::move(state)};
     }
 
 private:
-    std::shared_ptr<Detail::TaskState<void>> _state;
+    Detail::StatePtr<void> _state;
 };
 
 // Completes a task from outside. Completing it resumes the awaiting code before returning.
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : _state(std::make_shared<Detail::TaskState<T>>()) {}
+    TaskCompletionSource() : _state(Detail::StatePtr<T>::Make()) {}
 
     Task<T> GetTask() const { return Task<T>{_state}; }
     bool IsCompleted() const { return _state->IsDone(); }
@@ -334,7 +400,7 @@ private:
             "completed.");
     }
 
-    std::shared_ptr<Detail::TaskState<T>> _state;
+    Detail::StatePtr<T> _state;
 };
 
 namespace Detail {

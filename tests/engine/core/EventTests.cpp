@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,21 @@ TEST(Event, RemoveTakesOutTheLastOfDuplicatesAndRaisingEmptyIsSafe) {
     e.Remove(&a, &Listener::OnRaised);  // nothing left: no effect
     e.Raise(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"a1", "a1", "a2"}));
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItIsRaisedFrom) {
+    // A window closing itself from its own button's click event.
+    auto event = std::make_unique<Event<int>>();
+    std::vector<std::string> trace;
+    event->Add([&](int v) {
+        trace.push_back("close" + std::to_string(v));
+        event.reset();
+    });
+    event->Add([&](int v) { trace.push_back("after" + std::to_string(v)); });
+    event->Raise(1);
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"close1", "after1"}))
+        << "the raise finishes its snapshot";
 }
 
 }  // namespace

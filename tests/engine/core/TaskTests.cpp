@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +153,55 @@ TEST(Task, SeveralAwaitersResumeInTheOrderTheyStartedWaiting) {
     Task<> second = waiter(source.GetTask(), trace, "b");
     source.SetResult(7);
     EXPECT_EQ(trace, (std::vector<std::string>{"a7", "b7"}));
+}
+
+// Code that turns another kind of operation into an awaiter returns it from a function whose
+// completion source and task are gone by the time anyone awaits.
+auto AwaiterOutlivingItsTask(bool completeAtOnce, std::function<void()>& complete) {
+    TaskCompletionSource<int> source;
+    if (completeAtOnce) {
+        source.SetResult(3);
+    } else {
+        complete = [source]() mutable { source.SetResult(4); };
+    }
+    return source.GetTask().operator co_await();
+}
+
+TEST(Task, AnAwaiterKeepsTheTaskStateAfterTheTaskObjectIsGone) {
+    std::function<void()> complete;
+    auto ready = AwaiterOutlivingItsTask(true, complete);
+    ASSERT_TRUE(ready.await_ready());
+    EXPECT_EQ(ready.await_resume(), 3);
+
+    auto later = AwaiterOutlivingItsTask(false, complete);
+    EXPECT_FALSE(later.await_ready());
+    complete = {};  // the last completion source goes away: the awaiter still holds the state
+    EXPECT_FALSE(later.await_ready());
+}
+
+TEST(Task, ManyShortTasksInARowKeepTheirOwnResults) {
+    // Task states are recycled; a recycled state must start pending and empty every time.
+    std::vector<Task<int>> tasks;
+    for (int round = 0; round < 3; ++round) {
+        tasks.clear();
+        std::vector<TaskCompletionSource<int>> sources(64);
+        for (auto& source : sources) tasks.push_back(source.GetTask());
+        for (const Task<int>& t : tasks) ASSERT_FALSE(t.IsCompleted());
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (i % 2 == 0) {
+                sources[i].SetResult(static_cast<int>(i) + round);
+            } else {
+                sources[i].SetException(std::make_exception_ptr(std::runtime_error("odd")));
+            }
+        }
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            if (i % 2 == 0) {
+                EXPECT_EQ(tasks[i].Result(), static_cast<int>(i) + round);
+            } else {
+                EXPECT_TRUE(tasks[i].IsFaulted());
+            }
+        }
+    }
 }
 
 }  // namespace
