@@ -161,7 +161,9 @@ BENCHMARK(CompleteReadyTaskSourceAndResume);
 
 // --- The scheduler --------------------------------------------------------------------------
 
-Task<> WaitForever(int milliseconds) { co_await Delay(milliseconds); }
+Task<> WaitForever(int milliseconds) {
+    co_await Delay(milliseconds);
+}
 
 void SchedulerTick(benchmark::State& state) {
     TestFrameContext ctx;

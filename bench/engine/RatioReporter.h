@@ -1,11 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 namespace Engine::Bench {
 

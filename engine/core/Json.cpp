@@ -57,8 +57,8 @@ Result<Value> Parse(std::string_view text, std::string_view sourceName) {
         // `byte` is the 1-based offset of the last character read, where the fault shows.
         const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         const Position at = PositionOf(text, offset);
-        return Result<Value>::Failure(fmt::format("{}: line {}, column {}: {}", sourceName,
-                                                  at.line, at.column, Description(e.what())));
+        return Result<Value>::Failure(fmt::format("{}: line {}, column {}: {}", sourceName, at.line,
+                                                  at.column, Description(e.what())));
     }
 }
 

@@ -15,13 +15,17 @@ T Read(const Map& values, std::string_view key, D&& fallback) {
 
 }  // namespace
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return _values.contains(key); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+    return _values.contains(key);
+}
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
 }
 
-void MemoryKeyValueStore::DeleteAll() { _values.clear(); }
+void MemoryKeyValueStore::DeleteAll() {
+    _values.clear();
+}
 
 int MemoryKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     return Read<int>(_values, key, defaultValue);
@@ -36,9 +40,13 @@ std::string MemoryKeyValueStore::GetString(std::string_view key,
     return Read<std::string>(_values, key, defaultValue);
 }
 
-void MemoryKeyValueStore::SetInt(std::string_view key, int value) { Store(key, value); }
+void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
 
-void MemoryKeyValueStore::SetFloat(std::string_view key, float value) { Store(key, value); }
+void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
 
 void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
     Store(key, std::string(value));

@@ -19,7 +19,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
 
 }  // namespace
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
     for (std::uint64_t& word : _state) word = SplitMix64(seed);

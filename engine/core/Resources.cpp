@@ -47,9 +47,10 @@ bool Resources::IsSafeName(std::string_view name) {
 std::optional<std::filesystem::path> Resources::Resolve(
     std::string_view name, std::initializer_list<std::string_view> extensions) const {
     if (!IsSafeName(name)) {
-        Log::Warning("Refused the resource name \"{}\": names are relative to the assets folder "
-                     "and hold no \"..\", backslash or NUL",
-                     Printable(name));
+        Log::Warning(
+            "Refused the resource name \"{}\": names are relative to the assets folder "
+            "and hold no \"..\", backslash or NUL",
+            Printable(name));
         return std::nullopt;
     }
     for (std::string_view extension : extensions) {
@@ -108,7 +109,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
 
 std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path) {
     // The signature, then the first chunk, which must be IHDR: length, type, width, height.
-    static constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G',
+    static constexpr std::array<unsigned char, 8> signature{0x89, 'P',  'N',  'G',
                                                             '\r', '\n', 0x1a, '\n'};
     std::array<unsigned char, 24> header{};
     std::ifstream in(path, std::ios::binary);

@@ -62,8 +62,8 @@ public:
 
     // The file that `name` resolves to with one of `extensions` (each with its dot; an empty
     // string is the bare name), or nothing.
-    std::optional<std::filesystem::path> Resolve(std::string_view name,
-                                                 std::initializer_list<std::string_view> extensions) const;
+    std::optional<std::filesystem::path> Resolve(
+        std::string_view name, std::initializer_list<std::string_view> extensions) const;
 
     // False for a name that could reach outside the assets folder: empty, absolute, holding
     // "..", a backslash or a NUL.

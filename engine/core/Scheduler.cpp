@@ -1,10 +1,10 @@
 #include "engine/core/Scheduler.h"
 
-#include "engine/core/SmallObjectPool.h"
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/core/SmallObjectPool.h"
 
 namespace Engine {
 
@@ -41,15 +41,21 @@ Scheduler::~Scheduler() {
     if (current == this) current = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return current; }
-void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
+Scheduler* Scheduler::Current() {
+    return current;
+}
+void Scheduler::SetCurrent(Scheduler* scheduler) {
+    current = scheduler;
+}
 
 void Scheduler::BeginFrame(float deltaTime) {
     _deltaTime = deltaTime;
     ++_frameCount;
 }
 
-void Scheduler::Post(std::function<void()> work) { _posted.push_back(std::move(work)); }
+void Scheduler::Post(std::function<void()> work) {
+    _posted.push_back(std::move(work));
+}
 
 Task<> Scheduler::Delay(int milliseconds, CancellationToken token) {
     auto timer = std::allocate_shared<Timer>(Detail::PoolAllocator<Timer>{});
@@ -111,9 +117,8 @@ void Scheduler::RunPostedWork() {
 }
 
 std::size_t Scheduler::PendingDelayCount() const {
-    return static_cast<std::size_t>(std::count_if(_timers.begin(), _timers.end(), [](const auto& t) {
-        return !t->source.IsCompleted();
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _timers.begin(), _timers.end(), [](const auto& t) { return !t->source.IsCompleted(); }));
 }
 
 static Scheduler& RequireCurrent() {
@@ -130,6 +135,8 @@ Task<> Delay(int milliseconds, CancellationToken token) {
     return RequireCurrent().Delay(milliseconds, std::move(token));
 }
 
-Task<> NextFrame(CancellationToken token) { return RequireCurrent().NextFrame(std::move(token)); }
+Task<> NextFrame(CancellationToken token) {
+    return RequireCurrent().NextFrame(std::move(token));
+}
 
 }  // namespace Engine

@@ -42,7 +42,9 @@ struct Continuation {
     void (*run)(void* context) = nullptr;
     void* context = nullptr;
 
-    static Continuation Resume(std::coroutine_handle<> handle) { return {nullptr, handle.address()}; }
+    static Continuation Resume(std::coroutine_handle<> handle) {
+        return {nullptr, handle.address()};
+    }
 
     bool IsSet() const { return run != nullptr || context != nullptr; }
     void Invoke() const {
@@ -438,8 +440,8 @@ template <class T>
 Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
     TaskCompletionSource<std::size_t> any;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        [](Task<T> t, TaskCompletionSource<std::size_t> source, std::size_t index)
-            -> Detail::Detached {
+        [](Task<T> t, TaskCompletionSource<std::size_t> source,
+           std::size_t index) -> Detail::Detached {
             try {
                 co_await t;
             } catch (...) {
@@ -451,7 +453,9 @@ Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
 }
 
 // A task that completes when `task` does, without its value.
-inline Task<void> IgnoreResult(Task<void> task) { return task; }
+inline Task<void> IgnoreResult(Task<void> task) {
+    return task;
+}
 template <class T>
 Task<void> IgnoreResult(Task<T> task) {
     co_await task;

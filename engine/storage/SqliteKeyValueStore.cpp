@@ -169,9 +169,9 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     if (!version) return Failure("cannot read the save version");
     if (*version > SchemaVersion) {
         // A save from a newer build: refusing it keeps it intact for that build.
-        return OpenFailure{OpenFailure::Kind::Unusable,
-                           fmt::format("save version {} is newer than this game's {}", *version,
-                                       SchemaVersion)};
+        return OpenFailure{
+            OpenFailure::Kind::Unusable,
+            fmt::format("save version {} is newer than this game's {}", *version, SchemaVersion)};
     }
     std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
     if (!integrity) return Failure("cannot check the database");
@@ -204,13 +204,13 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueSto
             values.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
         } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            values.SetString(key, std::string_view(text ? text : "",
-                                                   static_cast<std::size_t>(
-                                                       sqlite3_column_bytes(row, 2))));
+            values.SetString(
+                key, std::string_view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
         } else {
             // Left in the file untouched; it reads as missing.
-            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
-                         key, type);
+            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing", key,
+                         type);
         }
     }
     if (rc != SQLITE_DONE) return Failure("cannot read the saved values");
@@ -221,13 +221,13 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
     const std::filesystem::path& path, MemoryKeyValueStore& values,
     std::optional<OpenFailure>& failure) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Connection connection(raw);
     if (rc != SQLITE_OK) {
-        failure = OpenFailure{OpenFailure::Kind::Unusable,
-                              fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw)
-                                                                 : sqlite3_errstr(rc))};
+        failure = OpenFailure{
+            OpenFailure::Kind::Unusable,
+            fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -279,13 +279,14 @@ bool SqliteKeyValueStore::Database::Delete(std::string_view key) {
     return Run(_delete.get());
 }
 
-bool SqliteKeyValueStore::Database::DeleteAll() { return Run(_deleteAll.get()); }
+bool SqliteKeyValueStore::Database::DeleteAll() {
+    return Run(_deleteAll.get());
+}
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir)
     : SqliteKeyValueStore(dataDir, SystemClock{}) {}
 
-SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir,
-                                         const IClock& clock)
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir, const IClock& clock)
     : _path(dataDir / FileName) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -300,9 +301,10 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     if (_database) return;
 
     if (failure->kind == OpenFailure::Kind::Busy) {
-        Log::Error("The save {} is in use by another process ({}); this run keeps its progress "
-                   "in memory only",
-                   _path.string(), failure->reason);
+        Log::Error(
+            "The save {} is in use by another process ({}); this run keeps its progress "
+            "in memory only",
+            _path.string(), failure->reason);
         return;
     }
     if (!Exists(_path)) {
@@ -321,9 +323,10 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     std::error_code ec;
     std::filesystem::rename(_path, aside, ec);
     if (ec) {
-        Log::Error("The save {} cannot be used ({}) and cannot be moved aside ({}); this run "
-                   "keeps its progress in memory only",
-                   _path.string(), failure->reason, ec.message());
+        Log::Error(
+            "The save {} cannot be used ({}) and cannot be moved aside ({}); this run "
+            "keeps its progress in memory only",
+            _path.string(), failure->reason, ec.message());
         return;
     }
     for (std::string_view journal : {"-wal", "-shm"}) {
@@ -337,13 +340,16 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     _cache.DeleteAll();
     _database = Database::Open(_path, _cache, failure);
     if (!_database) {
-        Log::Error("Cannot start a new save at {} ({}); this run keeps its progress in memory "
-                   "only",
-                   _path.string(), failure->reason);
+        Log::Error(
+            "Cannot start a new save at {} ({}); this run keeps its progress in memory "
+            "only",
+            _path.string(), failure->reason);
     }
 }
 
-bool SqliteKeyValueStore::HasKey(std::string_view key) const { return _cache.HasKey(key); }
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return _cache.HasKey(key);
+}
 
 int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     return _cache.GetInt(key, defaultValue);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -52,8 +52,12 @@ TYPED_TEST_P(KeyValueStoreContract, ValuesReadBackExactly) {
         const float back = store.GetFloat("f", 42.0f);
         EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << v;
     }
-    const std::string strings[] = {"", "03/07/2024 18:05:09", "é ✓ 日本", std::string("a\0b", 3),
-                                   std::string(100000, 'x'), "'); DROP TABLE kv; --"};
+    const std::string strings[] = {"",
+                                   "03/07/2024 18:05:09",
+                                   "é ✓ 日本",
+                                   std::string("a\0b", 3),
+                                   std::string(100000, 'x'),
+                                   "'); DROP TABLE kv; --"};
     for (const std::string& v : strings) {
         store.SetString("s", v);
         EXPECT_EQ(store.GetString("s", "default"), v);

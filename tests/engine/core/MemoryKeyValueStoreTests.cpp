@@ -1,5 +1,4 @@
 #include "engine/core/MemoryKeyValueStore.h"
-
 #include "tests/engine/core/KeyValueStoreContract.h"
 
 namespace {

@@ -38,7 +38,8 @@ TEST(Random, IntegerRangeStaysInsideItsBounds) {
         int min;
         int max;
     };
-    const Case cases[] = {{0, 1}, {0, 2}, {-5, 5}, {-3, -1}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}};
+    const Case cases[] = {
+        {0, 1}, {0, 2}, {-5, 5}, {-3, -1}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}};
     Random random(1);
     for (const Case& c : cases) {
         for (int i = 0; i < 2000; ++i) {

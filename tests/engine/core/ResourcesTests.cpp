@@ -15,7 +15,8 @@ namespace {
 std::string PngHeader(std::uint32_t width, std::uint32_t height, std::string_view chunk = "IHDR") {
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     auto put32 = [&bytes](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xff);
     };
     put32(13);
     bytes += chunk;
@@ -69,8 +70,8 @@ TEST_F(ResourcesTest, APictureKnowsItsSizeFromTheHeaderAndIsLoadedOnce) {
 }
 
 TEST_F(ResourcesTest, AFileThatIsNotAPngGivesNoPictureAndSaysWhy) {
-    for (const char* name : {"Images/not_a_picture", "Images/short", "Images/zero",
-                             "Images/wrong_chunk"}) {
+    for (const char* name :
+         {"Images/not_a_picture", "Images/short", "Images/zero", "Images/wrong_chunk"}) {
         Engine::Log::Capture log;
         EXPECT_EQ(resources.LoadPicture(name), nullptr) << name;
         EXPECT_TRUE(log.Contains(Engine::Log::Level::Warning, "not a readable PNG")) << name;
@@ -83,11 +84,7 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsFolderAreRefusedAndLogged) {
     dir.Write("outside.txt", "secret");
     const std::string absolute = (resources.Root() / "Notes.txt").string();
     const std::string cases[] = {
-        absolute,
-        "../outside",
-        "Images/../Notes",
-        "Images\\12_top",
-        std::string("Notes\0.txt", 10),
+        absolute, "../outside", "Images/../Notes", "Images\\12_top", std::string("Notes\0.txt", 10),
         "",
     };
     for (const std::string& name : cases) {

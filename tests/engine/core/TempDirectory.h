@@ -16,8 +16,7 @@ public:
     TempDirectory() {
         static std::atomic<int> counter{0};
         _path = std::filesystem::temp_directory_path() /
-                ("spotdiff-test-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++));
+                ("spotdiff-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }

@@ -75,7 +75,9 @@ private:
             m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
                 return RealOf(f)->pMethods->xFileSize(RealOf(f), size);
             };
-            m.xLock = [](sqlite3_file* f, int l) { return RealOf(f)->pMethods->xLock(RealOf(f), l); };
+            m.xLock = [](sqlite3_file* f, int l) {
+                return RealOf(f)->pMethods->xLock(RealOf(f), l);
+            };
             m.xUnlock = [](sqlite3_file* f, int l) {
                 return RealOf(f)->pMethods->xUnlock(RealOf(f), l);
             };

@@ -3,10 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
-
-#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,7 +21,9 @@ namespace {
 // Iteration i writes key i % KeyCount; the key's number decides the type of its value.
 constexpr std::uint32_t KeyCount = 9;
 
-std::string KeyOf(std::uint32_t slot) { return "slot" + std::to_string(slot); }
+std::string KeyOf(std::uint32_t slot) {
+    return "slot" + std::to_string(slot);
+}
 
 // A text long enough to span several database pages, different in every byte position for
 // every iteration, so that any mix of two writes is seen.
@@ -42,9 +43,15 @@ std::string Payload(std::uint32_t iteration) {
 void WriteIteration(SqliteKeyValueStore& store, std::uint32_t i) {
     const std::uint32_t slot = i % KeyCount;
     switch (slot % 3) {
-        case 0: store.SetString(KeyOf(slot), Payload(i)); break;
-        case 1: store.SetInt(KeyOf(slot), static_cast<int>(i)); break;
-        default: store.SetFloat(KeyOf(slot), static_cast<float>(i) + 0.5f); break;
+        case 0:
+            store.SetString(KeyOf(slot), Payload(i));
+            break;
+        case 1:
+            store.SetInt(KeyOf(slot), static_cast<int>(i));
+            break;
+        default:
+            store.SetFloat(KeyOf(slot), static_cast<float>(i) + 0.5f);
+            break;
     }
 }
 
@@ -60,7 +67,8 @@ long long IterationHeld(const SqliteKeyValueStore& store, std::uint32_t slot) {
             const auto i = static_cast<std::uint32_t>(std::stoul(text.substr(0, colon)));
             return text == Payload(i) ? static_cast<long long>(i) : -1;
         }
-        case 1: return store.GetInt(key, -1);
+        case 1:
+            return store.GetInt(key, -1);
         default: {
             const float f = store.GetFloat(key, -1.0f);
             return f < 0 ? -1 : static_cast<long long>(f);
@@ -115,7 +123,8 @@ TEST(SqliteKeyValueStoreCrash, AKilledWriterLeavesEveryKeyWithAValueItWrote) {
     // checkpoint. Each round also reopens what the previous kill left.
     Engine::Random random(2024);
     for (int round = 0; round < 24; ++round) {
-        const auto killAt = static_cast<std::uint64_t>(round < 4 ? round + 1 : random.Range(5, 400));
+        const auto killAt =
+            static_cast<std::uint64_t>(round < 4 ? round + 1 : random.Range(5, 400));
         const std::uint32_t last = RunWriterUntilKilled(dir.Path(), first, killAt);
 
         Engine::Log::Capture log;

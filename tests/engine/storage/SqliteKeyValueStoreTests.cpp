@@ -1,10 +1,9 @@
-#include "engine/storage/SqliteKeyValueStore.h"
-
 #include <sqlite3.h>
 
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 #include "tests/engine/core/KeyValueStoreContract.h"
 #include "tests/engine/core/TempDirectory.h"
 
@@ -22,8 +21,12 @@ public:
     explicit ReopeningStore(std::filesystem::path dir) : _dir(std::move(dir)) { Reopen(); }
 
     bool HasKey(std::string_view key) const override { return _store->HasKey(key); }
-    void DeleteKey(std::string_view key) override { Change([&] { _store->DeleteKey(key); }); }
-    void DeleteAll() override { Change([&] { _store->DeleteAll(); }); }
+    void DeleteKey(std::string_view key) override {
+        Change([&] { _store->DeleteKey(key); });
+    }
+    void DeleteAll() override {
+        Change([&] { _store->DeleteAll(); });
+    }
     int GetInt(std::string_view key, int d) const override { return _store->GetInt(key, d); }
     float GetFloat(std::string_view key, float d) const override {
         return _store->GetFloat(key, d);
@@ -31,7 +34,9 @@ public:
     std::string GetString(std::string_view key, std::string_view d) const override {
         return _store->GetString(key, d);
     }
-    void SetInt(std::string_view key, int v) override { Change([&] { _store->SetInt(key, v); }); }
+    void SetInt(std::string_view key, int v) override {
+        Change([&] { _store->SetInt(key, v); });
+    }
     void SetFloat(std::string_view key, float v) override {
         Change([&] { _store->SetFloat(key, v); });
     }
@@ -148,8 +153,7 @@ TEST(SqliteKeyValueStore, EveryWriteIsCommittedAtOnce) {
     // Another connection sees the values while the store is still open: nothing waits in a
     // transaction for a later commit.
     EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Health'"), "3");
-    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'HealthLossTime'"),
-              "now");
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'HealthLossTime'"), "now");
     store.DeleteKey("Health");
     EXPECT_EQ(QueryText(store.Path(), "SELECT count(*) FROM kv WHERE key = 'Health'"), "0");
 }
@@ -182,12 +186,18 @@ void WriteOtherProgramsDatabase(const TempDirectory& dir) {
 }
 
 void WriteSaveFromNewerBuild(const TempDirectory& dir) {
-    { SqliteKeyValueStore store(dir.Path()); store.SetInt("Level", 40); }
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Level", 40);
+    }
     RunSql(dir.Path() / "save.db", "PRAGMA user_version = 99");
 }
 
 void WriteSaveWithBrokenHeader(const TempDirectory& dir) {
-    { SqliteKeyValueStore store(dir.Path()); store.SetInt("Level", 40); }
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Level", 40);
+    }
     std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
     bytes.replace(0, 16, "Not SQLite here!");
     dir.Write("save.db", bytes);
@@ -196,7 +206,8 @@ void WriteSaveWithBrokenHeader(const TempDirectory& dir) {
 void WriteSaveWithBrokenPage(const TempDirectory& dir) {
     {
         SqliteKeyValueStore store(dir.Path());
-        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 300; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
     ASSERT_GT(bytes.size(), 4u * 4096u);
@@ -238,14 +249,14 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
     EXPECT_TRUE(reopenLog.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SqliteKeyValueStore, UnusableSave,
-    ::testing::Values(Damage{"Garbage", WriteGarbage},
-                      Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase},
-                      Damage{"SaveFromNewerBuild", WriteSaveFromNewerBuild},
-                      Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
-                      Damage{"BrokenPage", WriteSaveWithBrokenPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
+                         ::testing::Values(Damage{"Garbage", WriteGarbage},
+                                           Damage{"OtherProgramsDatabase",
+                                                  WriteOtherProgramsDatabase},
+                                           Damage{"SaveFromNewerBuild", WriteSaveFromNewerBuild},
+                                           Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
+                                           Damage{"BrokenPage", WriteSaveWithBrokenPage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
     TempDirectory dir;
@@ -271,7 +282,8 @@ TEST(SqliteKeyValueStore, WithoutAWritableFolderItKeepsValuesForTheRunAndSaysSo)
     EXPECT_TRUE(log.Contains(Level::Error, "memory only"));
     store.SetInt("Level", 2);
     EXPECT_EQ(store.GetInt("Level"), 2);
-    EXPECT_EQ(TempDirectory::Read(dir.Path() / "blocker"), "a file where the data folder should be");
+    EXPECT_EQ(TempDirectory::Read(dir.Path() / "blocker"),
+              "a file where the data folder should be");
 }
 
 }  // namespace
