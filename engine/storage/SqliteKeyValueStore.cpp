@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -202,6 +203,9 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueSto
             values.SetInt(key, static_cast<int>(sqlite3_column_int64(row, 2)));
         } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
             values.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_NULL) {
+            // SQLite keeps no NaN: a NaN written as a REAL reads back as NULL.
+            values.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
         } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             values.SetString(

@@ -52,6 +52,8 @@ TYPED_TEST_P(KeyValueStoreContract, ValuesReadBackExactly) {
         const float back = store.GetFloat("f", 42.0f);
         EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << v;
     }
+    store.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(store.GetFloat("f", 42.0f))) << "a NaN is still a float value";
     const std::string strings[] = {"",
                                    "03/07/2024 18:05:09",
                                    "é ✓ 日本",
