@@ -249,10 +249,10 @@ BENCHMARK(FrameWithDelayRoutine);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Five repetitions by default, judged by their median: a shared machine is noisy. Flags
+    // Three repetitions by default, judged by their median: a shared machine is noisy. Flags
     // given on the command line come later and win.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
+    std::string repetitions = "--benchmark_repetitions=3";
     std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
     args.insert(args.begin() + 1, {repetitions.data(), aggregatesOnly.data()});
     argc = static_cast<int>(args.size());
