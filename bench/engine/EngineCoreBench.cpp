@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/engine/AllocationCounter.h"
-#include "bench/engine/RatioReporter.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Event.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Task.h"

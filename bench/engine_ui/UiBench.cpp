@@ -1,12 +1,11 @@
 // Costs of the UI layer on a board-like tree: hit-testing a tap and building a frame's draw
-// list. Allocations are counted with a global operator new, so "allocs/frame" must read 0.
+// list. Allocations are counted by the shared allocation counter, so "allocs/frame" must read 0.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/support/AllocationCounter.h"
+
 #include <memory>
-#include <new>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,27 +13,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
-namespace {
 
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that this pair replaces the global one and flags new + free as mismatched.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -98,14 +77,14 @@ void BM_BuildDrawListSteadyState(benchmark::State& state) {
     BoardScene scene(200);
     DrawList list;
     scene.canvas.BuildDrawList(list);  // the first frame sizes the vector
-    const long long before = g_allocations.load();
+    const long long before = static_cast<long long>(Engine::Bench::AllocationCount());
     long long frames = 0;
     for (auto _ : state) {
         scene.canvas.BuildDrawList(list);
         benchmark::DoNotOptimize(list.commands.data());
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = static_cast<long long>(Engine::Bench::AllocationCount()) - before;
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["commands"] = static_cast<double>(list.commands.size());

@@ -4,36 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/support/AllocationCounter.h"
+
 
 #include "game/Audio.h"
 #include "game/Game.h"
 #include "shell/sdk/SDK.h"
 #include "tests/game/GameTestSupport.h"
 
-namespace {
 
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot see that the pair is
-// matched once both are replaced, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -70,12 +49,12 @@ void GameFrame(benchmark::State& state) {
     world.frames.scheduler.BeginFrame(1.0f / 60.0f);
     relay.Update();  // warm-up
 
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(Engine::Bench::AllocationCount());
     for (auto _ : state) {
         relay.Update();
         benchmark::DoNotOptimize(game.Level()->Timer());
     }
-    const long long allocated = allocations.load() - before;
+    const long long allocated = static_cast<long long>(Engine::Bench::AllocationCount()) - before;
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocated) / static_cast<double>(state.iterations()));
     if (game.Level()->State() != GameScripts::Levels::Level::LevelState::Started) {

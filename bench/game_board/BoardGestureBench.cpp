@@ -2,12 +2,11 @@
 // through the event system, the picture, the clamp and the partner's copy. Reports the heap
 // allocations per step (the goal is none) next to the time.
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/AllocationCounter.h"
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -19,17 +18,7 @@
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,9 +67,9 @@ void BM_PanStep(benchmark::State& state) {
     for (auto _ : state) {
         t += 0.05f;
         const Vector2 p = TopCentre + Vector2{40 * std::cos(t), 30 * std::sin(t)};
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = static_cast<long>(Engine::Bench::AllocationCount());
         board.Send(PointerInput::Type::Move, 0, p);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long>(Engine::Bench::AllocationCount()) - before;
     }
     state.counters["allocs/step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -98,9 +87,9 @@ void BM_PinchStep(benchmark::State& state) {
     for (auto _ : state) {
         t += 0.05f;
         const float spread = 80 + 60 * std::sin(t);
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = static_cast<long>(Engine::Bench::AllocationCount());
         board.Send(PointerInput::Type::Move, 1, TopCentre + Vector2{spread, 0});
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long>(Engine::Bench::AllocationCount()) - before;
     }
     state.counters["allocs/step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

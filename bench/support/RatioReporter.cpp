@@ -1,4 +1,4 @@
-#include "bench/engine/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <cstdio>
 
