@@ -123,8 +123,40 @@ void PreviewHud::SetStatus(const std::string& status) {
     _status->SetText(status);
 }
 
-void PreviewHud::ShowOnlyStatus() {
+std::vector<std::string> PreviewHud::WrapLines(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+void PreviewHud::ShowFailure(const std::string& headline, const std::string& details) {
     _play->SetActive(false);
+    _status->SetText({});
+    Node& panel = Place(*_root, "Failure", {0.5f, 0.5f}, {0, 200}, {1000, 800});
+    panel.Transform().SetPivot({0.5f, 1});
+    AddLabel(Place(panel, "Headline", {0.5f, 1}, {0, 0}, {1000, 90}), 64, _ink).SetText(headline);
+    constexpr std::size_t MaxLines = 8;
+    const std::vector<std::string> lines = WrapLines(details, 44);
+    for (std::size_t i = 0; i < lines.size() && i < MaxLines; ++i) {
+        const float y = -120.0f - 56.0f * static_cast<float>(i);
+        AddLabel(Place(panel, "Detail" + std::to_string(i), {0.5f, 1}, {0, y}, {1000, 56}), 38,
+                 _ink.WithAlpha(0.8f))
+            .SetText(lines[i]);
+    }
 }
 
 }  // namespace App

@@ -4,7 +4,9 @@
 // name, the countdown (with the red time penalty that the wrong-tap effect flashes), the count of
 // differences found, a hint button and a one-line status.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
@@ -40,8 +42,13 @@ public:
     // The hint button's label and whether it can be pressed.
     void SetHints(int hintsLeft, bool available);
     void SetStatus(const std::string& status);
-    // Hides the timer, the count and the button (nothing to play: a broken level list).
-    void ShowOnlyStatus();
+    // Nothing to play (a broken level list): hides the timer, the count and the button and
+    // shows `headline` with `details` wrapped below it in the middle of the screen.
+    void ShowFailure(const std::string& headline, const std::string& details);
+
+    // `text` cut at spaces into lines of at most `width` characters (a longer word stands on
+    // its own line).
+    static std::vector<std::string> WrapLines(const std::string& text, std::size_t width);
 
     // What the wrong-tap effect flashes.
     Engine::UI::CanvasGroup& TimerFlash() const { return *_timerFlash; }

@@ -112,6 +112,13 @@ void PreviewLevelScene::ShowBoard() {
     _configurations = std::make_unique<GameScripts::Configs::Configurations>(_sdk->RemoteConfig(),
                                                                              context.resources);
     _configurations->Initialize();
+    const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
+    const Engine::UI::Color mode =
+        dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
+    if (mode.a > 0) {
+        context.canvas.Root().Find("Background")->GetComponent<Engine::UI::Image>()->SetColor(mode);
+    }
+
     if (const auto& error = _configurations->CatalogueError()) {
         ShowFailure(*error);
         return;
@@ -140,13 +147,6 @@ void PreviewLevelScene::ShowBoard() {
                 "_bottom; the board shows blank pictures",
                 _level->LevelId(), _level->LevelId());
         }
-    }
-
-    const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
-    const Engine::UI::Color mode =
-        dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
-    if (mode.a > 0) {
-        context.canvas.Root().Find("Background")->GetComponent<Engine::UI::Image>()->SetColor(mode);
     }
 
     const GameScripts::Levels::BoardArt art =
@@ -190,8 +190,7 @@ void PreviewLevelScene::ShowBoard() {
 
 void PreviewLevelScene::ShowFailure(const std::string& message) {
     Engine::Log::Error("Preview: nothing to play: {}", message);
-    _hud->ShowOnlyStatus();
-    _hud->SetStatus("No level to play: " + message);
+    _hud->ShowFailure("No level to play", message);
 }
 
 void PreviewLevelScene::UpdateZoomSensitivity() {
