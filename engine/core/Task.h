@@ -9,6 +9,8 @@
 // - Errors travel with the task and are rethrown at co_await. Cancellation is an error of
 //   type TaskCanceledException.
 // - Dropping a Task does not cancel it: the coroutine keeps running to completion.
+// - A coroutine waiting on a task that never completes is never freed: complete or cancel
+//   every TaskCompletionSource you hand out (owners cancel theirs when they go away).
 // - Tasks belong to the main thread: create, complete, await and drop them there. (Their
 //   shared state is counted without atomics and recycled through a per-thread pool, which
 //   is what makes a completion cost a few nanoseconds.)

@@ -112,6 +112,9 @@ TEST(Task, WhenAnyOfMixedTypes) {
     ctx.driver.AdvanceSeconds(0.2);
     ASSERT_TRUE(any.IsCompleted());
     EXPECT_EQ(any.Result(), 1u);
+    // A task that never completes keeps whoever waits on it alive; finish it so nothing leaks.
+    never.SetResult(false);
+    EXPECT_EQ(any.Result(), 1u);
 }
 
 TEST(Task, WhenAllWaitsForAllThenRethrowsTheFirstError) {
