@@ -1,0 +1,205 @@
+// The level preview scene in-process, on a canvas without a renderer: when the board appears,
+// the hint button's rules, the low-time warning, and that the player's save is left alone.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "app/AppEvents.h"
+#include "app/AppOptions.h"
+#include "app/scenes/PreviewHud.h"
+#include "app/scenes/PreviewLevelScene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/IAudioSource.h"
+#include "engine/core/IHaptics.h"
+#include "engine/core/MemoryKeyValueStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scheduler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelView.h"
+
+namespace App {
+namespace {
+
+namespace fs = std::filesystem;
+using GameScripts::Levels::Level;
+
+class RecordingSource final : public Engine::IAudioSource {
+public:
+    void SetClip(std::shared_ptr<Engine::AudioClip> clip) override { _clip = std::move(clip); }
+    const std::shared_ptr<Engine::AudioClip>& Clip() const override { return _clip; }
+    void Play() override {
+        if (_clip) played.push_back(_clip->Name());
+    }
+    void Stop() override {}
+    bool IsPlaying() const override { return false; }
+    void SetLoop(bool) override {}
+    void SetVolume(float) override {}
+
+    std::vector<std::string> played;
+
+private:
+    std::shared_ptr<Engine::AudioClip> _clip;
+};
+
+class RecordingHaptics final : public Engine::IHaptics {
+public:
+    void Play(Engine::HapticPattern pattern) override { played.push_back(pattern); }
+    std::vector<Engine::HapticPattern> played;
+};
+
+class PreviewSceneTest : public ::testing::Test {
+protected:
+    static constexpr float Dt = 1.0f / 60;
+
+    void SetUp() override {
+        const fs::path assets = SPOTDIFF_ASSETS_DIR;
+        if (!fs::exists(assets / "LevelsConfig.json")) {
+            GTEST_SKIP() << "no level list in " << assets << " (build the assets first)";
+        }
+        resources = std::make_unique<Engine::Resources>(assets);
+        loop.Update.Add([this](float dt) { scene->Update(dt); });
+        canvas.Attach(loop);
+        context.reset(new AppContext{canvas, *resources, playerSave, clock, scheduler, loop,
+                                     effects, music, haptics, random, options, events,
+                                     [](const Engine::Picture&) {}, [] {}, [] {}});
+        scene = std::make_unique<PreviewLevelScene>(PreviewLevelOptions{1, false});
+        scene->Build(*context);
+    }
+
+    void TearDown() override {
+        if (scene) scene->Teardown();
+        canvas.Detach();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.AdvanceSeconds(Dt);
+            loop.RunFrame(Dt);
+        }
+    }
+    void UntilBoard() {
+        for (int i = 0; i < 200 && !scene->BoardShown(); ++i) Frames(1);
+        ASSERT_NE(scene->Board(), nullptr);
+        Frames(1);  // the board lays out
+    }
+    std::string Label(const char* path) {
+        const Engine::UI::Node* node = canvas.Root().Find(path);
+        return node ? node->GetComponent<Engine::UI::Text>()->GetText()
+                    : "<no " + std::string(path) + ">";
+    }
+    void Key(std::string_view name) { events.KeyPressed.Raise(name); }
+
+    Engine::ManualClock clock{std::chrono::system_clock::now()};
+    Engine::Scheduler scheduler{clock};
+    Engine::ScopedScheduler schedulerScope{scheduler};
+    Engine::FrameLoop loop{scheduler};
+    Engine::UI::Canvas canvas;
+    std::unique_ptr<Engine::Resources> resources;
+    Engine::MemoryKeyValueStore playerSave;
+    RecordingSource effects, music;
+    RecordingHaptics haptics;
+    Engine::Random random{3};
+    AppOptions options;
+    AppEvents events;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<PreviewLevelScene> scene;
+};
+
+TEST_F(PreviewSceneTest, TheBoardAppearsOnlyOnceTheConfigStoreHasLoaded) {
+    Frames(110);  // 1.83 s: the store's two seconds have not passed
+    EXPECT_FALSE(scene->BoardShown());
+    EXPECT_EQ(scene->CurrentLevel(), nullptr);
+    Frames(15);
+    ASSERT_TRUE(scene->BoardShown());
+    ASSERT_NE(scene->CurrentLevel(), nullptr);
+    EXPECT_EQ(scene->CurrentLevel()->State(), Level::LevelState::Started);
+    EXPECT_EQ(scene->CurrentLevel()->LevelNumber(), 1);
+}
+
+TEST_F(PreviewSceneTest, HintKeyShowsAHintAndUsesOneUpThenAnEmptyStockRefillsWithoutAHint) {
+    UntilBoard();
+    const std::string before = Label("PreviewHud/Play/HintButton/Label");
+    EXPECT_EQ(before, "Hint (3)");  // the shipped config's default hints
+
+    Key("H");
+    EXPECT_TRUE(scene->Board()->ActiveHint());
+    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (2)");
+    Key("h");  // a hint is showing: none is used
+    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (2)");
+
+    scene->Board()->HideHint();
+    Key("H");
+    scene->Board()->HideHint();
+    Key("H");
+    scene->Board()->HideHint();
+    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (0)");
+    Key("H");  // empty: the stock is refilled, no hint is shown
+    EXPECT_FALSE(scene->Board()->ActiveHint());
+    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (3)");
+}
+
+TEST_F(PreviewSceneTest, TheCountdownShowsMinutesAndSecondsAndWarnsOnceAtTenSeconds) {
+    UntilBoard();
+    Level& level = *scene->CurrentLevel();
+    EXPECT_EQ(Label("PreviewHud/Play/Timer"), PreviewHud::FormatTimer(level.Timer()));
+    const float start = level.Timer();
+    // Run the clock down to just above ten seconds.
+    Frames(static_cast<int>((start - 10.5f) / Dt));
+    EXPECT_TRUE(effects.played.empty() || effects.played.back().find("Clock") == std::string::npos);
+    Frames(60);
+    ASSERT_FALSE(effects.played.empty());
+    EXPECT_NE(effects.played.back().find("Clock"), std::string::npos);
+    const std::size_t sounds = effects.played.size();
+    Frames(60);
+    EXPECT_EQ(effects.played.size(), sounds) << "the warning is given once";
+    ASSERT_FALSE(haptics.played.empty());
+    EXPECT_EQ(haptics.played.back(), Engine::HapticPattern::Warning);
+}
+
+TEST_F(PreviewSceneTest, PlayingTheLevelLeavesThePlayersSaveAlone) {
+    playerSave.SetInt("Hints", 7);
+    UntilBoard();
+    Key("H");
+    Frames(40);
+    scene->CurrentLevel()->ShowSolution();
+    Frames(40);
+    EXPECT_EQ(scene->CurrentLevel()->State(), Level::LevelState::Won);
+    EXPECT_EQ(playerSave.GetInt("Hints", 0), 7);
+    EXPECT_FALSE(playerSave.HasKey("Level"));
+    EXPECT_FALSE(playerSave.HasKey("Current_Level"));
+    EXPECT_FALSE(playerSave.HasKey("SoundsEnableed"));
+}
+
+TEST(PreviewHudText, TimerTruncatesToWholeSeconds) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{75.9f, "01:15"}, Case{90, "01:30"}, Case{9.99f, "00:09"},
+                          Case{0, "00:00"}, Case{-3, "00:00"}, Case{600, "10:00"}}) {
+        EXPECT_EQ(PreviewHud::FormatTimer(c.seconds), c.shown) << c.seconds;
+    }
+}
+
+TEST(PreviewHudText, WrapLinesBreaksAtSpacesWithinTheWidth) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(PreviewHud::WrapLines("one two three", 7), (Lines{"one two", "three"}));
+    EXPECT_EQ(PreviewHud::WrapLines("one two three", 100), (Lines{"one two three"}));
+    EXPECT_EQ(PreviewHud::WrapLines("a verylongword b", 4), (Lines{"a", "verylongword", "b"}));
+    EXPECT_EQ(PreviewHud::WrapLines("  spaced   out  ", 20), (Lines{"spaced out"}));
+    EXPECT_TRUE(PreviewHud::WrapLines("", 10).empty());
+}
+
+}  // namespace
+}  // namespace App
