@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/SceneRegistry.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
@@ -79,9 +82,9 @@ void PreviewLevelScene::Build(AppContext& context) {
 
     Engine::UI::Node& root = context.canvas.Root();
     root.SetName("PreviewLevel");
-    Engine::UI::Node& background = root.AddChild("Background");
-    background.Transform().StretchToParent();
-    background.AddComponent<Engine::UI::Image>().SetRaycastTarget(false);
+    _background = &root.AddChild("Background");
+    _background->Transform().StretchToParent();
+    AddBackgroundPiece("Full", {0, 0}, {1, 1});
     _boardLayer = &root.AddChild("Board");
     _boardLayer->Transform().StretchToParent();
     _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
@@ -102,6 +105,7 @@ void PreviewLevelScene::Build(AppContext& context) {
 void PreviewLevelScene::Update(float /*deltaTime*/) {
     if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
     if (_board) UpdateZoomSensitivity();
+    if (_board && !_backgroundFitted && _board->Started()) FitBackgroundAroundPictures();
     if (_level && !_appPaused && !_appUnfocused) _level->Update();
 }
 
@@ -115,9 +119,7 @@ void PreviewLevelScene::ShowBoard() {
     const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
     const Engine::UI::Color mode =
         dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
-    if (mode.a > 0) {
-        context.canvas.Root().Find("Background")->GetComponent<Engine::UI::Image>()->SetColor(mode);
-    }
+    if (mode.a > 0) SetBackgroundColor(mode);
 
     if (const auto& error = _configurations->CatalogueError()) {
         ShowFailure(*error);
@@ -191,6 +193,50 @@ void PreviewLevelScene::ShowBoard() {
 void PreviewLevelScene::ShowFailure(const std::string& message) {
     Engine::Log::Error("Preview: nothing to play: {}", message);
     _hud->ShowFailure("No level to play", message);
+}
+
+Engine::UI::Image& PreviewLevelScene::AddBackgroundPiece(const char* name,
+                                                         Engine::UI::Vector2 anchorMin,
+                                                         Engine::UI::Vector2 anchorMax) {
+    Engine::UI::Node& piece = _background->AddChild(name);
+    piece.Transform().SetAnchors(anchorMin, anchorMax);
+    // A little wider than its share, so that rounding to pixels leaves no seam between pieces
+    // (the overlap lies under the pictures or a neighbouring piece).
+    piece.Transform().SetSizeDelta({4, 4});
+    Engine::UI::Image& image = piece.AddComponent<Engine::UI::Image>();
+    image.SetColor(_backgroundColor);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+void PreviewLevelScene::SetBackgroundColor(Engine::UI::Color color) {
+    _backgroundColor = color;
+    std::vector<Engine::UI::Image*> pieces;
+    _background->GetComponentsInChildren(pieces);
+    for (Engine::UI::Image* piece : pieces) piece->SetColor(color);
+}
+
+void PreviewLevelScene::FitBackgroundAroundPictures() {
+    _backgroundFitted = true;
+    // The pictures always cover their windows (the content is clamped over them), so the
+    // background is only drawn around them: on a software renderer a full-screen fill under
+    // them costs as much as a picture.
+    const Engine::UI::Rect canvas = _context->canvas.Root().Transform().WorldRect();
+    const Engine::UI::Rect top = _board->TopImage().Transform().WorldRect();
+    const Engine::UI::Rect bottom = _board->BottomImage().Transform().WorldRect();
+    if (canvas.width <= 0 || canvas.height <= 0) return;
+    auto fx = [&](float x) { return std::clamp((x - canvas.x) / canvas.width, 0.0f, 1.0f); };
+    auto fy = [&](float y) { return std::clamp((y - canvas.y) / canvas.height, 0.0f, 1.0f); };
+    const float left = fx(std::min(top.x, bottom.x));
+    const float right = fx(std::max(top.x + top.width, bottom.x + bottom.width));
+    const float topEdge = fy(top.y + top.height), topBase = fy(top.y);
+    const float bottomTop = fy(bottom.y + bottom.height), bottomBase = fy(bottom.y);
+    _background->Find("Full")->SetActive(false);
+    AddBackgroundPiece("Above", {0, topEdge}, {1, 1});
+    AddBackgroundPiece("Between", {0, bottomTop}, {1, topBase});
+    AddBackgroundPiece("Below", {0, 0}, {1, bottomBase});
+    AddBackgroundPiece("Left", {0, bottomBase}, {left, topEdge});
+    AddBackgroundPiece("Right", {right, bottomBase}, {1, topEdge});
 }
 
 void PreviewLevelScene::UpdateZoomSensitivity() {
@@ -314,6 +360,7 @@ void PreviewLevelScene::Teardown() {
     context.canvas.Clear();
     _board = nullptr;
     _errorAnimator = nullptr;
+    _background = _boardLayer = _effectsLayer = nullptr;
     _hud.reset();
     _tweenScope.reset();
     _tweens.reset();
