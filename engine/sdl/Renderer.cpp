@@ -176,7 +176,11 @@ void Renderer::Render(const UI::DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
-    if (_sprites) _stats.spritesStretched = _sprites->Renders();
+    if (_sprites) {
+        _stats.spritesStretched = _sprites->Renders();
+        _stats.spritesEvicted = _sprites->Evictions();
+        _stats.spriteBytes = _sprites->BytesInUse();
+    }
 }
 
 void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
@@ -239,19 +243,36 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const int width = static_cast<int>(std::lround(dst.w));
     const int height = static_cast<int>(std::lround(dst.h));
     const bool stretched = width != picture.width || height != picture.height;
-    if (_sprites && picture.hasAlpha && stretched) {
+    const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
+                               Uint32{ToByte(command.color.g)} << 16 |
+                               Uint32{ToByte(command.color.b)} << 8 | alpha;
+    if (_sprites && picture.hasAlpha && (stretched || tint != SpriteCache::Untinted)) {
         SpriteCache::Key key{&command.picture->Path().native(),
                              width,
                              height,
                              {left, bottom, right, top},
-                             {border[0], border[1], border[2], border[3]}};
+                             {border[0], border[1], border[2], border[3]},
+                             tint};
+        const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
+                           static_cast<float>(height)};
         if (SDL_Texture* sprite =
                 _sprites->Acquire(key, picture.texture, picture.width, picture.height)) {
+            // The tint is in its pixels; an untinted sprite may carry a tint from a draw below.
+            SDL_SetTextureColorMod(sprite, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sprite, 255);
+            SDL_RenderCopyF(r, sprite, nullptr, &at);
+            return;
+        }
+        // A tint not baked yet: the untinted stretched sprite, tinted now.
+        key.tint = SpriteCache::Untinted;
+        SDL_Texture* sprite =
+            stretched && tint != SpriteCache::Untinted
+                ? _sprites->Acquire(key, picture.texture, picture.width, picture.height)
+                : nullptr;
+        if (sprite) {
             SDL_SetTextureColorMod(sprite, ToByte(command.color.r), ToByte(command.color.g),
                                    ToByte(command.color.b));
             SDL_SetTextureAlphaMod(sprite, alpha);
-            const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
-                               static_cast<float>(height)};
             SDL_RenderCopyF(r, sprite, nullptr, &at);
             return;
         }

@@ -34,7 +34,7 @@ enum class RendererKind {
 struct RendererOptions {
     std::size_t pictureBudgetBytes = std::size_t{80} << 20;  // about nine level pictures
     std::size_t textBudgetBytes = std::size_t{8} << 20;
-    // Software renderer: translucent sprites stretched once to their drawn size.
+    // Software renderer: translucent sprites stretched and tinted once per drawn size and tint.
     std::size_t spriteBudgetBytes = std::size_t{16} << 20;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
@@ -48,7 +48,11 @@ struct RenderStats {
     std::uint64_t pictureSkips = 0;  // picture commands drawn as nothing (not decoded yet)
     std::uint64_t textDraws = 0;
     std::uint64_t rectDraws = 0;
-    std::uint64_t spritesStretched = 0;  // software renderer: sprites stretched to a new size
+    // Software renderer: sprites composed at a new size or with a new tint, sprites dropped to
+    // stay within the budget, and the bytes the composed sprites hold now.
+    std::uint64_t spritesStretched = 0;
+    std::uint64_t spritesEvicted = 0;
+    std::size_t spriteBytes = 0;
 };
 
 class Renderer {

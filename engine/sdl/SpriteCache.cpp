@@ -1,5 +1,6 @@
 #include "engine/sdl/SpriteCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -36,7 +37,10 @@ void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, in
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : _renderer(renderer), _budget(budgetBytes) {}
+    : _renderer(renderer), _budget(budgetBytes) {
+    _pendingNow.reserve(MaxPendingTints);
+    _pendingLast.reserve(MaxPendingTints);
+}
 
 std::uint64_t SpriteCache::Hash(const Key& key) {
     std::uint64_t h = std::hash<std::string>{}(*key.path);
@@ -45,12 +49,53 @@ std::uint64_t SpriteCache::Hash(const Key& key) {
     mix(static_cast<std::uint64_t>(key.height));
     for (float b : key.border) mix(static_cast<std::uint64_t>(std::lround(b * 64)));
     for (float b : key.sourceBorder) mix(static_cast<std::uint64_t>(std::lround(b * 64)));
+    mix(key.tint);
     return h;
+}
+
+bool SpriteCache::Matches(const Entry& e, const Key& key) {
+    return e.width == key.width && e.height == key.height && e.tint == key.tint &&
+           e.path == *key.path && std::memcmp(e.border, key.border, sizeof e.border) == 0 &&
+           std::memcmp(e.sourceBorder, key.sourceBorder, sizeof e.sourceBorder) == 0;
 }
 
 void SpriteCache::BeginFrame() {
     ++_frame;
-    Trim();
+    std::swap(_pendingLast, _pendingNow);
+    _pendingNow.clear();
+}
+
+bool SpriteCache::SeenLastFrame(std::uint64_t hash) {
+    if (std::find(_pendingLast.begin(), _pendingLast.end(), hash) != _pendingLast.end()) {
+        return true;
+    }
+    if (_pendingNow.size() < MaxPendingTints &&
+        std::find(_pendingNow.begin(), _pendingNow.end(), hash) == _pendingNow.end()) {
+        _pendingNow.push_back(hash);
+    }
+    return false;
+}
+
+bool SpriteCache::MakeRoom(std::size_t incoming) {
+    if (incoming > _budget) return false;
+    while (_bytes + incoming > _budget) {
+        // Only entries unused this frame and the last may go: the others are on screen now and
+        // evicting them would make every frame compose them again.
+        auto oldest = _entries.end();
+        for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+            if (it->second.lastFrameUsed + 1 < _frame &&
+                (oldest == _entries.end() ||
+                 it->second.lastFrameUsed < oldest->second.lastFrameUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == _entries.end()) return false;
+        _bytes -= static_cast<std::size_t>(oldest->second.width) *
+                  static_cast<std::size_t>(oldest->second.height) * 4;
+        _entries.erase(oldest);
+        ++_evictions;
+    }
+    return true;
 }
 
 SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourceWidth,
@@ -59,14 +104,15 @@ SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourc
     const std::uint64_t hash = Hash(key);
     auto [first, last] = _entries.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        Entry& e = it->second;
-        if (e.width == key.width && e.height == key.height && e.path == *key.path &&
-            std::memcmp(e.border, key.border, sizeof e.border) == 0 &&
-            std::memcmp(e.sourceBorder, key.sourceBorder, sizeof e.sourceBorder) == 0) {
-            e.lastFrameUsed = _frame;
-            return e.texture.get();
+        if (Matches(it->second, key)) {
+            it->second.lastFrameUsed = _frame;
+            return it->second.texture.get();
         }
     }
+    if (key.tint != Untinted && !SeenLastFrame(hash)) return nullptr;
+    const std::size_t bytes =
+        static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+    if (!MakeRoom(bytes)) return nullptr;
 
     TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, key.width, key.height));
@@ -76,7 +122,8 @@ SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourc
                      SDL_GetError());
         return nullptr;
     }
-    // Copy the pixels as they are (alpha included), untinted: the tint is applied at draw time.
+    // Copy the pixels with the tint applied and alpha included, without blending: the sprite
+    // then holds exactly what a tinted draw would blend onto the frame.
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, texture.get());
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
@@ -87,8 +134,9 @@ SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourc
     SDL_GetTextureColorMod(source, &r, &g, &b);
     SDL_GetTextureAlphaMod(source, &a);
     SDL_GetTextureBlendMode(source, &mode);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureColorMod(source, static_cast<Uint8>(key.tint >> 24),
+                           static_cast<Uint8>(key.tint >> 16), static_cast<Uint8>(key.tint >> 8));
+    SDL_SetTextureAlphaMod(source, static_cast<Uint8>(key.tint));
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     const SDL_FRect whole{0, 0, static_cast<float>(key.width), static_cast<float>(key.height)};
     DrawSliced(_renderer, source, sourceWidth, sourceHeight, key.border, key.sourceBorder, whole);
@@ -105,23 +153,12 @@ SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourc
     entry.height = key.height;
     std::memcpy(entry.sourceBorder, key.sourceBorder, sizeof entry.sourceBorder);
     std::memcpy(entry.border, key.border, sizeof entry.border);
+    entry.tint = key.tint;
     entry.texture = std::move(texture);
     entry.lastFrameUsed = _frame;
-    _bytes += static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+    _bytes += bytes;
     ++_renders;
     return _entries.emplace(hash, std::move(entry))->second.texture.get();
-}
-
-void SpriteCache::Trim() {
-    for (auto it = _entries.begin(); it != _entries.end() && _bytes > _budget;) {
-        if (it->second.lastFrameUsed + 1 < _frame) {
-            _bytes -= static_cast<std::size_t>(it->second.width) *
-                      static_cast<std::size_t>(it->second.height) * 4;
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace Engine::Sdl

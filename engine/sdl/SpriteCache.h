@@ -1,15 +1,25 @@
 #pragma once
 
-// Sprites already stretched (and nine-sliced) to the size they are drawn at. Internal to the
-// backend, used with the software renderer only: there, a translucent picture drawn at another
-// size than its own takes a slow path through a scratch surface on every draw, while one drawn
-// at its own size is a plain blend. A sprite is stretched once per size and reused while it is
-// drawn; entries unused for a frame go once the byte budget is spent.
+// Sprites already stretched, nine-sliced and tinted the way they are drawn. Internal to the
+// backend, used with the software renderer only. There, a translucent picture drawn at another
+// size than its own, or with a colour or alpha tint, takes SDL's general blitter (about 70
+// instructions a pixel, and a scratch surface per draw when stretched), while an untinted one
+// drawn at its own size is a plain alpha blend at a fraction of that.
+//
+// So a sprite is composed once per (picture, drawn size, borders, tint) and reused while it is
+// drawn. A tint is baked in only once it has held for two frames running: a fade changes the
+// alpha every frame, and baking each step would cost more than the draws it saves. Until then
+// the caller draws the untinted stretched sprite and tints it at draw time.
+//
+// The byte budget is a hard bound: entries unused in the current and the previous frame go first
+// (least recently used first), and when that is not enough the sprite is not cached and the
+// caller draws it directly.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/sdl/SdlHandles.h"
 
@@ -17,22 +27,31 @@ namespace Engine::Sdl {
 
 class SpriteCache {
 public:
+    // A tint as 0xRRGGBBAA; white and opaque leaves the pixels as they are.
+    static constexpr std::uint32_t Untinted = 0xffffffffu;
+
     struct Key {
         const std::string* path;  // the picture's file: the same file always has the same pixels
         int width, height;        // the drawn size in whole pixels
         float sourceBorder[4];    // nine-slice borders in source pixels (left, bottom, right, top)
         float border[4];          // the same borders in screen pixels
+        std::uint32_t tint;       // baked into the pixels; Untinted for none
     };
 
     SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes);
 
     void BeginFrame();
-    // The stretched sprite for `key`, made now from `source` when missing; null when the
-    // renderer cannot make target textures.
+    // The composed sprite for `key`, made now from `source` when missing. Null when it is not
+    // cached: a tint first seen this frame or last changed in it, a sprite that does not fit
+    // the budget, or a renderer that cannot make target textures. A returned texture is drawn
+    // with no tint of its own when `key.tint` is set, and tinted at draw time when it is not.
     SDL_Texture* Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
 
     std::size_t BytesInUse() const { return _bytes; }
+    std::size_t Count() const { return _entries.size(); }
+    // Sprites composed since creation; steady frames add none.
     std::uint64_t Renders() const { return _renders; }
+    std::uint64_t Evictions() const { return _evictions; }
 
 private:
     struct Entry {
@@ -40,19 +59,31 @@ private:
         int width = 0, height = 0;
         float sourceBorder[4] = {0, 0, 0, 0};
         float border[4] = {0, 0, 0, 0};
+        std::uint32_t tint = Untinted;
         TexturePtr texture;
         std::uint64_t lastFrameUsed = 0;
     };
 
+    // How many new tints a frame remembers while waiting to see them again.
+    static constexpr std::size_t MaxPendingTints = 64;
+
     static std::uint64_t Hash(const Key& key);
-    void Trim();
+    static bool Matches(const Entry& entry, const Key& key);
+    // Evicts entries unused this frame and the last, oldest first, until `incoming` more bytes
+    // fit the budget. False when they still do not fit.
+    bool MakeRoom(std::size_t incoming);
+    // True when a tinted key was also asked for, and not cached, in the previous frame.
+    bool SeenLastFrame(std::uint64_t hash);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;
     std::unordered_multimap<std::uint64_t, Entry> _entries;
+    std::vector<std::uint64_t> _pendingNow;   // tinted keys missed this frame, by hash
+    std::vector<std::uint64_t> _pendingLast;  // ... and in the previous frame
     std::size_t _bytes = 0;
     std::uint64_t _frame = 1;
     std::uint64_t _renders = 0;
+    std::uint64_t _evictions = 0;
     bool _unsupported = false;
 };
 

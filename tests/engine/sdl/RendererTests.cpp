@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/sdl/Renderer.h"
@@ -188,6 +193,131 @@ TEST_F(RendererTest, TranslucentSpritesAreStretchedOnceAndTintedEveryFrame) {
     renderer->Render(list);
     EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
     EXPECT_EQ(At(65, 30), (Rgb{0, 0, 0}));
+}
+
+// A 30 x 30 sprite whose colour and alpha change across it, so that stretching, slicing and
+// tinting all show in the pixels.
+std::uint32_t GradientSprite(int x, int y) {
+    const bool border = x < 8 || x >= 22 || y < 8 || y >= 22;
+    const auto alpha = static_cast<std::uint32_t>(border ? 255 : 60 + 6 * x);
+    const auto red = static_cast<std::uint32_t>(40 + 7 * x);
+    const auto green = static_cast<std::uint32_t>(250 - 8 * y);
+    return alpha << 24 | red << 16 | green << 8 | 0x90u;
+}
+
+TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
+    const auto path = WritePng("gradient", 30, 30, GradientSprite);
+    const Picture picture("gradient", path, 30, 30);
+    RendererOptions direct;
+    direct.missPolicy = PictureMissPolicy::DecodeNow;
+    direct.spriteBudgetBytes = 0;  // nothing fits: every sprite is drawn from its picture
+    auto made = Renderer::Offscreen(Width, Height, direct);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& uncached = *made.Value();
+
+    // Stripes below, so that every blend shows against more than one colour.
+    for (int i = 0; i < 9; ++i) {
+        const float shade = static_cast<float>(i) / 8.0f;
+        list.commands.push_back(
+            SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 1 - shade, 0.5f, 1}));
+    }
+    DrawCommand sliced = PictureAt(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
+    for (float& b : sliced.border) b = 8;
+    list.commands.push_back(sliced);
+    list.commands.push_back(PictureAt(picture, {5, 60, 47, 33}, {1, 0.2f, 0.2f, 0.9f}));
+    list.commands.push_back(PictureAt(picture, {55, 60, 30, 30}, {1, 1, 1, 0.8f}));      // own size
+    list.commands.push_back(PictureAt(picture, {55, 100, 30, 30}, {0.3f, 0.6f, 1, 1}));  // own size
+    list.commands.push_back(PictureAt(picture, {5, 100, 41, 53}));  // stretched, untinted
+
+    // The first frame tints at draw time; from the second on the tints are baked in.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->Render(list);
+        uncached.Render(list);
+        int worst = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgb a = ToRgb(renderer->ReadPixel(x, y)), b = ToRgb(uncached.ReadPixel(x, y));
+                worst = std::max(
+                    {worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                ASSERT_TRUE(Near(a, b, 2))
+                    << "frame " << frame << " at " << x << ", " << y << ": "
+                    << ::testing::PrintToString(a) << " against " << ::testing::PrintToString(b);
+            }
+        }
+        RecordProperty("worst_difference_frame_" + std::to_string(frame), worst);
+    }
+    EXPECT_EQ(uncached.Stats().spritesStretched, 0u);
+    EXPECT_EQ(uncached.Stats().spriteBytes, 0u);
+    // Three stretched sprites untinted, then four tinted ones baked.
+    EXPECT_EQ(renderer->Stats().spritesStretched, 7u);
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 7u) << "steady frames compose nothing";
+}
+
+TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
+    // White with one clear corner pixel: a picture with alpha, so the cache takes it.
+    const auto path =
+        WritePng("white", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffffffffu; });
+    const Picture picture("white", path, 10, 10);
+    list.clearColor = {0, 0, 0, 1};
+    list.commands.push_back(PictureAt(picture, {0, 0, 40, 40}, {1, 0, 0, 0.1f}));
+    for (int step = 1; step <= 6; ++step) {
+        const float alpha = 0.1f * static_cast<float>(step);
+        list.commands[0].color.a = alpha;
+        renderer->Render(list);
+        EXPECT_TRUE(Near(At(20, 20), {static_cast<int>(std::lround(255 * alpha)), 0, 0}, 2))
+            << "step " << step << ": " << ::testing::PrintToString(At(20, 20));
+    }
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u) << "only the untinted stretch";
+
+    renderer->Render(list);  // the same tint a second frame running: baked now
+    EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
+    EXPECT_TRUE(Near(At(20, 20), {153, 0, 0}, 2)) << ::testing::PrintToString(At(20, 20));
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
+}
+
+TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
+    const auto path = WriteSolidPng("green", 30, 30, 0xc000ff00);
+    const Picture picture("green", path, 30, 30);
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    constexpr std::size_t SpriteBytes = 20 * 20 * 4;
+    options.spriteBudgetBytes = 2 * SpriteBytes;  // room for two 400-pixel sprites
+    auto made = Renderer::Offscreen(Width, Height, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& r = *made.Value();
+    list.clearColor = {0, 0, 0, 1};
+
+    struct Frame {
+        std::vector<Rect> sprites;  // every one 400 pixels, stretched from 30 x 30
+        std::uint64_t stretched, evicted;
+        std::size_t bytes;
+    };
+    const Frame frames[] = {
+        {{{0, 0, 20, 20}}, 1, 0, SpriteBytes},
+        {{{0, 0, 16, 25}}, 2, 0, 2 * SpriteBytes},
+        // The first sprite was not drawn last frame: it goes to make room.
+        {{{0, 0, 25, 16}}, 3, 1, 2 * SpriteBytes},
+        // Both cached sprites are on screen, so the third is drawn without caching it.
+        {{{0, 0, 16, 25}, {30, 0, 25, 16}, {60, 0, 10, 40}}, 3, 1, 2 * SpriteBytes},
+    };
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        list.commands.clear();
+        for (const Rect& rect : frames[i].sprites)
+            list.commands.push_back(PictureAt(picture, rect));
+        r.Render(list);
+        EXPECT_EQ(r.Stats().spritesStretched, frames[i].stretched) << "frame " << i;
+        EXPECT_EQ(r.Stats().spritesEvicted, frames[i].evicted) << "frame " << i;
+        EXPECT_EQ(r.Stats().spriteBytes, frames[i].bytes) << "frame " << i;
+        EXPECT_LE(r.Stats().spriteBytes, options.spriteBudgetBytes) << "frame " << i;
+        for (const Rect& rect : frames[i].sprites) {
+            const int x = static_cast<int>(rect.x + rect.width / 2);
+            const int y = Height - 1 - static_cast<int>(rect.y + rect.height / 2);
+            EXPECT_TRUE(Near(ToRgb(r.ReadPixel(x, y)), {0, 192, 0}, 2))
+                << "frame " << i << " at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(RendererTest, LetterboxCentresTheViewportAndBlacksOutTheBars) {
