@@ -8,12 +8,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bench/engine_sdl/BenchPictures.h"
 #include "engine/sdl/Fonts.h"
@@ -203,29 +205,39 @@ void BM_BoardFrame(benchmark::State& state) {
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the board's cost as a multiple of the baseline after the table.
+// Prints the board's cost as a multiple of the baseline after the table: the ratio of the medians
+// when the runs are repeated (--benchmark_repetitions), which a busy machine needs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration)
-                _seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                _seconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto board = _seconds.find("BM_BoardFrame");
-        const auto base = _seconds.find("BM_BaselineTwoPictures");
-        if (board != _seconds.end() && base != _seconds.end() && base->second > 0) {
-            const double ratio = board->second / base->second;
+        const double board = Median("BM_BoardFrame");
+        const double base = Median("BM_BaselineTwoPictures");
+        if (board > 0 && base > 0) {
+            const double ratio = board / base;
             std::printf("board frame / baseline = %.2f (goal: at most 1.50) %s\n", ratio,
                         ratio <= 1.5 ? "ok" : "OVER");
         }
     }
 
 private:
-    std::map<std::string, double> _seconds;
+    double Median(const std::string& name) {
+        const auto found = _seconds.find(name);
+        if (found == _seconds.end() || found->second.empty()) return 0;
+        std::vector<double>& times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> _seconds;
 };
 
 }  // namespace
