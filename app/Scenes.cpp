@@ -9,7 +9,8 @@ namespace App {
 void RegisterScenes(SceneRegistry& registry) {
     registry.Add({"empty", {}, {}, [] { return std::make_unique<EmptyScene>(); }});
     RegisterPreviewLevelScene(registry);
-    registry.SetFallback("empty");
+    // Until the game's own screens exist, a plain start plays the first level.
+    registry.SetFallback("preview-level");
 }
 
 }  // namespace App
