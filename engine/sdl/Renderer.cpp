@@ -197,6 +197,16 @@ void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
         visible = false;
         return;
     }
+    // Pictures and rects draw only inside their rect (a label may spill out of its box): one
+    // wholly outside the clip, a marker scrolled out of its mask, costs nothing.
+    if (command.kind != UI::DrawCommand::Kind::Text) {
+        const SDL_FRect r = ToOutput(_viewport, command.rect);
+        if (r.x >= static_cast<float>(x1) || r.y >= static_cast<float>(y1) ||
+            r.x + r.w <= static_cast<float>(x0) || r.y + r.h <= static_cast<float>(y0)) {
+            visible = false;
+            return;
+        }
+    }
     const int clip[4] = {x0, y0, x1 - x0, y1 - y0};
     if (std::equal(clip, clip + 4, _clip)) return;
     std::copy(clip, clip + 4, _clip);

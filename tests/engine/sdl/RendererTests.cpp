@@ -136,6 +136,36 @@ TEST_F(RendererTest, ClipRectsCutCommandsAndEmptyClipsDrawNothing) {
     EXPECT_EQ(At(45, 130), (Rgb{0, 0, 255}));
 }
 
+TEST_F(RendererTest, CommandsWhollyOutsideTheirClipAreNotDrawn) {
+    const auto path =
+        WritePng("marker", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffff0000u; });
+    const Picture picture("marker", path, 10, 10);
+    const Rect mask{10, 10, 40, 40};
+    struct Case {
+        Rect rect;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{60, 20, 20, 20}, false},  // right of the mask
+        {{20, 55, 20, 20}, false},  // above it
+        {{50, 20, 20, 20}, false},  // touching its right edge
+        {{45, 45, 20, 20}, true},   // overlapping a corner
+    };
+    for (const Case& c : cases) {
+        list.commands.clear();
+        DrawCommand marker = PictureAt(picture, c.rect, {1, 1, 1, 0.9f});
+        marker.clipped = true;
+        marker.clip = mask;
+        list.commands.push_back(marker);
+        const std::uint64_t before = renderer->Stats().pictureDraws;
+        renderer->Render(list);
+        EXPECT_EQ(renderer->Stats().pictureDraws - before, c.drawn ? 1u : 0u)
+            << "at " << c.rect.x << ", " << c.rect.y;
+    }
+    EXPECT_TRUE(Near(At(47, 47), {230, 0, 25}, 2)) << ::testing::PrintToString(At(47, 47));
+    EXPECT_EQ(At(55, 55), (Rgb{0, 0, 255})) << "outside the mask";
+}
+
 TEST_F(RendererTest, NineSliceKeepsBordersAtTheirSize) {
     // A 30 x 30 frame: a 10 px red border around a blue centre.
     const auto path = WritePng("frame", 30, 30, [](int x, int y) {
