@@ -1,40 +1,28 @@
 // One game event sent through AppHost::Analytics() to three registered services, with the
 // logging mask off, against building the same parameters and calling the three services
-// directly. Counters: allocations per event on each path.
+// directly. Counters: heap allocations per event on each path.
+//
+// Each path is one out-of-line function, so an instruction count of exactly one event can be
+// taken on a noisy machine:
+//     valgrind --tool=callgrind --toggle-collect='*SendOne*' service_host_bench
+//         --benchmark_repetitions=1
+// then divide each function's inclusive count by its number of calls.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 #include "service_host/AppHost.h"
 #include "service_host/AppHostSettings.h"
 #include "service_host/analytics/GenericAnalyticsEvent.h"
 #include "service_host/analytics/IAnalytics.h"
 #include "service_host/ioc/ServiceContainerExtension.h"
-
-// GCC pairs the replaced operators with their malloc/free bodies after inlining and warns about
-// a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -77,40 +65,74 @@ std::vector<std::shared_ptr<SinkService>>& Services() {
     return services;
 }
 
-void BM_SendThroughAppHost(benchmark::State& state) {
-    Services();
-    int level = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        AppHost::Analytics()
-            ->CreateEvent("finish_level")
-            ->AddParameter("level_id", ++level)
-            .AddParameter("result", LevelResult::Won)
-            .AddParameter("time_left", 12.5f)
-            .Send();
+// Counts the heap allocations of the timed loop and reports them per iteration (one event).
+class AllocationScope {
+public:
+    explicit AllocationScope(benchmark::State& state)
+        : _state(state), _start(Engine::Bench::AllocationCount()) {}
+    ~AllocationScope() {
+        _state.counters["allocs/iter"] =
+            benchmark::Counter(static_cast<double>(Engine::Bench::AllocationCount() - _start),
+                               benchmark::Counter::kAvgIterations);
     }
-    state.counters["allocs/event"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
-}
-BENCHMARK(BM_SendThroughAppHost);
 
-void BM_SendDirectly(benchmark::State& state) {
+private:
+    benchmark::State& _state;
+    std::uint64_t _start;
+};
+
+[[gnu::noinline]] void SendOneThroughAppHost(int level) {
+    AppHost::Analytics()
+        ->CreateEvent("finish_level")
+        ->AddParameter("level_id", level)
+        .AddParameter("result", LevelResult::Won)
+        .AddParameter("time_left", 12.5f)
+        .Send();
+}
+
+[[gnu::noinline]] void SendOneDirectly(const std::vector<std::shared_ptr<SinkService>>& services,
+                                       int level) {
+    GenericAnalyticsEvent event("finish_level");
+    event.AddParameter("level_id", level);
+    event.AddParameter("result", LevelResult::Won);
+    event.AddParameter("time_left", 12.5f);
+    for (const std::shared_ptr<SinkService>& service : services) service->SendEvent(event);
+    benchmark::DoNotOptimize(event);
+}
+
+void SendThroughAppHost(benchmark::State& state) {
     std::vector<std::shared_ptr<SinkService>>& services = Services();
     int level = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        GenericAnalyticsEvent event("finish_level");
-        event.AddParameter("level_id", ++level);
-        event.AddParameter("result", LevelResult::Won);
-        event.AddParameter("time_left", 12.5f);
-        for (const std::shared_ptr<SinkService>& service : services) service->SendEvent(event);
-        benchmark::DoNotOptimize(event);
-    }
-    state.counters["allocs/event"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    AllocationScope allocations(state);
+    for (auto _ : state) SendOneThroughAppHost(++level);
+    benchmark::DoNotOptimize(services.front()->seen);
 }
-BENCHMARK(BM_SendDirectly);
+BENCHMARK(SendThroughAppHost);
+
+void SendDirectly(benchmark::State& state) {
+    std::vector<std::shared_ptr<SinkService>>& services = Services();
+    int level = 0;
+    AllocationScope allocations(state);
+    for (auto _ : state) SendOneDirectly(services, ++level);
+    benchmark::DoNotOptimize(services.front()->seen);
+}
+BENCHMARK(SendDirectly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Ten repetitions by default, judged by their median: a shared machine is noisy. Flags
+    // given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=10";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregatesOnly.data()});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Engine::Bench::RatioReporter reporter({{"SendThroughAppHost", "SendDirectly", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.AllGoalsMet() ? 0 : 1;
+}
