@@ -82,9 +82,7 @@ void PreviewLevelScene::Build(AppContext& context) {
 
     Engine::UI::Node& root = context.canvas.Root();
     root.SetName("PreviewLevel");
-    _background = &root.AddChild("Background");
-    _background->Transform().StretchToParent();
-    AddBackgroundPiece("Full", {0, 0}, {1, 1});
+    context.canvas.SetBackgroundColor(Engine::UI::Color::White());
     _boardLayer = &root.AddChild("Board");
     _boardLayer->Transform().StretchToParent();
     _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
@@ -105,7 +103,6 @@ void PreviewLevelScene::Build(AppContext& context) {
 void PreviewLevelScene::Update(float /*deltaTime*/) {
     if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
     if (_board) UpdateZoomSensitivity();
-    if (_board && !_backgroundFitted && _board->Started()) FitBackgroundAroundPictures();
     if (_level && !_appPaused && !_appUnfocused) _level->Update();
 }
 
@@ -119,7 +116,7 @@ void PreviewLevelScene::ShowBoard() {
     const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
     const Engine::UI::Color mode =
         dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
-    if (mode.a > 0) SetBackgroundColor(mode);
+    if (mode.a > 0) context.canvas.SetBackgroundColor(mode);
 
     if (const auto& error = _configurations->CatalogueError()) {
         ShowFailure(*error);
@@ -193,50 +190,6 @@ void PreviewLevelScene::ShowBoard() {
 void PreviewLevelScene::ShowFailure(const std::string& message) {
     Engine::Log::Error("Preview: nothing to play: {}", message);
     _hud->ShowFailure("No level to play", message);
-}
-
-Engine::UI::Image& PreviewLevelScene::AddBackgroundPiece(const char* name,
-                                                         Engine::UI::Vector2 anchorMin,
-                                                         Engine::UI::Vector2 anchorMax) {
-    Engine::UI::Node& piece = _background->AddChild(name);
-    piece.Transform().SetAnchors(anchorMin, anchorMax);
-    // A little wider than its share, so that rounding to pixels leaves no seam between pieces
-    // (the overlap lies under the pictures or a neighbouring piece).
-    piece.Transform().SetSizeDelta({4, 4});
-    Engine::UI::Image& image = piece.AddComponent<Engine::UI::Image>();
-    image.SetColor(_backgroundColor);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-void PreviewLevelScene::SetBackgroundColor(Engine::UI::Color color) {
-    _backgroundColor = color;
-    std::vector<Engine::UI::Image*> pieces;
-    _background->GetComponentsInChildren(pieces);
-    for (Engine::UI::Image* piece : pieces) piece->SetColor(color);
-}
-
-void PreviewLevelScene::FitBackgroundAroundPictures() {
-    _backgroundFitted = true;
-    // The pictures always cover their windows (the content is clamped over them), so the
-    // background is only drawn around them: on a software renderer a full-screen fill under
-    // them costs as much as a picture.
-    const Engine::UI::Rect canvas = _context->canvas.Root().Transform().WorldRect();
-    const Engine::UI::Rect top = _board->TopImage().Transform().WorldRect();
-    const Engine::UI::Rect bottom = _board->BottomImage().Transform().WorldRect();
-    if (canvas.width <= 0 || canvas.height <= 0) return;
-    auto fx = [&](float x) { return std::clamp((x - canvas.x) / canvas.width, 0.0f, 1.0f); };
-    auto fy = [&](float y) { return std::clamp((y - canvas.y) / canvas.height, 0.0f, 1.0f); };
-    const float left = fx(std::min(top.x, bottom.x));
-    const float right = fx(std::max(top.x + top.width, bottom.x + bottom.width));
-    const float topEdge = fy(top.y + top.height), topBase = fy(top.y);
-    const float bottomTop = fy(bottom.y + bottom.height), bottomBase = fy(bottom.y);
-    _background->Find("Full")->SetActive(false);
-    AddBackgroundPiece("Above", {0, topEdge}, {1, 1});
-    AddBackgroundPiece("Between", {0, bottomTop}, {1, topBase});
-    AddBackgroundPiece("Below", {0, 0}, {1, bottomBase});
-    AddBackgroundPiece("Left", {0, bottomBase}, {left, topEdge});
-    AddBackgroundPiece("Right", {right, bottomBase}, {1, topEdge});
 }
 
 void PreviewLevelScene::UpdateZoomSensitivity() {
@@ -360,7 +313,7 @@ void PreviewLevelScene::Teardown() {
     context.canvas.Clear();
     _board = nullptr;
     _errorAnimator = nullptr;
-    _background = _boardLayer = _effectsLayer = nullptr;
+    _boardLayer = _effectsLayer = nullptr;
     _hud.reset();
     _tweenScope.reset();
     _tweens.reset();

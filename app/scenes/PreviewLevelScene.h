@@ -88,10 +88,6 @@ private:
     void ShowBoard();
     void ShowFailure(const std::string& message);
     void UpdateZoomSensitivity();
-    Engine::UI::Image& AddBackgroundPiece(const char* name, Engine::UI::Vector2 anchorMin,
-                                          Engine::UI::Vector2 anchorMax);
-    void SetBackgroundColor(Engine::UI::Color color);
-    void FitBackgroundAroundPictures();
     void UnsubscribeLevel();
 
     void OnTimerChanged(float timer);
@@ -120,9 +116,6 @@ private:
     std::unique_ptr<GameScripts::Factories::LevelsFactory> _levelsFactory;
     std::shared_ptr<GameScripts::Levels::Level> _level;
 
-    Engine::UI::Node* _background = nullptr;
-    Engine::UI::Color _backgroundColor = Engine::UI::Color::White();
-    bool _backgroundFitted = false;
     Engine::UI::Node* _boardLayer = nullptr;
     Engine::UI::Node* _effectsLayer = nullptr;
     std::unique_ptr<PreviewHud> _hud;

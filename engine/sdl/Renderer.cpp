@@ -142,13 +142,25 @@ void Renderer::Render(const UI::DrawList& list) {
     ++_stats.frames;
 
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                           ToByte(list.clearColor.b), 255);
-    SDL_RenderFillRect(r, &view);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight);
+    const bool letterboxed = view.x != 0 || view.y != 0 || view.w != outputWidth ||
+                             view.h != outputHeight;
+    if (letterboxed) {
+        // The bars are black; the viewport gets the list's colour below.
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                               ToByte(list.clearColor.b), 255);
+        SDL_RenderFillRect(r, &view);
+    } else {
+        // One pass over the pixels: a software renderer pays for every fill.
+        SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                               ToByte(list.clearColor.b), 255);
+        SDL_RenderClear(r);
+    }
 
     SDL_RenderSetClipRect(r, &view);
     _clip[0] = view.x;
@@ -287,7 +299,38 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
             return;
         }
     }
+    if (stretched && left <= 0 && bottom <= 0 && right <= 0 && top <= 0 &&
+        DrawVisiblePart(picture.texture, picture.width, picture.height, dst)) {
+        return;
+    }
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
+}
+
+bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst) {
+    // A zoomed picture reaches far past its mask. SDL's software renderer scales the whole
+    // source into a scratch surface before clipping, so hand it only the part that shows.
+    const float cx0 = static_cast<float>(_clip[0]);
+    const float cy0 = static_cast<float>(_clip[1]);
+    const float cx1 = cx0 + static_cast<float>(_clip[2]);
+    const float cy1 = cy0 + static_cast<float>(_clip[3]);
+    const float x0 = std::max(dst.x, cx0), y0 = std::max(dst.y, cy0);
+    const float x1 = std::min(dst.x + dst.w, cx1), y1 = std::min(dst.y + dst.h, cy1);
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return false;
+    const float sx = static_cast<float>(width) / dst.w;
+    const float sy = static_cast<float>(height) / dst.h;
+    // Whole source pixels: widen the source to the pixels the visible part touches, and the
+    // destination by the same amount, so the picture keeps its exact scale and position.
+    const float srcX0 = std::floor((x0 - dst.x) * sx), srcY0 = std::floor((y0 - dst.y) * sy);
+    const float srcX1 = std::min(std::ceil((x1 - dst.x) * sx), static_cast<float>(width));
+    const float srcY1 = std::min(std::ceil((y1 - dst.y) * sy), static_cast<float>(height));
+    const SDL_Rect src{static_cast<int>(srcX0), static_cast<int>(srcY0),
+                       static_cast<int>(srcX1 - srcX0), static_cast<int>(srcY1 - srcY0)};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const SDL_FRect part{dst.x + srcX0 / sx, dst.y + srcY0 / sy, (srcX1 - srcX0) / sx,
+                         (srcY1 - srcY0) / sy};
+    SDL_RenderCopyF(_renderer.get(), texture, &src, &part);
+    return true;
 }
 
 void Renderer::DrawText(const UI::DrawCommand& command) {

@@ -18,6 +18,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_FRect;
+struct SDL_Texture;
 
 namespace Engine::Sdl {
 
@@ -110,6 +112,8 @@ private:
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
+    // Draws only the part of a stretched picture inside the clip; false when all of it shows.
+    bool DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst);
 
     // Declared so that the caches' textures go first, then the renderer, then its surface.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> _target;  // offscreen only

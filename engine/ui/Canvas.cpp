@@ -154,10 +154,12 @@ void Canvas::Clear() {
     _events->CancelAll();
     while (_root->ChildCount() > 0) Remove(_root->Child(_root->ChildCount() - 1));
     _pendingDestroy.clear();
+    _backgroundColor = Color::Black();
 }
 
 void Canvas::BuildDrawList(DrawList& list) {
     list.Clear();
+    list.clearColor = _backgroundColor;
     ++_walking;
     EmitNode(*_root, list, 1.0f, false, Rect{}, Rect{}, Matrix4x4::Identity());
     --_walking;

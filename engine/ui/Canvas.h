@@ -70,6 +70,11 @@ public:
     // Removes every node under the root at once (scene teardown). Not during a frame's walk.
     void Clear();
 
+    // The colour behind everything (what the frame is cleared to). Black until set, and
+    // again after Clear(), so each scene starts from black.
+    void SetBackgroundColor(Color color) { _backgroundColor = color; }
+    Color BackgroundColor() const { return _backgroundColor; }
+
     // Drawing. Fills `list` with this frame's commands: the tree in order, inactive nodes
     // and disabled graphics skipped, canvas-group alpha multiplied in, nested masks as clip
     // rects. Reuses the list's storage, so a steady frame allocates nothing.
@@ -97,6 +102,7 @@ private:
     int _screenHeight = 1920;
     float _dpi = 160;
     float _scaleFactor = 1;
+    Color _backgroundColor = Color::Black();
     Rect _safeArea{0, 0, 1080, 1920};
     bool _safeAreaSet = false;
     ScreenOrientation _orientation = ScreenOrientation::Portrait;
