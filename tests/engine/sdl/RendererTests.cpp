@@ -136,6 +136,41 @@ TEST_F(RendererTest, ClipRectsCutCommandsAndEmptyClipsDrawNothing) {
     EXPECT_EQ(At(45, 130), (Rgb{0, 0, 255}));
 }
 
+TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
+    // 16 x 16 pixels in 4 x 4 blocks of distinct colours, drawn ten times its size and mostly
+    // outside its mask: only the visible part is handed to SDL, which must not shift it.
+    auto blockColor = [](int bx, int by) {
+        return 0xff000000u | static_cast<std::uint32_t>(bx * 80) << 16 |
+               static_cast<std::uint32_t>(by * 80) << 8 | 0x40u;
+    };
+    const auto path = WritePng("blocks", 16, 16, [&](int x, int y) {
+        return blockColor(x / 4, y / 4);
+    });
+    const Picture picture("blocks", path, 16, 16);
+    DrawCommand zoomed = PictureAt(picture, {-30, -50, 160, 160});
+    zoomed.clipped = true;
+    zoomed.clip = {10, 20, 50, 60};
+    list.commands.push_back(zoomed);
+    renderer->Render(list);
+
+    // Screen x maps to source column (x + 30) / 10; screen y to source row (110 - y) / 10,
+    // rows counted from the picture's top. Block edges fall at x = 10, 50 and y = 70, 30.
+    auto expected = [&](int x, int y) {
+        const std::uint32_t c = blockColor((x + 30) / 40, (110 - y) / 40);
+        return Rgb{static_cast<std::uint8_t>(c >> 16 & 0xff),
+                   static_cast<std::uint8_t>(c >> 8 & 0xff), static_cast<std::uint8_t>(c & 0xff)};
+    };
+    const int probes[][2] = {{12, 22}, {48, 22}, {52, 22}, {58, 28}, {12, 32},
+                             {48, 68}, {52, 72}, {30, 78}, {11, 50}, {59, 79}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(At(p[0], p[1]), expected(p[0], p[1])) << "at " << p[0] << ", " << p[1];
+    }
+    EXPECT_EQ(At(8, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(61, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(30, 18), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(30, 81), (Rgb{0, 0, 255}));
+}
+
 TEST_F(RendererTest, CommandsWhollyOutsideTheirClipAreNotDrawn) {
     const auto path =
         WritePng("marker", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffff0000u; });

@@ -120,6 +120,24 @@ TEST(CanvasTest, TextKeepsItsCacheKeyUntilItChanges) {
     EXPECT_FLOAT_EQ(list.commands[0].text.fontSize, 30);
 }
 
+TEST(CanvasTest, TheBackgroundColourClearsTheFrameUntilTheSceneIsCleared) {
+    Canvas canvas;
+    DrawList list;
+    list.clearColor = {1, 1, 1, 1};
+    canvas.BuildDrawList(list);
+    EXPECT_EQ(list.clearColor, Color::Black());
+
+    const Color cream{1.0f, 0.96f, 0.88f, 1.0f};
+    canvas.SetBackgroundColor(cream);
+    canvas.BuildDrawList(list);
+    EXPECT_EQ(list.clearColor, cream);
+    EXPECT_TRUE(list.commands.empty()) << "the background is the clear, not a drawn rect";
+
+    canvas.Clear();  // the next scene starts from black
+    canvas.BuildDrawList(list);
+    EXPECT_EQ(list.clearColor, Color::Black());
+}
+
 TEST(CanvasTest, SteadyFramesReuseTheDrawListStorage) {
     Canvas canvas;
     for (int i = 0; i < 20; ++i)
