@@ -206,7 +206,7 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
                 image->GetPicture() ? DrawCommand::Kind::Picture : DrawCommand::Kind::SolidRect;
             cmd.picture = image->GetPicture().get();
             std::copy(image->Border(), image->Border() + 4, cmd.border);
-            cmd.borderScale = std::abs(toWorld.m[0][0]);
+            cmd.borderScale = std::abs(toWorld.m[0][0]) * image->BorderScale();
         } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
             if (text->GetText().empty()) {
                 list.commands.pop_back();

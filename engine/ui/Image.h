@@ -22,10 +22,15 @@ public:
         _border[0] = left, _border[1] = bottom, _border[2] = right, _border[3] = top;
     }
     const float* Border() const { return _border; }
+    // Reference units per source pixel of the borders: 0.5 draws a 2x sprite's corners at
+    // their 1x size, smaller values make a thinner frame. The middle still stretches.
+    void SetBorderScale(float scale) { _borderScale = scale; }
+    float BorderScale() const { return _borderScale; }
 
 private:
     std::shared_ptr<Picture> _picture;
     float _border[4] = {0, 0, 0, 0};
+    float _borderScale = 1;
 };
 
 }  // namespace Engine::UI

@@ -66,11 +66,18 @@ Different& BuildDifferent(Node& content, const BoardArt& art, float duration,
     glow.Transform().StretchToParent();
     glow.Transform().SetSizeDelta({36, 36});  // the glow spills past the border
     Image& outFrame = AddDecoration(glow, art.frameGlow, Color::Clear());
+    outFrame.SetBorder(144, 144, 144, 144);  // sliced like the frame, so it hugs wide ones
+    outFrame.SetBorderScale(0.25f);
     Node& frameNode = panel.AddChild("Frame");
     frameNode.Transform().StretchToParent();
     Image& frame = AddDecoration(frameNode, art.framePlaying,
                                  art.framePlaying ? Color::White() : Color{0.2f, 0.85f, 0.3f, 0.5f});
-    if (art.framePlaying) frame.SetBorder(40, 40, 40, 40);
+    if (art.framePlaying) {
+        // The 2x frame's corners, drawn at a quarter: a ring about 6 units thick that still
+        // reads as a frame round the smallest difference.
+        frame.SetBorder(80, 80, 80, 80);
+        frame.SetBorderScale(0.25f);
+    }
     Node& shineNode = panel.AddChild("Shine");
     shineNode.Transform().StretchToParent();
     Image& shine = AddDecoration(shineNode, art.frameShine, Color::Clear());

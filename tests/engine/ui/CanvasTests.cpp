@@ -138,6 +138,26 @@ TEST(CanvasTest, TheBackgroundColourClearsTheFrameUntilTheSceneIsCleared) {
     EXPECT_EQ(list.clearColor, Color::Black());
 }
 
+TEST(CanvasTest, AnImagesBorderScaleShrinksItsSlicedCornersOnScreen) {
+    Canvas canvas;
+    canvas.SetScreenSize(540, 960);  // half the reference size
+    auto picture = std::make_shared<Engine::Picture>("UI/frame@2x", "frame@2x.png", 256, 256);
+    Image& plain = AddBox(canvas.Root(), "plain", {0, 0, 200, 200}).AddComponent<Image>();
+    plain.SetPicture(picture);
+    plain.SetBorder(80, 80, 80, 80);
+    Image& thin = AddBox(canvas.Root(), "thin", {300, 0, 200, 200}).AddComponent<Image>();
+    thin.SetPicture(picture);
+    thin.SetBorder(80, 80, 80, 80);
+    thin.SetBorderScale(0.25f);
+
+    DrawList list;
+    canvas.BuildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_FLOAT_EQ(list.commands[0].borderScale, 0.5f);    // the canvas scale alone
+    EXPECT_FLOAT_EQ(list.commands[1].borderScale, 0.125f);  // times the image's own
+    EXPECT_FLOAT_EQ(list.commands[1].border[0], 80.0f);     // borders stay in source pixels
+}
+
 TEST(CanvasTest, SteadyFramesReuseTheDrawListStorage) {
     Canvas canvas;
     for (int i = 0; i < 20; ++i)

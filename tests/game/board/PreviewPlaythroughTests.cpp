@@ -82,7 +82,7 @@ std::string ReadAll(const fs::path& path) {
 TEST(PreviewPlaythrough, WrongTapThenEveryDifferenceWinsTheLevel) {
     const fs::path assets = SPOTDIFF_ASSETS_DIR;
     if (!fs::exists(assets / "LevelsConfig.json")) {
-        GTEST_SKIP() << "no level list in " << assets << " (build the assets first)";
+        FAIL() << "no level list in " << assets << " (the build makes it before this test)";
     }
     const LevelFrames level = ReadLevel(assets, 0);
     ASSERT_GE(level.frames.size(), 5u) << "level " << level.id;
