@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <typeindex>
@@ -41,6 +42,12 @@ public:
         if (!services) return std::nullopt;
         return ServiceList<TAbstraction>(std::move(services));
     }
+
+    // A stamp that moves whenever what GetService/GetServices would give may have changed, and
+    // that no other container of the process ever shows. While it stays the same, a list taken
+    // from GetServices is still the container's answer (ServiceListCache relies on it). Zero
+    // when the container keeps no stamp: then every caller asks again.
+    virtual std::uint64_t Revision() const { return 0; }
 
 protected:
     virtual void RemoveImplementation(const void* implementation) = 0;

@@ -4,6 +4,23 @@
 
 namespace Quorvel::Foundation::IoC {
 
+namespace {
+
+// Stamps come from one counter for the whole process, so a container built where an old one
+// stood (a test's fresh host) never repeats a stamp a cache may still hold.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+ServiceContainer::ServiceContainer() : revision(NextRevision()) {}
+
+void ServiceContainer::Touch() {
+    revision.store(NextRevision(), std::memory_order_release);
+}
+
 void ServiceContainer::AbstractionList::Append(const std::shared_ptr<ServiceBindingsData>& record,
                                                const std::shared_ptr<void>& service) {
     if (std::find(records.begin(), records.end(), record) != records.end()) return;
@@ -46,6 +63,7 @@ ServiceContainer::AbstractionList& ServiceContainer::FindOrAdd(std::type_index a
 
 void ServiceContainer::AddService(IServiceDescriptor& descriptor) {
     std::lock_guard lock(lockTarget);
+    const StampOnExit stamp{*this};
     std::shared_ptr<ServiceBindingsData>& record =
         implementations[descriptor.ImplementationIdentity()];
     if (record) {
@@ -67,6 +85,7 @@ void ServiceContainer::AddService(IServiceDescriptor& descriptor) {
 
 void ServiceContainer::RemoveService(IServiceDescriptor& descriptor) {
     std::lock_guard lock(lockTarget);
+    const StampOnExit stamp{*this};
     auto found = implementations.find(descriptor.ImplementationIdentity());
     if (found == implementations.end()) return;
     const std::shared_ptr<ServiceBindingsData> record = found->second;
@@ -79,6 +98,7 @@ void ServiceContainer::RemoveService(IServiceDescriptor& descriptor) {
 
 void ServiceContainer::RemoveImplementation(const void* implementation) {
     std::lock_guard lock(lockTarget);
+    const StampOnExit stamp{*this};
     auto found = implementations.find(implementation);
     if (found == implementations.end()) return;
     for (const std::shared_ptr<ServiceBinding>& binding : found->second->Bindings()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -17,12 +19,14 @@ namespace Quorvel::Foundation::IoC {
 // without the lock.
 class ServiceContainer final : public IServiceContainer {
 public:
-    ServiceContainer() = default;
+    ServiceContainer();
 
     using IServiceContainer::RemoveService;
 
     void AddService(IServiceDescriptor& descriptor) override;
     void RemoveService(IServiceDescriptor& descriptor) override;
+
+    std::uint64_t Revision() const override { return revision.load(std::memory_order_acquire); }
 
 protected:
     void RemoveImplementation(const void* implementation) override;
@@ -46,10 +50,19 @@ private:
     AbstractionList* Find(std::type_index abstraction);
     const AbstractionList* Find(std::type_index abstraction) const;
     AbstractionList& FindOrAdd(std::type_index abstraction);
+    // Gives the container a fresh stamp, after a change has been made (under the lock).
+    void Touch();
+    // Stamps the container when an operation ends, however it ends: a failed AddService may
+    // already have merged bindings into a record.
+    struct StampOnExit {
+        ServiceContainer& container;
+        ~StampOnExit() { container.Touch(); }
+    };
 
     std::vector<std::pair<std::type_index, AbstractionList>> abstractions;
     std::unordered_map<const void*, std::shared_ptr<ServiceBindingsData>> implementations;
     mutable std::recursive_mutex lockTarget;
+    std::atomic<std::uint64_t> revision;
 };
 
 }  // namespace Quorvel::Foundation::IoC
