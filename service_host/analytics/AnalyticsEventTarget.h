@@ -4,6 +4,7 @@
 
 #include "service_host/analytics/IAnalyticsEvent.h"
 #include "service_host/ioc/IServiceContainer.h"
+#include "service_host/ioc/ServiceListCache.h"
 
 namespace Quorvel::Foundation::Analytics {
 
@@ -20,9 +21,12 @@ struct AnalyticsEventTarget {
         static const AnalyticsEventTarget target{
             typeid(TAnalyticsService),
             [](const IoC::IServiceContainer& container, const IAnalyticsEvent& event) {
-                auto services = container.GetServices<TAnalyticsService>();
+                // Every event asks: the list is taken from the container again only after
+                // the container has changed.
+                thread_local IoC::ServiceListCache<TAnalyticsService> cache;
+                auto services = cache.Acquire(container);
                 if (!services) return false;
-                for (TAnalyticsService& service : *services) service.SendEvent(event);
+                for (TAnalyticsService& service : services) service.SendEvent(event);
                 return true;
             }};
         return target;

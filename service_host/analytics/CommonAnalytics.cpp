@@ -5,6 +5,7 @@
 #include "service_host/analytics/GenericAnalyticsEventBuilder.h"
 #include "service_host/ioc/IServiceContainer.h"
 #include "service_host/logging/ILogging.h"
+#include "service_host/logging/LoggingExtensions.h"
 
 namespace Quorvel::Foundation::Analytics {
 
@@ -14,7 +15,12 @@ std::unique_ptr<IAnalyticsEventBuilder> CommonAnalytics::CreateEvent(std::string
 
 void CommonAnalytics::SendEventTo(const AnalyticsEventTarget& target,
                                   const IAnalyticsEvent& analyticsEvent) {
-    AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix, analyticsEvent);
+    // Every game event passes here: with the Analytics bit off, neither the line nor the
+    // logging slot is touched. (Reading the container below runs the same usage check.)
+    if (Logging::LoggingExtensions::IsEnabled(Logging::LoggingModules::Analytics)) {
+        AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
+                                                     analyticsEvent);
+    }
     target.sendEvent(*AppHost::ServiceContainer(), analyticsEvent);
 }
 
