@@ -21,8 +21,12 @@ public:
     const AnalyticsParameters& Parameters() const override { return parameters; }
 
     // Throws Foundation::ArgumentException for a name already present (the first value stays).
-    void AddParameter(std::string_view name, AnalyticsValue value) {
+    // By reference: the builder hands its value on without one more move.
+    void AddParameter(std::string_view name, AnalyticsValue&& value) {
         parameters.Add(name, std::move(value));
+    }
+    void AddParameter(std::string_view name, const AnalyticsValue& value) {
+        parameters.Add(name, value);
     }
 
 protected:
