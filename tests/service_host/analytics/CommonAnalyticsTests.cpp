@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "service_host/AppHost.h"
 #include "service_host/ArgumentException.h"
@@ -161,6 +163,97 @@ TEST_F(CommonAnalyticsTest, AServiceErrorStopsTheFanOut) {
     Register("amplitude");
     EXPECT_THROW(AppHost::Analytics()->CreateEvent("x")->Send(), std::runtime_error);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(CommonAnalyticsTest, AServiceThatRegistersAndSendsMidFanOutDisturbsNeitherEvent) {
+    // The first service, on its first event, registers a third one and sends an event of its
+    // own. The outer event still reaches exactly the services of its moment; the inner one
+    // reaches the newcomer too.
+    struct Registering final : IAnalyticsService {
+        std::function<void()> onFirst;
+        std::vector<std::string>& journal;
+        explicit Registering(std::vector<std::string>& journal) : journal(journal) {}
+        void SendEvent(const IAnalyticsEvent& e) override {
+            journal.push_back("first:" + e.Key());
+            if (auto once = std::exchange(onFirst, nullptr)) once();
+        }
+    };
+    auto first = std::make_shared<Registering>(journal);
+    ServiceContainerExtension::CreateServiceDescriptor(*AppHost::ServiceContainer(), first)
+        .BindTo<IAnalyticsService>()
+        .Add();
+    Register("second");
+    first->onFirst = [this] {
+        Register("third");
+        AppHost::Analytics()->CreateEvent("inner")->Send();
+    };
+
+    AppHost::Analytics()->CreateEvent("outer")->Send();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:outer", "first:inner", "second:inner",
+                                                 "third:inner", "second:outer"}));
+}
+
+TEST_F(CommonAnalyticsTest, EverySendSeesTheContainerAsItIsNow) {
+    auto amplitude = Register("amplitude");
+    auto appsflyer = Register("appsflyer");
+    AppHost::Analytics()->CreateEvent("one")->Send();
+    AppHost::ServiceContainer()->RemoveService(amplitude);
+    AppHost::Analytics()->CreateEvent("two")->Send();
+    auto facebook = Register("facebook");
+    AppHost::Analytics()->CreateEvent("three")->Send();
+    // Unbinding only the event abstraction stops events but keeps the user properties.
+    ServiceContainerExtension::CreateServiceDescriptor(*AppHost::ServiceContainer(), facebook)
+        .BindTo<IAnalyticsService>()
+        .Remove();
+    AppHost::Analytics()->CreateEvent("four")->Send();
+    AppHost::Analytics()->SetUserProperty("k", 1);
+
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"amplitude:one", "appsflyer:one", "appsflyer:two",
+                                        "appsflyer:three", "facebook:three", "appsflyer:four",
+                                        "appsflyer:set k", "facebook:set k"}));
+}
+
+TEST_F(CommonAnalyticsTest, AFreshHostsContainerIsAskedAfresh) {
+    Register("old");
+    AppHost::Analytics()->CreateEvent("before")->Send();
+    // Each new container may well sit where the old one stood, after as many changes: it must
+    // not be mistaken for it.
+    for (int round = 0; round < 3; ++round) {
+        Testing::FreshHost(0);
+        AppHost::Configure();
+        Register("new" + std::to_string(round));
+        AppHost::Analytics()->CreateEvent("after")->Send();
+    }
+    Testing::FreshHost(0);
+    AppHost::Configure();
+    AppHost::Analytics()->CreateEvent("nobody")->Send();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"old:before", "new0:after", "new1:after", "new2:after"}));
+}
+
+TEST_F(CommonAnalyticsTest, ManyBuildersAliveAtOnceKeepTheirOwnEvents) {
+    Register("amplitude");
+    std::vector<std::unique_ptr<IAnalyticsEventBuilder>> builders;
+    for (int i = 0; i < 9; ++i) {
+        builders.push_back(AppHost::Analytics()->CreateEvent("event" + std::to_string(i)));
+        builders.back()->AddParameter("index", i);
+    }
+    // Give some back out of order and take new ones while the rest are still open.
+    builders[2].reset();
+    builders[5].reset();
+    builders[2] = AppHost::Analytics()->CreateEvent("event2");
+    builders[2]->AddParameter("index", 2);
+    builders[5] = AppHost::Analytics()->CreateEvent("event5");
+    builders[5]->AddParameter("index", 5);
+    for (int i = 8; i >= 0; --i) builders[static_cast<std::size_t>(i)]->Send();
+
+    ASSERT_EQ(log->lines.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(log->lines[static_cast<std::size_t>(8 - i)],
+                  "[Foundation.Analytics] sending event 'event" + std::to_string(i) +
+                      "' with parameters:\n\rindex - " + std::to_string(i) + "\n\r");
+    }
 }
 
 TEST(CommonAnalyticsMaskTest, WithoutTheAnalyticsBitNothingIsWritten) {
