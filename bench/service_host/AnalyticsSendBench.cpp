@@ -3,10 +3,11 @@
 // directly. Counters: heap allocations per event on each path.
 //
 // Each path is one out-of-line function, so an instruction count of exactly one event can be
-// taken on a noisy machine:
-//     valgrind --tool=callgrind --toggle-collect='*SendOne*' service_host_bench
-//         --benchmark_repetitions=1
-// then divide each function's inclusive count by its number of calls.
+// taken on a noisy machine, one path at a time:
+//     valgrind --tool=callgrind --toggle-collect='*SendThroughAppHost*' service_host_bench
+//         --benchmark_repetitions=1 --benchmark_filter=SendThroughAppHost
+// (likewise SendDirectly), then divide the inclusive cost of the calls into SendOne... by
+// their count (the calls= lines of the callgrind output).
 
 #include <benchmark/benchmark.h>
 
