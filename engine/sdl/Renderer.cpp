@@ -46,6 +46,10 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     SDL_GetRendererInfo(renderer, &info);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
+        // Cached sprites are blended by our own loop when the frame is a surface we hold.
+        _directSprites = options.ownSpriteBlend && target && !SDL_MUSTLOCK(target) &&
+                         (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                          target->format->format == SDL_PIXELFORMAT_RGB888);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateViewport();
@@ -145,8 +149,8 @@ void Renderer::Render(const UI::DrawList& list) {
     const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight);
-    const bool letterboxed = view.x != 0 || view.y != 0 || view.w != outputWidth ||
-                             view.h != outputHeight;
+    const bool letterboxed =
+        view.x != 0 || view.y != 0 || view.w != outputWidth || view.h != outputHeight;
     if (letterboxed) {
         // The bars are black; the viewport gets the list's colour below.
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -277,25 +281,22 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
                              tint};
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
-        if (SDL_Texture* sprite =
+        if (const SpriteCache::Sprite sprite =
                 _sprites->Acquire(key, picture.texture, picture.width, picture.height)) {
-            // The tint is in its pixels; an untinted sprite may carry a tint from a draw below.
-            SDL_SetTextureColorMod(sprite, 255, 255, 255);
-            SDL_SetTextureAlphaMod(sprite, 255);
-            SDL_RenderCopyF(r, sprite, nullptr, &at);
+            DrawSprite(sprite.texture, *sprite.runs, at);
             return;
         }
         // A tint not baked yet: the untinted stretched sprite, tinted now.
         key.tint = SpriteCache::Untinted;
-        SDL_Texture* sprite =
+        const SpriteCache::Sprite sprite =
             stretched && tint != SpriteCache::Untinted
                 ? _sprites->Acquire(key, picture.texture, picture.width, picture.height)
-                : nullptr;
+                : SpriteCache::Sprite{};
         if (sprite) {
-            SDL_SetTextureColorMod(sprite, ToByte(command.color.r), ToByte(command.color.g),
+            SDL_SetTextureColorMod(sprite.texture, ToByte(command.color.r), ToByte(command.color.g),
                                    ToByte(command.color.b));
-            SDL_SetTextureAlphaMod(sprite, alpha);
-            SDL_RenderCopyF(r, sprite, nullptr, &at);
+            SDL_SetTextureAlphaMod(sprite.texture, alpha);
+            SDL_RenderCopyF(r, sprite.texture, nullptr, &at);
             return;
         }
     }
@@ -304,6 +305,25 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
         return;
     }
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
+}
+
+void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at) {
+    SDL_Renderer* r = _renderer.get();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_directSprites && SDL_LockTexture(sprite, nullptr, &pixels, &pitch) == 0) {
+        // Whatever SDL still holds queued must land first: the sprite goes on top of it.
+        SDL_RenderFlush(r);
+        const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
+        runs.Draw(static_cast<const std::uint32_t*>(pixels), pitch, _target.get(),
+                  static_cast<int>(at.x), static_cast<int>(at.y), clip);
+        SDL_UnlockTexture(sprite);
+        return;
+    }
+    // The tint is in its pixels; an untinted sprite may carry a tint from a draw below.
+    SDL_SetTextureColorMod(sprite, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sprite, 255);
+    SDL_RenderCopyF(r, sprite, nullptr, &at);
 }
 
 bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst) {

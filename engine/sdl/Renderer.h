@@ -25,6 +25,7 @@ namespace Engine::Sdl {
 
 class PictureCache;
 class SpriteCache;
+class SpriteRuns;
 class TextCache;
 class Window;
 
@@ -38,6 +39,9 @@ struct RendererOptions {
     std::size_t textBudgetBytes = std::size_t{8} << 20;
     // Software renderer: translucent sprites stretched and tinted once per drawn size and tint.
     std::size_t spriteBudgetBytes = std::size_t{16} << 20;
+    // Offscreen software renderer: cached sprites are blended by our own loop, which skips their
+    // empty pixels and copies their solid ones; false hands every one to SDL's blit.
+    bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
     bool vsync = true;
@@ -112,6 +116,8 @@ private:
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
+    // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
+    void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
     bool DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst);
 
@@ -123,6 +129,7 @@ private:
     std::unique_ptr<SpriteCache> _sprites;  // software renderer only
     Viewport _viewport;
     int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
+    bool _directSprites = false;  // cached sprites drawn into _target by SpriteRuns
     RenderStats _stats;
 };
 

@@ -98,34 +98,55 @@ bool SpriteCache::MakeRoom(std::size_t incoming) {
     return true;
 }
 
-SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourceWidth,
-                                  int sourceHeight) {
-    if (_unsupported || key.width <= 0 || key.height <= 0) return nullptr;
+SpriteCache::Sprite SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourceWidth,
+                                         int sourceHeight) {
+    if (_unsupported || key.width <= 0 || key.height <= 0) return {};
     const std::uint64_t hash = Hash(key);
     auto [first, last] = _entries.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         if (Matches(it->second, key)) {
             it->second.lastFrameUsed = _frame;
-            return it->second.texture.get();
+            return {it->second.texture.get(), &it->second.runs};
         }
     }
-    if (key.tint != Untinted && !SeenLastFrame(hash)) return nullptr;
+    if (key.tint != Untinted && !SeenLastFrame(hash)) return {};
     const std::size_t bytes =
         static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
-    if (!MakeRoom(bytes)) return nullptr;
+    if (!MakeRoom(bytes)) return {};
 
-    TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, key.width, key.height));
-    if (!texture) {
+    Entry entry;
+    if (!Compose(key, source, sourceWidth, sourceHeight, entry)) {
         _unsupported = true;
         Log::Warning("No stretched-sprite cache ({}); sprites are stretched on every draw",
                      SDL_GetError());
-        return nullptr;
+        return {};
     }
+    entry.path = *key.path;
+    entry.width = key.width;
+    entry.height = key.height;
+    std::memcpy(entry.sourceBorder, key.sourceBorder, sizeof entry.sourceBorder);
+    std::memcpy(entry.border, key.border, sizeof entry.border);
+    entry.tint = key.tint;
+    entry.lastFrameUsed = _frame;
+    _bytes += bytes;
+    ++_renders;
+    Entry& stored = _entries.emplace(hash, std::move(entry))->second;
+    return {stored.texture.get(), &stored.runs};
+}
+
+bool SpriteCache::Compose(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                          Entry& entry) {
+    // SDL composes into a target texture; the pixels then move to a streaming one, which the
+    // renderer can read without a copy. The target lives only while the sprite is composed.
+    TexturePtr scratch(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, key.width, key.height));
+    TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, key.width, key.height));
+    if (!scratch || !texture) return false;
     // Copy the pixels with the tint applied and alpha included, without blending: the sprite
     // then holds exactly what a tinted draw would blend onto the frame.
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    SDL_SetRenderTarget(_renderer, texture.get());
+    SDL_SetRenderTarget(_renderer, scratch.get());
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderClear(_renderer);
@@ -140,25 +161,27 @@ SDL_Texture* SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourc
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     const SDL_FRect whole{0, 0, static_cast<float>(key.width), static_cast<float>(key.height)};
     DrawSliced(_renderer, source, sourceWidth, sourceHeight, key.border, key.sourceBorder, whole);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) == 0;
+    if (read) {
+        read =
+            SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        if (read) {
+            entry.runs.Build(static_cast<const std::uint32_t*>(pixels), key.width, key.height,
+                             pitch);
+        }
+        SDL_UnlockTexture(texture.get());
+    }
     SDL_SetRenderTarget(_renderer, previous);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-
-    Entry entry;
-    entry.path = *key.path;
-    entry.width = key.width;
-    entry.height = key.height;
-    std::memcpy(entry.sourceBorder, key.sourceBorder, sizeof entry.sourceBorder);
-    std::memcpy(entry.border, key.border, sizeof entry.border);
-    entry.tint = key.tint;
+    if (!read) return false;
     entry.texture = std::move(texture);
-    entry.lastFrameUsed = _frame;
-    _bytes += bytes;
-    ++_renders;
-    return _entries.emplace(hash, std::move(entry))->second.texture.get();
+    return true;
 }
 
 }  // namespace Engine::Sdl

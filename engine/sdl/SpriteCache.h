@@ -11,6 +11,9 @@
 // alpha every frame, and baking each step would cost more than the draws it saves. Until then
 // the caller draws the untinted stretched sprite and tints it at draw time.
 //
+// Each sprite also keeps its rows as runs of visible pixels, so that the renderer can skip the
+// empty ones, copy the solid ones and blend only the rest, straight into its target surface.
+//
 // The byte budget is a hard bound: entries unused in the current and the previous frame go first
 // (least recently used first), and when that is not enough the sprite is not cached and the
 // caller draws it directly.
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SpriteRuns.h"
 
 namespace Engine::Sdl {
 
@@ -38,6 +42,13 @@ public:
         std::uint32_t tint;       // baked into the pixels; Untinted for none
     };
 
+    // A composed sprite: a streaming texture (its pixels can be locked) and its visible runs.
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        const SpriteRuns* runs = nullptr;
+        explicit operator bool() const { return texture != nullptr; }
+    };
+
     SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes);
 
     void BeginFrame();
@@ -45,7 +56,7 @@ public:
     // cached: a tint first seen this frame or last changed in it, a sprite that does not fit
     // the budget, or a renderer that cannot make target textures. A returned texture is drawn
     // with no tint of its own when `key.tint` is set, and tinted at draw time when it is not.
-    SDL_Texture* Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
+    Sprite Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
 
     std::size_t BytesInUse() const { return _bytes; }
     std::size_t Count() const { return _entries.size(); }
@@ -61,6 +72,7 @@ private:
         float border[4] = {0, 0, 0, 0};
         std::uint32_t tint = Untinted;
         TexturePtr texture;
+        SpriteRuns runs;
         std::uint64_t lastFrameUsed = 0;
     };
 
@@ -74,6 +86,9 @@ private:
     bool MakeRoom(std::size_t incoming);
     // True when a tinted key was also asked for, and not cached, in the previous frame.
     bool SeenLastFrame(std::uint64_t hash);
+    // Draws `key` into a new streaming texture and finds its runs; false when SDL cannot.
+    bool Compose(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                 Entry& entry);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;

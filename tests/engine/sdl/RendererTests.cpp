@@ -143,9 +143,8 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
         return 0xff000000u | static_cast<std::uint32_t>(bx * 80) << 16 |
                static_cast<std::uint32_t>(by * 80) << 8 | 0x40u;
     };
-    const auto path = WritePng("blocks", 16, 16, [&](int x, int y) {
-        return blockColor(x / 4, y / 4);
-    });
+    const auto path =
+        WritePng("blocks", 16, 16, [&](int x, int y) { return blockColor(x / 4, y / 4); });
     const Picture picture("blocks", path, 16, 16);
     DrawCommand zoomed = PictureAt(picture, {-30, -50, 160, 160});
     zoomed.clipped = true;
@@ -317,6 +316,73 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     EXPECT_EQ(renderer->Stats().spritesStretched, 7u);
     renderer->Render(list);
     EXPECT_EQ(renderer->Stats().spritesStretched, 7u) << "steady frames compose nothing";
+}
+
+// A 40 x 40 ring: empty outside and in the middle, a solid band, soft edges on both sides.
+std::uint32_t RingSprite(int x, int y) {
+    const float d = std::hypot(static_cast<float>(x) - 19.5f, static_cast<float>(y) - 19.5f);
+    const float edge = std::min(d - 11.0f, 19.0f - d);  // > 0 inside the ring
+    const float alpha = std::clamp(edge / 3.0f, 0.0f, 1.0f);
+    const auto a = static_cast<std::uint32_t>(std::lround(alpha * 255.0f));
+    const auto red = static_cast<std::uint32_t>(200 + x);
+    const auto blue = static_cast<std::uint32_t>(30 + 5 * y);
+    return a << 24 | red << 16 | 0x4000u | blue;
+}
+
+TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirClip) {
+    const auto path = WritePng("ring", 40, 40, RingSprite);
+    const Picture picture("ring", path, 40, 40);
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    options.ownSpriteBlend = false;  // the same cached sprites, blended by SDL
+    auto made = Renderer::Offscreen(Width, Height, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& bySdl = *made.Value();
+
+    for (int i = 0; i < 9; ++i) {
+        const float shade = static_cast<float>(i) / 8.0f;
+        list.commands.push_back(
+            SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 0.3f, 1 - shade, 1}));
+    }
+    struct Case {
+        Rect rect;
+        Color tint;
+        bool clipped;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {{2, 2, 36, 36}, {1, 1, 1, 1}, false, {}},                          // stretched only
+        {{30, 20, 61, 47}, {0.4f, 1, 0.6f, 0.7f}, true, {40, 30, 33, 21}},  // cut on every side
+        {{-12, 70, 45, 45}, {1, 0.5f, 0.2f, 1}, false, {}},                 // past the left edge
+        {{60, 130, 44, 44}, {1, 1, 1, 0.5f}, false, {}},                    // past top and right
+        {{30, 90, 57, 31}, {0.9f, 0.9f, 1, 1}, true, {50, 91, 1, 29}},      // a one pixel column
+        {{20, 40, 40, 40}, {1, 1, 1, 0.9f}, true, {0, 60, 90, 1}},          // a one pixel row
+    };
+    for (const Case& c : cases) {
+        DrawCommand d = PictureAt(picture, c.rect, c.tint);
+        d.clipped = c.clipped;
+        d.clip = c.clip;
+        list.commands.push_back(d);
+    }
+    // No two rings overlap, so that each pixel shows one blend's rounding. The first frame tints
+    // the stretched sprites at draw time; from the second on every sprite
+    // comes from the cache with its tint in its pixels.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->Render(list);
+        bySdl.Render(list);
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgb a = ToRgb(renderer->ReadPixel(x, y)), b = ToRgb(bySdl.ReadPixel(x, y));
+                ASSERT_TRUE(Near(a, b, 3))  // SDL divides by 256 where we round by 255
+                    << "frame " << frame << " at " << x << ", " << y << ": "
+                    << ::testing::PrintToString(a) << " against " << ::testing::PrintToString(b);
+            }
+        }
+    }
+    EXPECT_EQ(renderer->Stats().spritesStretched, bySdl.Stats().spritesStretched);
+    EXPECT_GT(renderer->Stats().spritesStretched, 0u);
+    // The clip cuts: nothing of the ring lands beside its one pixel column.
+    EXPECT_EQ(At(49, 100), At(49, 125)) << "left of the column, only the stripe";
 }
 
 TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
