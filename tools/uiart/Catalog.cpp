@@ -9,22 +9,22 @@ namespace {
 
 constexpr int kIcon = 96;
 
-SpriteSpec Tinted(const char* name, int w, int h, NineSlice border, DrawFunction draw) {
+SpriteRecipe Tinted(const char* name, int w, int h, NineSlice border, DrawFunction draw) {
     return {name, w, h, border, Coloring::Tinted, 0, std::move(draw)};
 }
 
-SpriteSpec Colored(const char* name, int w, int h, NineSlice border, DrawFunction draw,
+SpriteRecipe Colored(const char* name, int w, int h, NineSlice border, DrawFunction draw,
                    int padding = 0) {
     return {name, w, h, border, Coloring::OwnColors, padding, std::move(draw)};
 }
 
-SpriteSpec Icon(const char* name, DrawFunction draw) {
+SpriteRecipe Icon(const char* name, DrawFunction draw) {
     return Tinted(name, kIcon, kIcon, {}, std::move(draw));
 }
 
 }  // namespace
 
-std::vector<SpriteSpec> SpriteCatalog() {
+std::vector<SpriteRecipe> SpriteCatalog() {
     return {
         // Panels, buttons and controls. The button's bottom edge is taller: it holds the lip.
         Tinted("button", 160, 160, {52, 52, 52, 58}, DrawButton),

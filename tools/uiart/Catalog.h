@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "tools/uiart/SpriteSpec.h"
+#include "tools/uiart/SpriteRecipe.h"
 
 namespace UiArt {
 
 // Every sprite of the interface, in the order sprites.json lists them.
-std::vector<SpriteSpec> SpriteCatalog();
+std::vector<SpriteRecipe> SpriteCatalog();
 
 }  // namespace UiArt

@@ -9,16 +9,16 @@ std::string SpriteFileName(const std::string& name, int density) {
     return density == 1 ? name + ".png" : name + "@" + std::to_string(density) + "x.png";
 }
 
-Canvas RenderSprite(const SpriteSpec& sprite, int density) {
+Canvas RenderSprite(const SpriteRecipe& sprite, int density) {
     Canvas canvas(sprite.width, sprite.height, density);
     sprite.draw(canvas.Context(), sprite.width, sprite.height);
     cairo_surface_flush(canvas.Surface());
     return canvas;
 }
 
-nlohmann::json SpriteListJson(const std::vector<SpriteSpec>& sprites) {
+nlohmann::json SpriteListJson(const std::vector<SpriteRecipe>& sprites) {
     nlohmann::json list = nlohmann::json::array();
-    for (const SpriteSpec& sprite : sprites) {
+    for (const SpriteRecipe& sprite : sprites) {
         nlohmann::json densities = nlohmann::json::object();
         for (const int density : kDensities) {
             const std::string file = SpriteFileName(sprite.name, density);
@@ -41,14 +41,14 @@ nlohmann::json SpriteListJson(const std::vector<SpriteSpec>& sprites) {
     return {{"densities", kDensities}, {"sprites", list}};
 }
 
-std::string WriteSprites(const std::vector<SpriteSpec>& sprites,
+std::string WriteSprites(const std::vector<SpriteRecipe>& sprites,
                          const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
         return "cannot create " + folder.string() + ": " + error.message();
     }
-    for (const SpriteSpec& sprite : sprites) {
+    for (const SpriteRecipe& sprite : sprites) {
         for (const int density : kDensities) {
             const Canvas canvas = RenderSprite(sprite, density);
             const std::string failure =

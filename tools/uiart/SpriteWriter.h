@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/uiart/Canvas.h"
-#include "tools/uiart/SpriteSpec.h"
+#include "tools/uiart/SpriteRecipe.h"
 
 namespace UiArt {
 
@@ -17,14 +17,14 @@ inline constexpr int kDensities[] = {1, 2};
 std::string SpriteFileName(const std::string& name, int density);
 
 // Draws one sprite at a density.
-Canvas RenderSprite(const SpriteSpec& sprite, int density);
+Canvas RenderSprite(const SpriteRecipe& sprite, int density);
 
 // The sprite list the game reads to size and slice its panels: sizes and borders in 1x pixels.
-nlohmann::json SpriteListJson(const std::vector<SpriteSpec>& sprites);
+nlohmann::json SpriteListJson(const std::vector<SpriteRecipe>& sprites);
 
 // Writes every sprite at every density and sprites.json into `folder` (created if missing);
 // returns an empty string on success, else what went wrong.
-std::string WriteSprites(const std::vector<SpriteSpec>& sprites,
+std::string WriteSprites(const std::vector<SpriteRecipe>& sprites,
                          const std::filesystem::path& folder);
 
 }  // namespace UiArt

@@ -17,24 +17,24 @@ namespace {
 using ArtTests::Pixel;
 using ArtTests::PixelAt;
 using UiArt::Coloring;
-using UiArt::SpriteSpec;
+using UiArt::SpriteRecipe;
 
-const std::vector<SpriteSpec>& Sprites() {
-    static const std::vector<SpriteSpec> sprites = UiArt::SpriteCatalog();
+const std::vector<SpriteRecipe>& Sprites() {
+    static const std::vector<SpriteRecipe> sprites = UiArt::SpriteCatalog();
     return sprites;
 }
 
 TEST(UiArtSprites, NamesArePlainAndUnique) {
     const std::regex plain("[a-z][a-z0-9_]*");
     std::set<std::string> seen;
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         EXPECT_TRUE(std::regex_match(sprite.name, plain)) << sprite.name;
         EXPECT_TRUE(seen.insert(sprite.name).second) << "twice: " << sprite.name;
     }
 }
 
 TEST(UiArtSprites, EveryDensityHasSomethingVisibleAndIsScaledExactly) {
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         for (const int density : UiArt::kDensities) {
             SCOPED_TRACE(sprite.name + " @" + std::to_string(density) + "x");
             const UiArt::Canvas canvas = UiArt::RenderSprite(sprite, density);
@@ -53,7 +53,7 @@ TEST(UiArtSprites, EveryDensityHasSomethingVisibleAndIsScaledExactly) {
 
 // A tint multiplies the sprite, so a tinted sprite must hold no colour of its own.
 TEST(UiArtSprites, TintedSpritesAreWhiteAndGreysOnly) {
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         if (sprite.coloring != Coloring::Tinted) continue;
         SCOPED_TRACE(sprite.name);
         const UiArt::Canvas canvas = UiArt::RenderSprite(sprite, 2);
@@ -72,7 +72,7 @@ TEST(UiArtSprites, TintedSpritesAreWhiteAndGreysOnly) {
 // alike along the stretch, or a stretched panel would smear.
 TEST(UiArtSprites, NineSliceCentresAreUniformAlongTheStretch) {
     int sliced = 0;
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         if (sprite.border.IsEmpty()) continue;
         ++sliced;
         const auto& b = sprite.border;
@@ -107,7 +107,7 @@ TEST(UiArtSprites, NineSliceCentresAreUniformAlongTheStretch) {
 
 // The 2x picture is the same drawing with twice the detail: averaged down it matches the 1x.
 TEST(UiArtSprites, DoubleDensityMatchesSingleDensityAveragedDown) {
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         SCOPED_TRACE(sprite.name);
         const UiArt::Canvas one = UiArt::RenderSprite(sprite, 1);
         const UiArt::Canvas two = UiArt::RenderSprite(sprite, 2);
@@ -125,7 +125,7 @@ TEST(UiArtSprites, DoubleDensityMatchesSingleDensityAveragedDown) {
 }
 
 TEST(UiArtSprites, DrawingIsDeterministic) {
-    for (const SpriteSpec& sprite : Sprites()) {
+    for (const SpriteRecipe& sprite : Sprites()) {
         const UiArt::Canvas first = UiArt::RenderSprite(sprite, 2);
         const UiArt::Canvas second = UiArt::RenderSprite(sprite, 2);
         const std::size_t bytes =

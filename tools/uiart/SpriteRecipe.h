@@ -26,7 +26,7 @@ enum class Coloring {
 // Draws a sprite into its box (0, 0, width, height) in 1x units.
 using DrawFunction = std::function<void(cairo_t* cr, double width, double height)>;
 
-struct SpriteSpec {
+struct SpriteRecipe {
     std::string name;
     int width = 0;
     int height = 0;
