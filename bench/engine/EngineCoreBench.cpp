@@ -249,23 +249,13 @@ BENCHMARK(FrameWithDelayRoutine);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Three repetitions by default, judged by their median: a shared machine is noisy. Flags
-    // given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=3";
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregatesOnly.data()});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Bench::RatioReporter reporter({
-        {"EventRaiseOneHandler", "StdFunctionCall", 3.0},
-        {"CompleteReadyTaskSourceAndResume", "ResumeBareCoroutine", 3.0},
-        {"CompleteTaskSourceAndResume", "ResumeBareCoroutine", 0.0},
-        {"SchedulerTick/100", "SchedulerTick/0", 0.0},
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // The task completion goal is reported but does not fail the run (see the numbers).
+    Bench::RunWithRatios(argc, argv, 3,
+                         {
+                             {"EventRaiseOneHandler", "StdFunctionCall", 3.0},
+                             {"CompleteReadyTaskSourceAndResume", "ResumeBareCoroutine", 3.0},
+                             {"CompleteTaskSourceAndResume", "ResumeBareCoroutine", 0.0},
+                             {"SchedulerTick/100", "SchedulerTick/0", 0.0},
+                         });
     return 0;
 }

@@ -122,18 +122,7 @@ BENCHMARK(SendDirectly);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Ten repetitions by default, judged by their median: a shared machine is noisy. Flags
-    // given on the command line come later and win.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=10";
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregatesOnly.data()});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Engine::Bench::RatioReporter reporter({{"SendThroughAppHost", "SendDirectly", 2.0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.AllGoalsMet() ? 0 : 1;
+    return Engine::Bench::RunWithRatios(argc, argv, 10, {{"SendThroughAppHost", "SendDirectly", 2.0}})
+               ? 0
+               : 1;
 }

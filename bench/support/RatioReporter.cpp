@@ -52,4 +52,18 @@ void RatioReporter::Finalize() {
     }
 }
 
+bool RunWithRatios(int argc, char** argv, int repetitions, std::vector<RatioReporter::Pair> pairs) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repeat.data(), aggregatesOnly.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
+    RatioReporter reporter(std::move(pairs));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.AllGoalsMet();
+}
+
 }  // namespace Engine::Bench

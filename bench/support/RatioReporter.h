@@ -35,4 +35,9 @@ private:
     bool _allMet = true;
 };
 
+// Runs the binary's benchmarks with `repetitions` repetitions by default, judged by their
+// median (a shared machine is noisy; flags given on the command line come later and win),
+// then prints `pairs` as ratios. Returns false on bad arguments or when a goal was missed.
+bool RunWithRatios(int argc, char** argv, int repetitions, std::vector<RatioReporter::Pair> pairs);
+
 }  // namespace Engine::Bench
