@@ -193,6 +193,9 @@ void RenderFrames(benchmark::State& state, const DrawList& list) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(steadyAllocations) / static_cast<double>(CountedFrames);
     state.counters["commands"] = static_cast<double>(list.commands.size());
+    // Every frame this process has rendered, warm-up included: with two runs under callgrind,
+    // their difference in instructions over their difference in frames is the cost of a frame.
+    state.counters["frames_so_far"] = static_cast<double>(r.Stats().frames);
 }
 
 void BM_BaselineTwoPictures(benchmark::State& state) {
