@@ -41,16 +41,19 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     : _target(target), _renderer(renderer) {
     _pictures =
         std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes, options.missPolicy);
-    _texts = std::make_unique<TextCache>(renderer, options.fontPath, options.textBudgetBytes);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
-        // Cached sprites are blended by our own loop when the frame is a surface we hold.
+        // Cached sprites and labels are blended by our own loop when the frame is a surface we
+        // hold.
         _directSprites = options.ownSpriteBlend && target && !SDL_MUSTLOCK(target) &&
                          (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                           target->format->format == SDL_PIXELFORMAT_RGB888);
     }
+    _texts = std::make_unique<TextCache>(
+        renderer, options.fontPath, options.textBudgetBytes,
+        _directSprites ? TextCache::Tinting::Baked : TextCache::Tinting::AtDrawTime);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateViewport();
 }
@@ -374,11 +377,24 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     }
     // Whole pixels keep the glyphs sharp.
     const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - th) / 2), tw, th};
+    ++_stats.textDraws;
+    if (_directSprites && std::lround(tw) == text.width && std::lround(th) == text.height) {
+        // At its own size, a label whose tint holds is blended from its tinted pixels.
+        const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
+                                   Uint32{ToByte(command.color.g)} << 16 |
+                                   Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a);
+        if (const TextCache::TintedPixels tinted = _texts->Tinted(text, tint)) {
+            SDL_RenderFlush(_renderer.get());  // what SDL still holds queued lies below
+            const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
+            tinted.runs->Draw(tinted.pixels, tinted.pitch, _target.get(), static_cast<int>(dst.x),
+                              static_cast<int>(dst.y), clip);
+            return;
+        }
+    }
     SDL_SetTextureColorMod(text.texture, ToByte(command.color.r), ToByte(command.color.g),
                            ToByte(command.color.b));
     SDL_SetTextureAlphaMod(text.texture, ToByte(command.color.a));
     SDL_RenderCopyF(_renderer.get(), text.texture, nullptr, &dst);
-    ++_stats.textDraws;
 }
 
 void Renderer::Present() {

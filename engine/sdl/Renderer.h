@@ -39,8 +39,9 @@ struct RendererOptions {
     std::size_t textBudgetBytes = std::size_t{8} << 20;
     // Software renderer: translucent sprites stretched and tinted once per drawn size and tint.
     std::size_t spriteBudgetBytes = std::size_t{16} << 20;
-    // Offscreen software renderer: cached sprites are blended by our own loop, which skips their
-    // empty pixels and copies their solid ones; false hands every one to SDL's blit.
+    // Offscreen software renderer: cached sprites, and labels drawn at their own size with a
+    // steady tint, are blended by our own loop, which skips their empty pixels and copies their
+    // solid ones; false hands every one to SDL's blit.
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
@@ -129,7 +130,7 @@ private:
     std::unique_ptr<SpriteCache> _sprites;  // software renderer only
     Viewport _viewport;
     int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
-    bool _directSprites = false;  // cached sprites drawn into _target by SpriteRuns
+    bool _directSprites = false;  // cached sprites and labels drawn into _target by SpriteRuns
     RenderStats _stats;
 };
 

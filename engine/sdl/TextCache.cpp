@@ -19,8 +19,8 @@ std::uint64_t TextRunKey(const UI::TextRun& run) {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontPath,
-                     std::size_t budgetBytes)
-    : _renderer(renderer), _fontPath(std::move(fontPath)), _budget(budgetBytes) {
+                     std::size_t budgetBytes, Tinting tinting)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _budget(budgetBytes), _tinting(tinting) {
     if (_fontPath.empty()) Log::Error("No font found; text labels will not be drawn");
 }
 
@@ -95,6 +95,7 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
         entry.bytes =
             static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
         entry.texture = std::move(texture);
+        if (_tinting == Tinting::Baked) KeepCoverage(surface.get(), entry);
         _bytes += entry.bytes;
         ++_renders;
         it = _entries.emplace(key, std::move(entry)).first;
@@ -102,7 +103,68 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
     Entry& entry = it->second;
     entry.lastUse = ++_tick;
     entry.lastFrameUsed = _frame;
-    return {entry.texture.get(), entry.width, entry.height};
+    return {entry.texture.get(), entry.width, entry.height, key};
+}
+
+void TextCache::KeepCoverage(SDL_Surface* surface, Entry& entry) {
+    SurfacePtr converted;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return;  // the label is tinted at draw time
+        surface = converted.get();
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const std::size_t w = static_cast<std::size_t>(surface->w);
+    entry.coverage.resize(w * static_cast<std::size_t>(surface->h));
+    const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * w;
+        for (std::size_t x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    entry.bytes += entry.coverage.size();
+}
+
+TextCache::TintedPixels TextCache::Tinted(const Texture& texture, std::uint32_t tint) {
+    if (_tinting != Tinting::Baked || !texture.texture) return {};
+    auto it = _entries.find(texture.key);
+    if (it == _entries.end() || it->second.coverage.empty()) return {};
+    Entry& entry = it->second;
+    if (entry.seenTint != tint || entry.seenTintFrame == 0) {
+        entry.seenTint = tint;
+        entry.seenTintFrame = _frame;
+    }
+    if (entry.tinted.empty() || entry.bakedTint != tint) {
+        // A tint first asked for in this frame may be one step of a fade.
+        if (entry.seenTintFrame >= _frame) return {};
+        if (entry.tinted.empty()) {
+            const std::size_t bytes = entry.coverage.size() * sizeof(std::uint32_t);
+            if (_bytes + bytes > _budget) return {};
+            entry.tinted.resize(entry.coverage.size());
+            entry.bytes += bytes;
+            _bytes += bytes;
+        }
+        Bake(entry, tint);
+        ++_bakes;
+    }
+    return {entry.tinted.data(), entry.width * static_cast<int>(sizeof(std::uint32_t)),
+            &entry.runs};
+}
+
+void TextCache::Bake(Entry& entry, std::uint32_t tint) {
+    // The glyphs are white, so a tinted pixel is the tint's colour with its alpha scaled by the
+    // coverage, as SDL's colour and alpha modulation would make it.
+    const std::uint32_t rgb = tint >> 8;
+    const std::uint32_t alpha = tint & 0xffu;
+    for (std::size_t i = 0; i < entry.coverage.size(); ++i) {
+        const std::uint32_t a = (entry.coverage[i] * alpha + 127) / 255;
+        entry.tinted[i] = a << 24 | rgb;
+    }
+    entry.runs.Build(entry.tinted.data(), entry.width, entry.height,
+                     entry.width * static_cast<int>(sizeof(std::uint32_t)));
+    entry.bakedTint = tint;
 }
 
 void TextCache::Trim() {

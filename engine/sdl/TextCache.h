@@ -3,14 +3,22 @@
 // Text labels rendered with SDL2_ttf into white textures (tinted at draw time), kept by the
 // label's cache key so that a label is rendered again only when its text, size or alignment
 // changes. Internal to the backend.
+//
+// With the software renderer drawing into a surface of ours, a label drawn at its own size can
+// also keep its pixels with its tint baked in, and their runs, so that the renderer blends it
+// with its own loop instead of SDL's modulated blit. A tint is baked only once it has held for
+// two frames running: a fading label changes its alpha every frame. The tinted pixels count
+// against the same budget as the textures, and go with their label.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SpriteRuns.h"
 #include "engine/ui/DrawList.h"
 
 namespace Engine::Sdl {
@@ -20,14 +28,33 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        std::uint64_t key = 0;  // for Tinted()
+    };
+
+    // A label's pixels with a tint baked in (ARGB8888, straight alpha) and their visible runs.
+    struct TintedPixels {
+        const std::uint32_t* pixels = nullptr;
+        int pitch = 0;  // bytes a row
+        const SpriteRuns* runs = nullptr;
+        explicit operator bool() const { return pixels != nullptr; }
+    };
+
+    enum class Tinting {
+        AtDrawTime,  // only textures, tinted by SDL when drawn
+        Baked,       // also keeps each label's coverage, so that Tinted() can bake a tint
     };
 
     // `fontPath` is the TrueType font; an empty or unreadable path draws no text (logged once).
-    TextCache(SDL_Renderer* renderer, std::filesystem::path fontPath, std::size_t budgetBytes);
+    TextCache(SDL_Renderer* renderer, std::filesystem::path fontPath, std::size_t budgetBytes,
+              Tinting tinting = Tinting::AtDrawTime);
 
     void BeginFrame();
     // The texture of `run`, rendered now when its key is new. Empty for empty text.
     Texture Acquire(const UI::TextRun& run);
+    // The pixels of the label Acquire() returned as `texture`, tinted with `tint`
+    // (0xRRGGBBAA). Empty with Tinting::AtDrawTime, while the tint has not held since the
+    // previous frame, or when the tinted pixels would not fit the budget; then draw the texture.
+    TintedPixels Tinted(const Texture& texture, std::uint32_t tint);
     void Clear();
 
     bool HasFont() const { return !_fontPath.empty(); }
@@ -35,6 +62,8 @@ public:
     std::size_t Count() const { return _entries.size(); }
     // Labels rendered since creation; steady frames add none.
     std::uint64_t Renders() const { return _renders; }
+    // Tints baked into label pixels since creation; steady frames add none.
+    std::uint64_t Bakes() const { return _bakes; }
 
     // The first font that exists: next to the assets, then the system's DejaVu Sans.
     static std::filesystem::path FindFont(const std::filesystem::path& assetsDir);
@@ -46,9 +75,20 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
         std::uint64_t lastFrameUsed = 0;
+        // Tinting::Baked: the rendered alpha of each pixel (the glyphs are white), and the
+        // pixels with `bakedTint` in them once a tint has held.
+        std::vector<std::uint8_t> coverage;
+        std::vector<std::uint32_t> tinted;
+        SpriteRuns runs;
+        std::uint32_t bakedTint = 0;
+        std::uint32_t seenTint = 0;  // the tint asked for last, and in which frame
+        std::uint64_t seenTintFrame = 0;
     };
 
     TTF_Font* FontFor(int pixelSize);
+    // Keeps the alpha of the rendered label `surface` in `entry.coverage`.
+    static void KeepCoverage(SDL_Surface* surface, Entry& entry);
+    static void Bake(Entry& entry, std::uint32_t tint);
     void Trim();
 
     SDL_Renderer* _renderer;
@@ -60,6 +100,8 @@ private:
     std::uint64_t _tick = 0;
     std::uint64_t _frame = 1;
     std::uint64_t _renders = 0;
+    std::uint64_t _bakes = 0;
+    Tinting _tinting;
 };
 
 // A key for a run whose producer left the cache key unset.

@@ -511,6 +511,127 @@ TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
     EXPECT_GT(countLit(0, 30, 60, 100), countLit(60, 90, 60, 100));
 }
 
+DrawCommand Label(const std::string& text, Rect rect, Color color, float fontSize,
+                  std::uint64_t cacheKey) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.rect = rect;
+    c.color = color;
+    c.text.text = &text;
+    c.text.fontSize = fontSize;
+    c.text.alignment = UI::TextAlignment::Center;
+    c.text.cacheKey = cacheKey;
+    return c;
+}
+
+// Renders `list` with both renderers and expects every pixel to match within what our blend's
+// rounding allows.
+void ExpectSameFrame(Renderer& ours, Renderer& bySdl, const DrawList& list, const char* when) {
+    ours.Render(list);
+    bySdl.Render(list);
+    for (int y = 0; y < ours.OutputHeight(); ++y) {
+        for (int x = 0; x < ours.OutputWidth(); ++x) {
+            const Rgb a = ToRgb(ours.ReadPixel(x, y)), b = ToRgb(bySdl.ReadPixel(x, y));
+            ASSERT_TRUE(Near(a, b, 3))  // SDL divides by 256 where we round by 255
+                << when << " at " << x << ", " << y << ": " << ::testing::PrintToString(a)
+                << " against " << ::testing::PrintToString(b);
+        }
+    }
+}
+
+class TextBlendTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        ASSERT_TRUE(renderer->Texts().HasFont()) << "DejaVu Sans is missing (fonts-dejavu-core)";
+        RendererOptions options;
+        options.fontPath = TextCache::FindFont({});
+        options.ownSpriteBlend = false;  // every label through SDL's modulated blit
+        auto made = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+        bySdl = std::move(made.Value());
+        // Stripes below, so that a blend shows against many colours.
+        for (int i = 0; i < 9; ++i) {
+            const float shade = static_cast<float>(i) / 8.0f;
+            list.commands.push_back(
+                SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 0.3f, 1 - shade, 1}));
+        }
+    }
+
+    std::unique_ptr<Renderer> bySdl;
+};
+
+TEST_F(TextBlendTest, TintedLabelsMatchSdlsBlendInsideAndAtTheEdgesOfTheirClip) {
+    const std::string big = "88", small = "Level 12", word = "Go";
+    struct Case {
+        const std::string* text;
+        Rect rect;
+        Color tint;
+        float fontSize;
+        bool clipped;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {&big, {0, 110, 90, 50}, {1, 0.8f, 0.1f, 1}, 44, false, {}},                  // whole
+        {&small, {0, 80, 90, 20}, {0.2f, 1, 0.9f, 0.6f}, 15, true, {20, 84, 37, 9}},  // cut
+        {&word, {-20, 50, 60, 25}, {1, 1, 1, 1}, 22, false, {}},                      // left edge
+        {&word, {60, 0, 60, 25}, {0.5f, 0.3f, 1, 0.8f}, 22, false, {}},               // right edge
+        {&big, {0, 20, 90, 30}, {1, 0.2f, 0.4f, 1}, 26, true, {44, 20, 1, 30}},       // one column
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        DrawCommand d = Label(*c.text, c.rect, c.tint, c.fontSize, 100 + i);
+        d.clipped = c.clipped;
+        d.clip = c.clip;
+        list.commands.push_back(d);
+    }
+    // The first frame tints every label at draw time; from the second on the tints have held
+    // and the labels come from their tinted pixels.
+    for (int frame = 0; frame < 3; ++frame) {
+        ExpectSameFrame(*renderer, *bySdl, list, frame == 0 ? "first frame" : "later frame");
+    }
+    EXPECT_EQ(renderer->Texts().Bakes(), std::size(cases));
+    EXPECT_EQ(bySdl->Texts().Bakes(), 0u);
+    EXPECT_EQ(renderer->Texts().Renders(), bySdl->Texts().Renders());
+}
+
+TEST_F(TextBlendTest, ScaledAndFadingLabelsStayOnSdlsBlend) {
+    const std::string text = "42";
+    list.commands.push_back(Label(text, {0, 60, 90, 50}, {1, 1, 0, 1}, 30, 7));
+    list.commands.back().text.drawScale = 1.3f;  // a bouncing label
+    list.commands.push_back(Label(text, {0, 0, 90, 50}, {1, 1, 0, 1}, 30, 8));
+    for (int frame = 0; frame < 4; ++frame) {
+        list.commands.back().color.a = 1.0f - 0.2f * static_cast<float>(frame);
+        ExpectSameFrame(*renderer, *bySdl, list, "fading");
+    }
+    EXPECT_EQ(renderer->Texts().Bakes(), 0u) << "a scaled label or a changing tint is not baked";
+}
+
+TEST_F(TextBlendTest, ALabelIsBakedAgainWhenItsTextOrItsTintChanges) {
+    std::string text = "88";
+    for (const std::uint64_t key : {std::uint64_t{0}, std::uint64_t{9}}) {
+        SCOPED_TRACE(key == 0 ? "key from the text" : "key from the producer");
+        list.commands.resize(9);  // the stripes
+        text = "88";
+        list.commands.push_back(Label(text, {0, 50, 90, 60}, {1, 0.9f, 0.2f, 1}, 40, key));
+        const std::uint64_t bakesBefore = renderer->Texts().Bakes();
+        for (int frame = 0; frame < 2; ++frame) ExpectSameFrame(*renderer, *bySdl, list, "88");
+        EXPECT_EQ(renderer->Texts().Bakes(), bakesBefore + 1);
+
+        // "11" covers far less than "88": a stale pixel of the old label would show.
+        text = "11";
+        if (key != 0) list.commands.back().text.cacheKey = key + 1;
+        for (int frame = 0; frame < 3; ++frame) ExpectSameFrame(*renderer, *bySdl, list, "11");
+        EXPECT_EQ(renderer->Texts().Bakes(), bakesBefore + 2);
+
+        list.commands.back().color = {0.1f, 0.6f, 1, 0.75f};
+        for (int frame = 0; frame < 3; ++frame) {
+            ExpectSameFrame(*renderer, *bySdl, list, "new tint");
+        }
+        EXPECT_EQ(renderer->Texts().Bakes(), bakesBefore + 3);
+    }
+}
+
 TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
     list.commands.push_back(SolidRect({0, 0, 45, 80}, {1, 0, 0, 1}));
     renderer->Render(list);
