@@ -26,7 +26,7 @@ Kind KindOf(std::uint32_t pixel) {
 constexpr int MinSolidRun = 8;
 constexpr int MinGap = 4;
 
-std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
+[[maybe_unused]] std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t a = s >> 24, ia = 255 - a;
     s |= 0xff000000u;  // the alpha channel blends 255 over the target's alpha
     std::uint32_t out = 0;
@@ -37,11 +37,9 @@ std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
-}  // namespace
-
-void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count) {
-    int i = 0;
 #if defined(__SSE2__)
+// Blends four pixels of `src` over four of `dst` (any alignment).
+inline void BlendFour(const std::uint32_t* src, std::uint32_t* dst) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i full = _mm_set1_epi16(255);
@@ -53,21 +51,39 @@ void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count) {
             half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i so = _mm_or_si128(s, opaque);
-        const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-        const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
-        const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
-        const __m128i outLo =
-            blendHalf(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero), alphaLo);
-        const __m128i outHi =
-            blendHalf(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(d, zero), alphaHi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(outLo, outHi));
-    }
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i so = _mm_or_si128(s, opaque);
+    const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
+    const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
+    const __m128i outLo =
+        blendHalf(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero), alphaLo);
+    const __m128i outHi =
+        blendHalf(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(d, zero), alphaHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(outLo, outHi));
+}
 #endif
-    for (; i < count; ++i) dst[i] = BlendOne(src[i], dst[i]);
+
+}  // namespace
+
+void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count) {
+#if defined(__SSE2__)
+    int i = 0;
+    for (; i + 4 <= count; i += 4) BlendFour(src + i, dst + i);
+    if (i < count) {
+        // The last one to three pixels, through a copy: text is mostly runs this short, and the
+        // four-pixel blend beats three pixels one channel at a time. Empty pixels pad the copy.
+        const auto rest = static_cast<std::size_t>(count - i) * sizeof(std::uint32_t);
+        std::uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+        std::memcpy(s, src + i, rest);
+        std::memcpy(d, dst + i, rest);
+        BlendFour(s, d);
+        std::memcpy(dst + i, d, rest);
+    }
+#else
+    for (int i = 0; i < count; ++i) dst[i] = BlendOne(src[i], dst[i]);
+#endif
 }
 
 void SpriteRuns::Build(const std::uint32_t* pixels, int width, int height, int pitch) {
