@@ -260,20 +260,14 @@ struct PromiseBase {
 
 }  // namespace Detail
 
-// The result of an asynchronous operation that completes at most once.
-template <class T>
-class [[nodiscard]] Task {
-public:
-    struct promise_type : Detail::PromiseBase<T> {
-        Task get_return_object() { return Task{this->state}; }
-        template <class U>
-        void return_value(U&& value) {
-            this->finish.value.emplace(std::forward<U>(value));
-        }
-    };
+namespace Detail {
 
-    Task() = default;
-    explicit Task(Detail::StatePtr<T> state) : _state(std::move(state)) {}
+// What every task offers, whatever its value type: its state, and being awaited.
+template <class T>
+class TaskBase {
+public:
+    TaskBase() = default;
+    explicit TaskBase(StatePtr<T> state) : _state(std::move(state)) {}
 
     bool IsValid() const { return _state != nullptr; }
     TaskStatus Status() const { return _state->Status(); }
@@ -286,86 +280,75 @@ public:
     T Result() const { return _state->Get(); }
 
     // Runs `continuation` when the task completes (at once if it has).
-    void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
-    const Detail::StatePtr<T>& State() const { return _state; }
+    void OnCompleted(Continuation continuation) const { _state->OnCompleted(continuation); }
+    const StatePtr<T>& State() const { return _state; }
 
     // The awaiter shares the state, so it stays valid even when the task it came from is
     // gone; awaiting a temporary task hands its share over instead of copying it.
     struct Awaiter {
-        Detail::StatePtr<T> state;
+        StatePtr<T> state;
         bool await_ready() const noexcept { return state->IsDone(); }
         void await_suspend(std::coroutine_handle<> waiter) const {
-            state->OnCompleted(Detail::Continuation::Resume(waiter));
+            state->OnCompleted(Continuation::Resume(waiter));
         }
         T await_resume() const { return state->Get(); }
     };
     Awaiter operator co_await() const& noexcept { return Awaiter{_state}; }
     Awaiter operator co_await() && noexcept { return Awaiter{std::move(_state)}; }
 
-    static Task FromResult(T value) {
-        auto state = Detail::StatePtr<T>::Make();
-        state->TrySetResult(std::move(value));
-        return Task{std::move(state)};
+protected:
+    // A task already completed by `complete(state)`.
+    template <class Complete>
+    static StatePtr<T> Completed(Complete&& complete) {
+        auto state = StatePtr<T>::Make();
+        complete(*state);
+        return state;
     }
 
 private:
-    Detail::StatePtr<T> _state;
+    StatePtr<T> _state;
+};
+
+}  // namespace Detail
+
+// The result of an asynchronous operation that completes at most once.
+template <class T>
+class [[nodiscard]] Task : public Detail::TaskBase<T> {
+public:
+    struct promise_type : Detail::PromiseBase<T> {
+        Task get_return_object() { return Task{this->state}; }
+        template <class U>
+        void return_value(U&& value) {
+            this->finish.value.emplace(std::forward<U>(value));
+        }
+    };
+
+    using Detail::TaskBase<T>::TaskBase;
+
+    static Task FromResult(T value) {
+        return Task{Task::Completed([&](auto& s) { s.TrySetResult(std::move(value)); })};
+    }
 };
 
 template <>
-class [[nodiscard]] Task<void> {
+class [[nodiscard]] Task<void> : public Detail::TaskBase<void> {
 public:
     struct promise_type : Detail::PromiseBase<void> {
         Task get_return_object() { return Task{this->state}; }
         void return_void() {}
     };
 
-    Task() = default;
-    explicit Task(Detail::StatePtr<void> state) : _state(std::move(state)) {}
-
-    bool IsValid() const { return _state != nullptr; }
-    TaskStatus Status() const { return _state->Status(); }
-    bool IsCompleted() const { return _state->IsDone(); }
-    bool IsCompletedSuccessfully() const { return Status() == TaskStatus::Succeeded; }
-    bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
-    bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
-    std::exception_ptr Exception() const { return _state->Exception(); }
-    void Result() const { _state->Get(); }
-
-    void OnCompleted(Detail::Continuation continuation) const { _state->OnCompleted(continuation); }
-    const Detail::StatePtr<void>& State() const { return _state; }
-
-    // The awaiter shares the state, so it stays valid even when the task it came from is
-    // gone; awaiting a temporary task hands its share over instead of copying it.
-    struct Awaiter {
-        Detail::StatePtr<void> state;
-        bool await_ready() const noexcept { return state->IsDone(); }
-        void await_suspend(std::coroutine_handle<> waiter) const {
-            state->OnCompleted(Detail::Continuation::Resume(waiter));
-        }
-        void await_resume() const { state->Get(); }
-    };
-    Awaiter operator co_await() const& noexcept { return Awaiter{_state}; }
-    Awaiter operator co_await() && noexcept { return Awaiter{std::move(_state)}; }
+    using Detail::TaskBase<void>::TaskBase;
 
     static Task CompletedTask() {
-        auto state = Detail::StatePtr<void>::Make();
-        state->TrySetResult();
-        return Task{std::move(state)};
+        return Task{Completed([](auto& s) { s.TrySetResult(); })};
     }
     static Task FromException(std::exception_ptr error) {
-        auto state = Detail::StatePtr<void>::Make();
-        state->TrySetException(std::move(error));
-        return Task{std::move(state)};
+        return Task{Completed([&](auto& s) { s.TrySetException(std::move(error)); })};
     }
     static Task Canceled() {
-        auto state = Detail::StatePtr<void>::Make();
-        state->TrySetCanceled();
-        return Task{std::move(state)};
+        return Task{Completed([](auto& s) { s.TrySetCanceled(); })};
     }
-
-private:
-    Detail::StatePtr<void> _state;
 };
 
 // Completes a task from outside. Completing it resumes the awaiting code before returning.
