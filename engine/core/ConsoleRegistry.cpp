@@ -141,11 +141,12 @@ ConsoleRegistry::Registration ConsoleRegistry::Add(Command command) {
     }
     const std::uint64_t id = _nextId++;
     _commands.push_back({id, std::make_unique<Command>(std::move(command))});
+    ++_revision;
     return Registration(this, id);
 }
 
 void ConsoleRegistry::Remove(std::uint64_t id) {
-    std::erase_if(_commands, [id](const Entry& entry) { return entry.id == id; });
+    if (std::erase_if(_commands, [id](const Entry& entry) { return entry.id == id; }) > 0) ++_revision;
 }
 
 const ConsoleRegistry::Command* ConsoleRegistry::Find(std::string_view name) const {

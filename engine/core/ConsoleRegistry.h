@@ -71,6 +71,8 @@ public:
     // The command called `name` (exactly), or null. The pointer lives until it is removed.
     const Command* Find(std::string_view name) const;
     std::size_t Count() const { return _commands.size(); }
+    // Changes whenever a command is added or removed (a scene reload registers new ones).
+    std::uint64_t Revision() const { return _revision; }
 
     // Every command by group: groups sorted by name, commands in registration order.
     std::vector<Group> Groups() const;
@@ -99,6 +101,7 @@ private:
 
     std::vector<Entry> _commands;
     std::uint64_t _nextId = 1;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace Engine
