@@ -51,7 +51,7 @@ Engine::Result<std::uint32_t> ParseMask(std::string_view text) {
 }
 
 void AddOptions(CLI::App& cli, AppOptions& o) {
-    cli.add_option("--data-dir", o.dataDir,
+    cli.add_option("--data-dir", o.launch.dataDir,
                    "Folder for the save, the log and analytics output (default: the user's "
                    "app data folder)")
         ->type_name("DIR");
@@ -59,7 +59,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                    "Folder of the game's assets (default: next to the executable)")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("DIR");
-    cli.add_flag("--headless", o.headless,
+    cli.add_flag("--headless", o.launch.headless,
                  "No window and no sound: render offscreen in software (tests, machines without "
                  "a display)");
     cli.add_option("--script", o.scriptPath,
@@ -97,10 +97,14 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            [&o](const std::string& text) {
                auto mask = ParseMask(text);
                if (!mask) throw CLI::ValidationError("--log-modules", mask.ErrorMessage());
-               o.logModules = *mask;
+               o.launch.logModules = *mask;
            },
            "Override the logging mask of the debug lines, e.g. 0xff (for testers)")
         ->type_name("MASK");
+    cli.add_option("--preview-level", o.launch.previewLevel,
+                   "Play level N (as numbered in the game, from 1) on its own")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000));
     cli.add_option("--scene", o.scene, "Start this scene by name instead of the usual one")
         ->type_name("NAME");
 }

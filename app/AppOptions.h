@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Result.h"
+#include "shell/scenes/LaunchOptions.h"
 
 namespace CLI {
 class App;
@@ -14,18 +15,17 @@ class App;
 
 namespace App {
 
-// The command line of the spotdiff executable.
+// The command line of the spotdiff executable. What the scenes may know of it is `launch`
+// (its data folder is empty here until the app has chosen one: SDL's per-user pref folder).
 struct AppOptions {
-    std::filesystem::path dataDir;    // empty: SDL's per-user pref folder
+    Core::Scenes::LaunchOptions launch;
     std::filesystem::path assetsDir;  // empty: "assets" next to the executable
-    bool headless = false;
     std::filesystem::path scriptPath;  // empty: no automation
     std::optional<double> fixedDt;     // seconds per frame, exactly
     std::optional<std::uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
-    std::optional<std::uint32_t> logModules;  // the service host's logging mask, when given
     std::string scene;  // a scene by name; empty: the scene the options ask for
 };
 

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
@@ -20,6 +19,9 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/Window.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/scenes/KeyEvents.h"
+#include "shell/scenes/SceneContext.h"
 
 namespace App {
 
@@ -32,7 +34,7 @@ constexpr double TargetFrameSeconds = 1.0 / 60.0;
 constexpr double LongestFrameSeconds = 0.1;  // a stall (a breakpoint, a drag of the window)
 
 std::filesystem::path ResolveDataDir(const AppOptions& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
+    if (!options.launch.dataDir.empty()) return options.launch.dataDir;
     auto pref = Sdl::SdlSystem::PrefPath("spotdiff", "spotdiff");
     return pref.empty() ? std::filesystem::path("spotdiff-data") : pref;
 }
@@ -65,7 +67,8 @@ public:
 private:
     int Start();
     void Wire();
-    bool BuildScene();
+    void BuildScene();
+    void ReloadScene(std::string_view name);
     void TeardownScene();
     void UpdateScreen();
     void Render();
@@ -91,30 +94,35 @@ private:
     std::unique_ptr<FrameLoop> _loop;
     std::unique_ptr<UI::Canvas> _canvas;
     Sdl::InputTranslator _input;
-    AppEvents _events;
-    std::unique_ptr<AppContext> _context;
+    Engine::Event<> _quitting;  // the process is about to quit: the relay's quit step
+    std::unique_ptr<Core::MonoEventsBroadcaster> _relay;
+    Core::Scenes::KeyEvents _keys;
+    Core::Scenes::LaunchOptions _launch;  // the options, with the data folder resolved
+    std::unique_ptr<Core::Scenes::SceneContext> _context;
     std::unique_ptr<ScriptRunner> _script;
     const SceneRegistry::Entry* _sceneEntry = nullptr;
-    std::unique_ptr<IScene> _scene;
+    const SceneRegistry::Entry* _reloadEntry = nullptr;  // the scene to build at the frame's end
+    std::unique_ptr<Core::Scenes::IScene> _scene;
 
     std::vector<UI::PointerInput> _pending;  // this frame's pointer changes, in order
     std::vector<std::filesystem::path> _screenshots;
     UI::DrawList _drawList;
     Sdl::Viewport _viewport;
     bool _quit = false;
-    bool _reload = false;
     IClock::Monotonic _lastFrame{0};
 };
 
 int Runtime::Start() {
     _dataDir = ResolveDataDir(_options);
+    _launch = _options.launch;
+    _launch.dataDir = _dataDir;
     std::error_code error;
     std::filesystem::create_directories(_dataDir, error);
     Log::Init(_dataDir);
     _assetsDir = ResolveAssetsDir(_options);
     Log::Info("Data folder '{}', assets '{}'", _dataDir.string(), _assetsDir.string());
 
-    const auto mode = _options.headless ? Sdl::VideoMode::Headless : Sdl::VideoMode::Display;
+    const auto mode = _options.launch.headless ? Sdl::VideoMode::Headless : Sdl::VideoMode::Display;
     auto started = Sdl::SdlSystem::Start(mode);
     if (!started.system) {
         if (started.failure == Sdl::SdlSystem::Failure::NoDisplay) {
@@ -144,12 +152,12 @@ int Runtime::Start() {
 
     Sdl::RendererOptions renderOptions;
     renderOptions.fontPath = Sdl::FindFont(_assetsDir);
-    renderOptions.vsync = !_options.headless;
+    renderOptions.vsync = !_options.launch.headless;
     // A headless run is for tests and screenshots: every frame shows exactly what it should.
-    renderOptions.missPolicy = _options.headless ? Sdl::PictureMissPolicy::DecodeNow
+    renderOptions.missPolicy = _options.launch.headless ? Sdl::PictureMissPolicy::DecodeNow
                                                  : Sdl::PictureMissPolicy::DecodeInBackground;
     auto renderer = Sdl::Renderer::ForWindow(
-        *_window, _options.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
+        *_window, _options.launch.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
         renderOptions);
     if (!renderer) {
         std::fprintf(stderr, "spotdiff: %s\n", renderer.ErrorMessage().c_str());
@@ -157,7 +165,7 @@ int Runtime::Start() {
     }
     _renderer = std::move(*renderer);
 
-    _audio = Sdl::AudioDevice::Open(_options.headless ? Sdl::AudioDevice::Mode::Silent
+    _audio = Sdl::AudioDevice::Open(_options.launch.headless ? Sdl::AudioDevice::Mode::Silent
                                                       : Sdl::AudioDevice::Mode::Output);
     _effects = _audio->CreateEffectsSource();
     _music = _audio->CreateMusicSource();
@@ -170,7 +178,7 @@ int Runtime::Start() {
         _clock = std::make_unique<SystemClock>();
     }
     _haptics = std::make_unique<Sdl::SdlHaptics>(
-        _options.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,
+        _options.launch.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,
         *_clock);
     _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock);
     _resources = std::make_unique<Resources>(_assetsDir);
@@ -180,7 +188,9 @@ int Runtime::Start() {
                       : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     _random = std::make_unique<Random>(seed);
     Log::Info("Random seed {} (replay with --seed {})", seed, seed);
-    if (_options.logModules) Log::Info("Logging mask set to {:#x}", *_options.logModules);
+    if (_options.launch.logModules) {
+        Log::Info("Logging mask set to {:#x}", *_options.launch.logModules);
+    }
 
     _scheduler = std::make_unique<Scheduler>(*_clock);
     _schedulerScope = std::make_unique<ScopedScheduler>(*_scheduler);
@@ -191,11 +201,16 @@ int Runtime::Start() {
 
 void Runtime::Wire() {
     _input.Pointer.Add([this](const UI::PointerInput& p) { _pending.push_back(p); });
-    _input.Back.Add([this] { _events.Back.Raise(); });
-    _input.Key.Add([this](std::string_view key) { _events.KeyPressed.Raise(key); });
-    _input.PauseChanged.Add([this](bool paused) { _events.PauseChanged.Raise(paused); });
-    _input.FocusChanged.Add([this](bool focused) { _events.FocusChanged.Raise(focused); });
+    _input.Back.Add([this] { _keys.Back.Raise(); });
+    _input.Key.Add([this](std::string_view key) { _keys.KeyPressed.Raise(key); });
+    _input.PauseChanged.Add([this](bool paused) { _relay->OnApplicationPause(paused); });
+    _input.FocusChanged.Add([this](bool focused) { _relay->OnApplicationFocus(focused); });
     _input.Quit.Add([this] { _quit = true; });
+
+    // The relay's OnUpdate comes first in the update phase, before the scene's own Update.
+    _relay = std::make_unique<Core::MonoEventsBroadcaster>(_quitting);
+    _relay->Awake();
+    _relay->AttachTo(*_loop);
 
     _loop->Input.Add([this](float) {
         // Handlers may cause more input (a cancel on a reload): walk a stable copy.
@@ -212,16 +227,25 @@ void Runtime::Wire() {
     _loop->Render.Add([this](float) { Render(); });
     _canvas->Attach(*_loop);
 
-    _context.reset(new AppContext{*_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop,
-                                  *_effects, *_music, *_haptics, *_random, _options, _events,
-                                  [this](const Picture& picture) { _renderer->Prefetch(picture); },
-                                  [this] { _reload = true; }, [this] { _quit = true; }});
+    _context.reset(new Core::Scenes::SceneContext{
+        *_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop, *_effects, *_music,
+        *_haptics, *_random, *_relay, _keys, _launch,
+        [this](const Picture& picture) { _renderer->Prefetch(picture); },
+        [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; }});
 }
 
-bool Runtime::BuildScene() {
+void Runtime::BuildScene() {
     _scene = _sceneEntry->create();
     _scene->Build(*_context);
-    return true;
+}
+
+void Runtime::ReloadScene(std::string_view name) {
+    const SceneRegistry::Entry* entry = name.empty() ? _sceneEntry : _scenes.Find(name);
+    if (!entry) {
+        Log::Error("There is no scene '{}' to load; staying in '{}'", name, _sceneEntry->name);
+        return;
+    }
+    _reloadEntry = entry;
 }
 
 void Runtime::TeardownScene() {
@@ -281,9 +305,8 @@ double Runtime::NextDeltaTime() {
 }
 
 int Runtime::Run() {
-    if (const int code = Start(); code != ExitOk) return code;
-
-    _sceneEntry = _scenes.Choose(_options.scene);
+    // What can be checked without SDL is checked first, so a typo costs no window.
+    _sceneEntry = _scenes.Choose(_options.scene, _options.launch);
     if (!_sceneEntry) {
         std::string names;
         for (const auto& name : _scenes.Names()) names += (names.empty() ? "" : ", ") + name;
@@ -299,13 +322,14 @@ int Runtime::Run() {
         }
         _script = std::make_unique<ScriptRunner>(std::move(*commands));
     }
+    if (const int code = Start(); code != ExitOk) return code;
 
     Wire();
     UpdateScreen();
     Log::Info("Starting scene '{}'", _sceneEntry->name);
     BuildScene();
 
-    const bool paced = !(_options.headless && _options.fixedDt) && !_renderer->HasVsync();
+    const bool paced = !(_options.launch.headless && _options.fixedDt) && !_renderer->HasVsync();
     auto nextFrame = std::chrono::steady_clock::now();
     while (!_quit) {
         UpdateScreen();
@@ -316,11 +340,11 @@ int Runtime::Run() {
         if (_script) {
             _script->AfterFrame(dt);
             // A headless run has nobody to quit it once its script is done.
-            if (_script->Finished() && _options.headless) _quit = true;
+            if (_script->Finished() && _options.launch.headless) _quit = true;
         }
-        if (_reload && !_quit) {
-            _reload = false;
-            Log::Info("Reloading scene '{}'", _sceneEntry->name);
+        if (_reloadEntry && !_quit) {
+            _sceneEntry = std::exchange(_reloadEntry, nullptr);
+            Log::Info("Loading scene '{}'", _sceneEntry->name);
             TeardownScene();
             BuildScene();
         }
@@ -335,8 +359,9 @@ int Runtime::Run() {
         }
     }
 
-    _events.ApplicationQuitting.Raise();
+    _quitting.Raise();
     TeardownScene();
+    _relay.reset();
     _canvas->Detach();
     Log::Info("Quit after {} frames", _scheduler->FrameCount());
     return ExitOk;

@@ -1,10 +1,10 @@
 #include "app/EmptyScene.h"
 
-#include "app/AppContext.h"
+#include "shell/scenes/SceneContext.h"
 
 namespace App {
 
-void EmptyScene::Build(AppContext& context) {
+void EmptyScene::Build(Core::Scenes::SceneContext& context) {
     context.canvas.Root().SetName("Empty");
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/IScene.h"
+#include "shell/scenes/IScene.h"
 
 namespace App {
 
 // A canvas with nothing on it: what the executable shows until a real scene is registered.
-class EmptyScene final : public IScene {
+class EmptyScene final : public Core::Scenes::IScene {
 public:
-    void Build(AppContext& context) override;
+    void Build(Core::Scenes::SceneContext& context) override;
     void Teardown() override {}
 };
 

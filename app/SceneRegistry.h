@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/IScene.h"
+#include "shell/scenes/IScene.h"
+#include "shell/scenes/LaunchOptions.h"
 
 namespace CLI {
 class App;
@@ -17,7 +18,7 @@ namespace App {
 // The scenes the executable can start, and the command-line options that ask for them.
 //
 // At start the app picks the scene named by --scene, else the first registered scene whose
-// options ask for it (e.g. --preview-level N), else the fallback. Adding a scene takes one
+// launch options ask for it (e.g. --preview-level N), else the fallback. Adding a scene takes one
 // Add() call in RegisterScenes (app/Scenes.cpp).
 class SceneRegistry {
 public:
@@ -26,9 +27,9 @@ public:
         // Adds this scene's options to the command line (may be empty). The options' values
         // live in whatever the lambdas capture.
         std::function<void(CLI::App&)> addOptions;
-        // True when the parsed options ask for this scene (may be empty: never by itself).
-        std::function<bool()> requested;
-        std::function<std::unique_ptr<IScene>()> create;
+        // True when the launch options ask for this scene (may be empty: never by itself).
+        std::function<bool(const Core::Scenes::LaunchOptions&)> requested;
+        std::function<std::unique_ptr<Core::Scenes::IScene>()> create;
     };
 
     void Add(Entry entry);
@@ -37,7 +38,7 @@ public:
 
     void AddOptions(CLI::App& cli) const;
     // The scene to start; null when `name` is given and unknown (or nothing is registered).
-    const Entry* Choose(std::string_view name) const;
+    const Entry* Choose(std::string_view name, const Core::Scenes::LaunchOptions& launch) const;
     const Entry* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 

@@ -1,4 +1,4 @@
-// spotdiff: the game. See app/README-options.md for the command line.
+// spotdiff: the game. See README.md for the command line.
 
 #include <CLI/CLI.hpp>
 

@@ -4,17 +4,27 @@
 
 namespace GameScripts {
 
-Game::Game(Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
-           Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services)
+Engine::Result<std::unique_ptr<Game>> Game::Create(
+    Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
+    Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services) {
+    auto configurations =
+        std::make_unique<Configs::Configurations>(sdk.RemoteConfig(), services.resources);
+    if (const auto& error = configurations->CatalogueError()) {
+        return Engine::Result<std::unique_ptr<Game>>::Failure("The levels could not be loaded: " +
+                                                              *error);
+    }
+    return std::make_unique<Game>(Passkey{}, windowsController, sdk, eventsBroadcaster, services,
+                                  std::move(configurations));
+}
+
+Game::Game(Passkey, Core::Interfaces::IWindowsController& windowsController,
+           Core::Interfaces::ISdk& sdk, Core::MonoEventsBroadcaster& eventsBroadcaster,
+           const GameServices& services, std::unique_ptr<Configs::Configurations> configurations)
     : _windowsController(windowsController),
       _sdk(sdk),
+      _configurations(std::move(configurations)),
       _eventsBroadcaster(eventsBroadcaster),
       _services(services) {
-    _configurations =
-        std::make_unique<Configs::Configurations>(_sdk.RemoteConfig(), _services.resources);
-    if (const auto& error = _configurations->CatalogueError()) {
-        throw CatalogueError("The levels could not be loaded: " + *error);
-    }
     _levelsFactory = std::make_unique<Factories::LevelsFactory>(*_configurations, _services);
     _playerPreferences = std::make_unique<GameScripts::PlayerPreferences>(
         _services.store, _services.clock, *_configurations);
@@ -48,10 +58,7 @@ void Game::CreateNewLevel() {
         // Only the current level may react to the board.
         _level->UnbindView();
     }
-    std::shared_ptr<Levels::Level> next =
-        _levelsFactory->Create(_playerPreferences->CurrentLevel());
-    _previousLevel = std::move(_level);
-    _level = std::move(next);
+    _level = _levelsFactory->Create(_playerPreferences->CurrentLevel());
     _level->LevelWin.Add(this, &Game::OnLevelWin);
     _level->LevelLose.Add(this, &Game::OnLevelLose);
     _level->LevelStarted.Add(this, &Game::OnLevelStarted);

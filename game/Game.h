@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Result.h"
 #include "game/GamePreferences.h"
 #include "game/GameServices.h"
 #include "game/LiveController.h"
@@ -20,13 +21,6 @@
 
 namespace GameScripts {
 
-// Raised by the Game's constructor when the level catalogue cannot be used; the message names
-// the resource and the fault, for start-up to show.
-class CatalogueError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The game session: owns the configuration, the catalogue, the saved progress and settings,
 // the lives and the level being played, and ticks that level once per frame unless a pause
 // condition is held. Created once, after the config store has loaded; lives for the rest of
@@ -38,9 +32,22 @@ public:
     static constexpr std::string_view AppPauseCondition = "app_pause";
     static constexpr std::string_view OpenSettingsCondition = "open_settings";
 
-    // Throws CatalogueError when the level list is missing, unreadable or empty.
-    Game(Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
-         Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services);
+    // Only Create makes a Game.
+    class Passkey {
+        friend class Game;
+        Passkey() = default;
+    };
+
+    // The session over a loaded config store, or, when the level list is missing, unreadable
+    // or empty, an error whose message names the resource and the fault (for start-up to show
+    // on screen). The relay and the services must outlive the session.
+    static Engine::Result<std::unique_ptr<Game>> Create(
+        Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
+        Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services);
+
+    Game(Passkey, Core::Interfaces::IWindowsController& windowsController,
+         Core::Interfaces::ISdk& sdk, Core::MonoEventsBroadcaster& eventsBroadcaster,
+         const GameServices& services, std::unique_ptr<Configs::Configurations> configurations);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -53,9 +60,10 @@ public:
     const Configs::Configurations& Configurations() const { return *_configurations; }
     GameScripts::GamePreferences& GamePreferences() { return *_gamePreferences; }
     GameScripts::Settings& Settings() { return *_settings; }
-    // The level being played; null until the first CreateNewLevel. A replaced level stays
-    // alive until the next replacement, so a screen still holding it may finish with it.
-    Levels::Level* Level() const { return _level.get(); }
+    // The level being played; null until the first CreateNewLevel. The caller shares its
+    // ownership: a screen may keep a level after it was replaced (it is then detached from the
+    // session and the board, and no longer ticks) for as long as it likes.
+    const std::shared_ptr<Levels::Level>& Level() const { return _level; }
     GameScripts::LiveController& LiveController() { return *_liveController; }
     Core::MonoEventsBroadcaster& EventsBroadcaster() { return _eventsBroadcaster; }
     // The number of the furthest level reached, 1-based.
@@ -83,14 +91,13 @@ private:
 
     Core::Interfaces::IWindowsController& _windowsController;
     Core::Interfaces::ISdk& _sdk;
+    std::unique_ptr<Configs::Configurations> _configurations;  // the factory reads it
     std::unique_ptr<Factories::LevelsFactory> _levelsFactory;
     std::set<std::string, std::less<>> _pauseConditions;
-    std::unique_ptr<Configs::Configurations> _configurations;
     std::unique_ptr<GameScripts::PlayerPreferences> _playerPreferences;
     std::unique_ptr<GameScripts::GamePreferences> _gamePreferences;
     std::unique_ptr<GameScripts::Settings> _settings;
     std::shared_ptr<Levels::Level> _level;
-    std::shared_ptr<Levels::Level> _previousLevel;
     std::unique_ptr<GameScripts::LiveController> _liveController;
     Core::MonoEventsBroadcaster& _eventsBroadcaster;
     const GameServices& _services;

@@ -19,6 +19,7 @@ struct SettingsCache {
     std::shared_ptr<const AppHostSettings> settings;
     // Settings handed out earlier stay alive: callers may still hold their pointer.
     std::vector<std::shared_ptr<const AppHostSettings>> retired;
+    std::optional<std::int32_t> maskOverride;
     std::atomic<bool> loaded{false};
     std::atomic<const AppHostSettings*> instance{nullptr};
 };
@@ -72,16 +73,28 @@ std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> LoadInitiali
     return initializers;
 }
 
+// Makes the next Instance() read the asset afresh. Call with the mutex held.
+void Reset(SettingsCache& cache) {
+    if (cache.settings) cache.retired.push_back(std::move(cache.settings));
+    cache.settings.reset();
+    cache.instance.store(nullptr, std::memory_order_release);
+    cache.loaded.store(false, std::memory_order_release);
+}
+
 }  // namespace
 
 void AppHostSettings::UseResources(ResourceLoader loader) {
     SettingsCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     cache.loader = std::move(loader);
-    if (cache.settings) cache.retired.push_back(std::move(cache.settings));
-    cache.settings.reset();
-    cache.instance.store(nullptr, std::memory_order_release);
-    cache.loaded.store(false, std::memory_order_release);
+    Reset(cache);
+}
+
+void AppHostSettings::OverrideDebugLoggingMask(std::optional<std::int32_t> mask) {
+    SettingsCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.maskOverride = mask;
+    Reset(cache);
 }
 
 void AppHostSettings::UseResources(std::shared_ptr<const Engine::Resources> resources) {
@@ -99,6 +112,12 @@ const AppHostSettings* AppHostSettings::Instance() {
     if (!cache.loaded.load(std::memory_order_relaxed)) {
         if (cache.loader) {
             cache.settings = Load(cache.loader);
+            if (cache.maskOverride) {
+                auto settings = cache.settings ? std::make_shared<AppHostSettings>(*cache.settings)
+                                               : std::make_shared<AppHostSettings>();
+                settings->debugLoggingMask = *cache.maskOverride;
+                cache.settings = std::move(settings);
+            }
         } else {
             Engine::Log::Error(
                 "{}: no resources to read it from; call AppHostSettings::UseResources before "

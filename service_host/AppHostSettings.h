@@ -46,6 +46,11 @@ public:
     static void UseResources(ResourceLoader loader);
     static void UseResources(std::shared_ptr<const Engine::Resources> resources);
 
+    // Replaces the asset's "debugLoggingMask" in what Instance() hands out (a tester's
+    // --log-modules), or, with nothing, goes back to the asset's own mask. With a missing or
+    // broken asset the override still applies, to settings with no initializer.
+    static void OverrideDebugLoggingMask(std::optional<std::int32_t> mask);
+
     // The settings asset of the app's resources, or nothing when it is missing or is not a
     // settings object. Read once per resource source, like any loaded resource.
     static const AppHostSettings* Instance();

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "app/SceneRegistry.h"
 #include "app/scenes/FrameOutlines.h"
 #include "app/scenes/PreviewHud.h"
-#include "app/scenes/ServiceHostStartup.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,6 +29,9 @@
 #include "game/levels/ZoomableImage.h"
 #include "service_host/AppHost.h"
 #include "service_host/analytics/IAnalytics.h"
+#include "shell/sdk/RemoteConfig.h"
+#include "shell/installers/ServiceHostStartup.h"
+#include "shell/scenes/SceneContext.h"
 #include "shell/sdk/RemoteConfig.h"
 #include "shell/sdk/SDK.h"
 
@@ -53,8 +54,10 @@ PreviewLevelScene::PreviewLevelScene(PreviewLevelOptions options) : _options(opt
 
 PreviewLevelScene::~PreviewLevelScene() = default;
 
-void PreviewLevelScene::Build(AppContext& context) {
+void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _context = &context;
+    // Asked for by name (--scene preview-level) without a level: the first one.
+    if (_options.levelNumber <= 0) _options.levelNumber = std::max(1, context.launch.previewLevel);
     _tweens = std::make_unique<Engine::UI::TweenRunner>();
     _tweens->Attach(context.frameLoop);
     _tweenScope = std::make_unique<Engine::UI::ScopedTweenRunner>(*_tweens);
@@ -68,7 +71,7 @@ void PreviewLevelScene::Build(AppContext& context) {
     // The first-run defaults where the player has saved nothing. The sound player, made next,
     // reads them as it starts.
     const GamePreferences preferences(_store);
-    StartServiceHost(context.resources.Root(), context.options.logModules);
+    Core::Installers::StartServiceHost(context.resources.Root(), context.launch.logModules);
     _sdk = std::make_unique<Core::SDK::SDK>(context.resources);
     _sdk->Initialize();
 
@@ -93,10 +96,10 @@ void PreviewLevelScene::Build(AppContext& context) {
     _hud->HintClicked().Add(this, &PreviewLevelScene::OnUseHint);
     _hud->Root().Find("Play")->SetActive(false);
 
-    context.events.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
-    context.events.Back.Add(this, &PreviewLevelScene::OnBack);
-    context.events.PauseChanged.Add(this, &PreviewLevelScene::OnPauseChanged);
-    context.events.FocusChanged.Add(this, &PreviewLevelScene::OnFocusChanged);
+    context.keys.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
+    context.keys.Back.Add(this, &PreviewLevelScene::OnBack);
+    context.eventsBroadcaster.ApplicationPauseChanged.Add(this, &PreviewLevelScene::OnPauseChanged);
+    context.eventsBroadcaster.ApplicationFocusChanged.Add(this, &PreviewLevelScene::OnFocusChanged);
     Engine::Log::Info("Preview of level {}: waiting for the config store", _options.levelNumber);
 }
 
@@ -108,7 +111,7 @@ void PreviewLevelScene::Update(float /*deltaTime*/) {
 
 void PreviewLevelScene::ShowBoard() {
     _boardShown = true;
-    AppContext& context = *_context;
+    Core::Scenes::SceneContext& context = *_context;
 
     _configurations = std::make_unique<GameScripts::Configs::Configurations>(_sdk->RemoteConfig(),
                                                                              context.resources);
@@ -139,7 +142,7 @@ void PreviewLevelScene::ShowBoard() {
             // A headless run decodes each picture at its first draw, so that every frame (and
             // screenshot) shows what it should; a prefetch would leave those frames blank
             // until the worker is done.
-            if (!context.options.headless) context.prefetchPicture(*picture);
+            if (!context.launch.headless) context.prefetchPicture(*picture);
         } else {
             Engine::Log::Error(
                 "Preview: level {} has no picture pair under Images/{}_top and "
@@ -278,7 +281,7 @@ void PreviewLevelScene::OnKey(std::string_view key) {
         OnUseHint();
     } else if (IsKey(key, 'r')) {
         Engine::Log::Info("Preview: playing level {} again", _options.levelNumber);
-        _context->requestReload();
+        _context->requestReload("");
     }
 }
 
@@ -296,12 +299,14 @@ void PreviewLevelScene::OnFocusChanged(bool focused) {
 
 void PreviewLevelScene::Teardown() {
     if (!_context) return;
-    AppContext& context = *_context;
+    Core::Scenes::SceneContext& context = *_context;
     _routines.Cancel();
-    context.events.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
-    context.events.Back.Remove(this, &PreviewLevelScene::OnBack);
-    context.events.PauseChanged.Remove(this, &PreviewLevelScene::OnPauseChanged);
-    context.events.FocusChanged.Remove(this, &PreviewLevelScene::OnFocusChanged);
+    context.keys.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
+    context.keys.Back.Remove(this, &PreviewLevelScene::OnBack);
+    context.eventsBroadcaster.ApplicationPauseChanged.Remove(this,
+                                                             &PreviewLevelScene::OnPauseChanged);
+    context.eventsBroadcaster.ApplicationFocusChanged.Remove(this,
+                                                             &PreviewLevelScene::OnFocusChanged);
     if (_level) {
         UnsubscribeLevel();
         _level->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
@@ -327,22 +332,16 @@ void PreviewLevelScene::Teardown() {
 }
 
 void RegisterPreviewLevelScene(SceneRegistry& registry) {
-    // The parsed options live as long as the registry's entry.
-    auto options = std::make_shared<PreviewLevelOptions>();
+    // The parsed option lives as long as the registry's entry.
+    auto showFrames = std::make_shared<bool>(false);
     registry.Add({"preview-level",
-                  [options](CLI::App& cli) {
-                      cli.add_option("--preview-level", options->levelNumber,
-                                     "Play level N (as numbered in the game, from 1) on its own")
-                          ->type_name("N")
-                          ->check(CLI::Range(1, 1000000));
-                      cli.add_flag("--show-frames", options->showFrames,
+                  [showFrames](CLI::App& cli) {
+                      cli.add_flag("--show-frames", *showFrames,
                                    "With --preview-level: outline every difference's frame");
                   },
-                  [options] { return options->levelNumber > 0; },
-                  [options] {
-                      PreviewLevelOptions chosen = *options;
-                      if (chosen.levelNumber <= 0) chosen.levelNumber = 1;  // --scene preview-level
-                      return std::make_unique<PreviewLevelScene>(chosen);
+                  [](const Core::Scenes::LaunchOptions& launch) { return launch.previewLevel > 0; },
+                  [showFrames] {
+                      return std::make_unique<PreviewLevelScene>(PreviewLevelOptions{0, *showFrames});
                   }});
 }
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/IScene.h"
+#include "shell/scenes/IScene.h"
 #include "engine/core/CancellationToken.h"
 #include "engine/core/MemoryKeyValueStore.h"
 #include "engine/core/Task.h"
@@ -56,11 +56,11 @@ class PreviewHud;
 class SceneRegistry;
 
 struct PreviewLevelOptions {
-    int levelNumber = 0;  // 1-based; 0: not asked for
+    int levelNumber = 0;  // 1-based; 0: the launch options' level (the first one when none)
     bool showFrames = false;
 };
 
-class PreviewLevelScene final : public IScene {
+class PreviewLevelScene final : public Core::Scenes::IScene {
 public:
     // How far apart two fingers must spread, in reference units, to zoom from 1 to 2. The
     // picture's own default sensitivity is per screen pixel and too small to feel on a phone.
@@ -75,7 +75,7 @@ public:
     explicit PreviewLevelScene(PreviewLevelOptions options);
     ~PreviewLevelScene() override;
 
-    void Build(AppContext& context) override;
+    void Build(Core::Scenes::SceneContext& context) override;
     void Update(float deltaTime) override;
     void Teardown() override;
 
@@ -103,7 +103,7 @@ private:
     void OnFocusChanged(bool focused);
 
     PreviewLevelOptions _options;
-    AppContext* _context = nullptr;
+    Core::Scenes::SceneContext* _context = nullptr;
 
     std::unique_ptr<Engine::UI::TweenRunner> _tweens;
     std::unique_ptr<Engine::UI::ScopedTweenRunner> _tweenScope;

@@ -39,7 +39,12 @@ void GameFrame(benchmark::State& state) {
     world.frames.driver.AdvanceSeconds(2.0);
 
     FakeWindowsController windows;
-    GameScripts::Game game{windows, sdk, relay, world.services};
+    auto made = GameScripts::Game::Create(windows, sdk, relay, world.services);
+    if (!made) {
+        state.SkipWithError(made.ErrorMessage().c_str());
+        return;
+    }
+    GameScripts::Game& game = **made;
     game.LiveController().HitHealth();  // lives recovering: the lives tick does real work
     game.CreateNewLevel();
     game.StartLevel();

@@ -19,9 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/AppEvents.h"
-#include "app/AppOptions.h"
 #include "app/scenes/PreviewLevelScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -40,6 +37,8 @@
 #include "engine/ui/PointerInput.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/scenes/SceneContext.h"
 
 namespace {
 
@@ -68,9 +67,11 @@ struct Harness {
     ScopedScheduler schedulerScope{scheduler};
     FrameLoop loop{scheduler};
     UI::Canvas canvas;
-    App::AppOptions options;
-    App::AppEvents events;
-    std::unique_ptr<App::AppContext> context;
+    Event<> quitting;
+    Core::MonoEventsBroadcaster relay{quitting};
+    Core::Scenes::KeyEvents keys;
+    Core::Scenes::LaunchOptions launch;
+    std::unique_ptr<Core::Scenes::SceneContext> context;
     std::unique_ptr<App::PreviewLevelScene> scene;
     std::vector<PointerInput> pending;
     bool pinching = false;  // both fingers are down on the top picture
@@ -106,8 +107,10 @@ struct Harness {
         music = audio->CreateMusicSource();
         haptics = std::make_unique<Sdl::SdlHaptics>(Sdl::SdlHaptics::Mode::RecordOnly, clock);
         resources = std::make_unique<Resources>(assets);
-        options.headless = true;
-        options.fixedDt = FrameSeconds;
+        launch.headless = true;
+        launch.previewLevel = 1;
+        relay.Awake();
+        relay.AttachTo(loop);
 
         loop.Input.Add([this](float) {
             for (const PointerInput& input : pending) canvas.Events().Process(input);
@@ -121,9 +124,10 @@ struct Harness {
         });
         canvas.Attach(loop);
         canvas.SetScreenSize(1080, 1920);
-        context.reset(new App::AppContext{
+        context.reset(new Core::Scenes::SceneContext{
             canvas, *resources, store, clock, scheduler, loop, *effects, *music, *haptics, random,
-            options, events, [this](const Picture& p) { renderer->Prefetch(p); }, [] {}, [] {}});
+            relay, keys, launch, [this](const Picture& p) { renderer->Prefetch(p); },
+            [](std::string_view) {}, [] {}});
         scene = std::make_unique<App::PreviewLevelScene>(App::PreviewLevelOptions{1, false});
         scene->Build(*context);
         // The config store's load delay, then a few frames to lay out and decode.

@@ -37,7 +37,8 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
     Configs::TimerParameters timer = FallbackTimerParameters;
     if (std::optional<Configs::TimerParameters> configured = _configurations.TimerParameters()) {
         timer = *configured;
-    } else {
+    } else if (!_timerFallbackLogged) {
+        _timerFallbackLogged = true;
         Engine::Log::Error(
             "RemoteConfig: \"timer_parameters\" is missing or not an object with "
             "\"level_time_length\" and \"time_penalty\"; using {} s and a {} s penalty",

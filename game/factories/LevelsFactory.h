@@ -32,6 +32,7 @@ private:
     const Configs::Configurations& _configurations;
     std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
     const GameServices& _services;
+    mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
 };
 
 }  // namespace GameScripts::Factories

@@ -31,13 +31,13 @@ Parsed Parse(std::vector<std::string> args) {
 TEST(AppOptionsTest, DefaultsAreAWindowedRunOfTheUsualScene) {
     const Parsed p = Parse({});
     EXPECT_EQ(p.error, "");
-    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.launch.headless);
     EXPECT_EQ(p.options.windowWidth, 540);
     EXPECT_EQ(p.options.windowHeight, 960);
     EXPECT_FALSE(p.options.fixedDt);
     EXPECT_FALSE(p.options.seed);
-    EXPECT_FALSE(p.options.logModules);
-    EXPECT_TRUE(p.options.dataDir.empty());
+    EXPECT_FALSE(p.options.launch.logModules);
+    EXPECT_TRUE(p.options.launch.dataDir.empty());
 }
 
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
@@ -45,14 +45,14 @@ TEST(AppOptionsTest, EveryOptionReachesItsField) {
                             "42", "--window", "720x1280", "--fullscreen", "--log-modules", "0x1f",
                             "--scene", "empty"});
     ASSERT_EQ(p.error, "");
-    EXPECT_TRUE(p.options.headless);
-    EXPECT_EQ(p.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(p.options.launch.headless);
+    EXPECT_EQ(p.options.launch.dataDir, "/tmp/x");
     EXPECT_DOUBLE_EQ(*p.options.fixedDt, 0.02);
     EXPECT_EQ(*p.options.seed, 42u);
     EXPECT_EQ(p.options.windowWidth, 720);
     EXPECT_EQ(p.options.windowHeight, 1280);
     EXPECT_TRUE(p.options.fullscreen);
-    EXPECT_EQ(*p.options.logModules, 0x1fu);
+    EXPECT_EQ(*p.options.launch.logModules, 0x1fu);
     EXPECT_EQ(p.options.scene, "empty");
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AppContext.h"
+#include "shell/scenes/SceneContext.h"
 #include "app/Application.h"
 
 namespace App {
@@ -26,9 +26,9 @@ Probe g_probe;
 
 // Builds a node, counts frames; reloads itself after three frames the first time and quits
 // after three frames the second time.
-class ProbeScene final : public IScene {
+class ProbeScene final : public Core::Scenes::IScene {
 public:
-    void Build(AppContext& context) override {
+    void Build(Core::Scenes::SceneContext& context) override {
         _context = &context;
         ++g_probe.builds;
         g_probe.stores.push_back(&context.store);
@@ -36,14 +36,14 @@ public:
         g_probe.storedAtBuild.push_back(context.store.GetInt("probe_builds", 0));
         context.store.SetInt("probe_builds", g_probe.builds);
         context.canvas.Root().AddChild("ProbeNode");
-        _quitToken = context.events.ApplicationQuitting.Add([] { ++g_probe.quits; });
-        _backToken = context.events.Back.Add([] { ++g_probe.backs; });
+        _quitToken = context.eventsBroadcaster.ApplicationQuit.Add([] { ++g_probe.quits; });
+        _backToken = context.keys.Back.Add([] { ++g_probe.backs; });
     }
     void Update(float) override {
         ++g_probe.frames;
         if (++_frames == 3) {
             if (g_probe.builds == 1) {
-                _context->requestReload();
+                _context->requestReload("");
             } else {
                 _context->requestQuit();
             }
@@ -51,12 +51,12 @@ public:
     }
     void Teardown() override {
         ++g_probe.teardowns;
-        _context->events.ApplicationQuitting.Remove(_quitToken);
-        _context->events.Back.Remove(_backToken);
+        _context->eventsBroadcaster.ApplicationQuit.Remove(_quitToken);
+        _context->keys.Back.Remove(_backToken);
     }
 
 private:
-    AppContext* _context = nullptr;
+    Core::Scenes::SceneContext* _context = nullptr;
     int _frames = 0;
     Engine::Event<>::Token _quitToken = 0, _backToken = 0;
 };
@@ -71,10 +71,10 @@ protected:
                std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "assets");
-        options.headless = true;
+        options.launch.headless = true;
         options.fixedDt = 0.02;
         options.seed = 7;
-        options.dataDir = dir / "data";
+        options.launch.dataDir = dir / "data";
         options.assetsDir = dir / "assets";
         registry.Add({"probe", {}, {}, [] { return std::make_unique<ProbeScene>(); }});
     }
@@ -108,15 +108,15 @@ TEST_F(ApplicationTest, ScriptKeysReachTheSceneAndTheScriptEndsAHeadlessRun) {
     // A scene that never quits by itself: the script's end stops the run.
     registry = {};
     registry.Add({"probe", {}, {}, [] {
-                      struct Idle final : IScene {
-                          AppContext* context = nullptr;
+                      struct Idle final : Core::Scenes::IScene {
+                          Core::Scenes::SceneContext* context = nullptr;
                           Engine::Event<>::Token token = 0;
-                          void Build(AppContext& c) override {
+                          void Build(Core::Scenes::SceneContext& c) override {
                               context = &c;
-                              token = c.events.Back.Add([] { ++g_probe.backs; });
+                              token = c.keys.Back.Add([] { ++g_probe.backs; });
                           }
                           void Update(float) override { ++g_probe.frames; }
-                          void Teardown() override { context->events.Back.Remove(token); }
+                          void Teardown() override { context->keys.Back.Remove(token); }
                       };
                       return std::make_unique<Idle>();
                   }});

@@ -30,7 +30,9 @@ protected:
     }
 
     Game& Open() {
-        game = std::make_unique<Game>(windows, sdk, relay, world.services);
+        auto made = Game::Create(windows, sdk, relay, world.services);
+        EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
+        game = std::move(made).Value();
         return *game;
     }
     // Runs one frame of `dt` seconds.
@@ -196,7 +198,9 @@ TEST_F(GameTest, ASkipMovesOnAndStartsTheNextLevelWithoutAResultOrALostLife) {
 
 TEST_F(GameTest, OnlyTheCurrentLevelReactsToTheBoard) {
     Game& session = Open();
-    Level& lost = Play();
+    Play();
+    const std::shared_ptr<Level> held = session.Level();  // as a screen keeps it
+    Level& lost = *held;
     Tick(90.0f);
     Tick(0.1f);
     ASSERT_EQ(lost.State(), State::Lost);
@@ -231,15 +235,38 @@ TEST_F(GameTest, LivesComeBackOverHoursOfPlayAndOfBeingAway) {
     EXPECT_EQ(session.LiveController().Lives(), 5);
 }
 
-TEST_F(GameTest, AnUnusableCatalogueStopsTheSessionWithAMessageNamingIt) {
+TEST_F(GameTest, AnUnusableCatalogueIsAnErrorNamingItAndNoSession) {
     world.assets.Write("LevelsConfig.json", R"([{"id": "../../x", "frames": [[1,2,3,4]]}])");
-    try {
-        Open();
-        FAIL() << "expected a catalogue error";
-    } catch (const GameScripts::CatalogueError& error) {
-        EXPECT_NE(std::string(error.what()).find("LevelsConfig"), std::string::npos)
-            << error.what();
-    }
+    auto made = Game::Create(windows, sdk, relay, world.services);
+    ASSERT_FALSE(made.Ok());
+    EXPECT_NE(made.ErrorMessage().find("LevelsConfig"), std::string::npos) << made.ErrorMessage();
+    // Nothing was subscribed to the relay: a frame after the failure is safe.
+    Tick();
+}
+
+TEST_F(GameTest, ALevelHeldAcrossTwoQuickSkipsStaysUsableAndDetached) {
+    Game& session = Open();
+    Play();
+    const std::shared_ptr<Level> held = session.Level();
+    const std::string heldId = held->LevelId();
+    int wins = 0;
+    session.LevelWin.Add([&wins](Level&) { ++wins; });
+    session.SkipLevel();
+    session.SkipLevel();
+    ASSERT_NE(session.Level(), held);
+    EXPECT_EQ(session.Level()->LevelNumber(), 3);
+    // The screen's old level is whole: its data reads back, it can be ticked, and nothing it
+    // does reaches the session or the board any more.
+    EXPECT_EQ(held->LevelId(), heldId);
+    EXPECT_EQ(held->State(), State::Started);
+    EXPECT_EQ(held->View(), nullptr);
+    const float before = held->Timer();
+    Tick();
+    EXPECT_FLOAT_EQ(held->Timer(), before) << "a replaced level is not ticked by the session";
+    held->ShowSolution();
+    EXPECT_EQ(held->State(), State::Won);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), 2);
 }
 
 }  // namespace

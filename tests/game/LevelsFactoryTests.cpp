@@ -64,12 +64,17 @@ TEST_F(LevelsFactoryTest, EachLevelGetsItsOwnPicturePairWithSizesFromTheHeaders)
     EXPECT_TRUE(log.Contains("Images/2_bottom"));
 }
 
-TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithAnError) {
+TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithOneError) {
     Load(R"({"local_levels_config": "LevelsConfig"})", LevelList(1));
     Engine::Log::Capture log;
     auto level = factory->Create(0);
     EXPECT_EQ(level->TimerParameters(), LevelsFactory::FallbackTimerParameters);
     EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "timer_parameters"));
+    // Every later level falls back too, without saying it again.
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(factory->Create(i)->TimerParameters(), LevelsFactory::FallbackTimerParameters);
+    }
+    EXPECT_EQ(log.Count("timer_parameters"), 1u);
 }
 
 TEST_F(LevelsFactoryTest, AnEmptyCatalogueRefusesToCreateInsteadOfDividingByZero) {

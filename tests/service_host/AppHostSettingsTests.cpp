@@ -122,5 +122,31 @@ TEST(AppHostSettingsTest, TheShippedAssetsLoad) {
     EXPECT_FALSE(settings->Initializers().empty());
 }
 
+TEST(AppHostSettingsTest, AMaskOverrideReplacesTheAssetsMaskAndKeepsItsInitializers) {
+    Engine::Log::Capture log;
+    Testing::UseTextResources(
+        {{"AppHostSettings",
+          R"({"initializers": ["Initializers/DelayInitializer"], "debugLoggingMask": 2})"},
+         {"Initializers/DelayInitializer", R"({"type": "DelayInitializer", "delay": 0})"}});
+    ASSERT_NE(AppHostSettings::Instance(), nullptr);
+    const std::size_t initializers = AppHostSettings::Instance()->Initializers().size();
+    EXPECT_EQ(AppHostSettings::Instance()->DebugLoggingMask(), 2);
+
+    AppHostSettings::OverrideDebugLoggingMask(0xff);
+    ASSERT_NE(AppHostSettings::Instance(), nullptr);
+    EXPECT_EQ(AppHostSettings::Instance()->DebugLoggingMask(), 0xff);
+    EXPECT_EQ(AppHostSettings::Instance()->Initializers().size(), initializers);
+
+    // A missing asset still gets the tester's mask, with no initializer.
+    Testing::UseTextResources({});
+    ASSERT_NE(AppHostSettings::Instance(), nullptr);
+    EXPECT_EQ(AppHostSettings::Instance()->DebugLoggingMask(), 0xff);
+    EXPECT_TRUE(AppHostSettings::Instance()->Initializers().empty());
+
+    AppHostSettings::OverrideDebugLoggingMask(std::nullopt);
+    Testing::UseMask(2);
+    EXPECT_EQ(AppHostSettings::Instance()->DebugLoggingMask(), 2);
+}
+
 }  // namespace
 }  // namespace Quorvel::Foundation

@@ -9,24 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/AppEvents.h"
-#include "app/AppOptions.h"
 #include "app/scenes/PreviewHud.h"
 #include "app/scenes/PreviewLevelScene.h"
-#include "engine/core/Clock.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/IAudioSource.h"
 #include "engine/core/IHaptics.h"
-#include "engine/core/MemoryKeyValueStore.h"
-#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Scheduler.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
+#include "tests/shell/SceneTestContext.h"
 
 namespace App {
 namespace {
@@ -68,52 +60,30 @@ protected:
             GTEST_SKIP() << "no level list in " << assets << " (build the assets first)";
         }
         resources = std::make_unique<Engine::Resources>(assets);
-        loop.Update.Add([this](float dt) { scene->Update(dt); });
-        canvas.Attach(loop);
-        context.reset(new AppContext{canvas, *resources, playerSave, clock, scheduler, loop,
-                                     effects, music, haptics, random, options, events,
-                                     [](const Engine::Picture&) {}, [] {}, [] {}});
-        scene = std::make_unique<PreviewLevelScene>(PreviewLevelOptions{1, false});
-        scene->Build(*context);
+        world = std::make_unique<Core::Scenes::Testing::SceneTestContext>(*resources, effects,
+                                                                           music, haptics);
+        world->launch.previewLevel = 1;
+        scene = &world->Run(std::make_unique<PreviewLevelScene>(PreviewLevelOptions{}));
     }
 
-    void TearDown() override {
-        if (scene) scene->Teardown();
-        canvas.Detach();
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock.AdvanceSeconds(Dt);
-            loop.RunFrame(Dt);
-        }
-    }
+    void Frames(int count) { world->Frames(count, Dt); }
     void UntilBoard() {
         for (int i = 0; i < 200 && !scene->BoardShown(); ++i) Frames(1);
         ASSERT_NE(scene->Board(), nullptr);
         Frames(1);  // the board lays out
     }
     std::string Label(const char* path) {
-        const Engine::UI::Node* node = canvas.Root().Find(path);
+        const Engine::UI::Node* node = world->canvas.Root().Find(path);
         return node ? node->GetComponent<Engine::UI::Text>()->GetText()
                     : "<no " + std::string(path) + ">";
     }
-    void Key(std::string_view name) { events.KeyPressed.Raise(name); }
+    void Key(std::string_view name) { world->keys.KeyPressed.Raise(name); }
 
-    Engine::ManualClock clock{std::chrono::system_clock::now()};
-    Engine::Scheduler scheduler{clock};
-    Engine::ScopedScheduler schedulerScope{scheduler};
-    Engine::FrameLoop loop{scheduler};
-    Engine::UI::Canvas canvas;
     std::unique_ptr<Engine::Resources> resources;
-    Engine::MemoryKeyValueStore playerSave;
     RecordingSource effects, music;
     RecordingHaptics haptics;
-    Engine::Random random{3};
-    AppOptions options;
-    AppEvents events;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<PreviewLevelScene> scene;
+    std::unique_ptr<Core::Scenes::Testing::SceneTestContext> world;
+    PreviewLevelScene* scene = nullptr;
 };
 
 TEST_F(PreviewSceneTest, TheBoardAppearsOnlyOnceTheConfigStoreHasLoaded) {
@@ -168,17 +138,17 @@ TEST_F(PreviewSceneTest, TheCountdownShowsMinutesAndSecondsAndWarnsOnceAtTenSeco
 }
 
 TEST_F(PreviewSceneTest, PlayingTheLevelLeavesThePlayersSaveAlone) {
-    playerSave.SetInt("Hints", 7);
+    world->store.SetInt("Hints", 7);
     UntilBoard();
     Key("H");
     Frames(40);
     scene->CurrentLevel()->ShowSolution();
     Frames(40);
     EXPECT_EQ(scene->CurrentLevel()->State(), Level::LevelState::Won);
-    EXPECT_EQ(playerSave.GetInt("Hints", 0), 7);
-    EXPECT_FALSE(playerSave.HasKey("Level"));
-    EXPECT_FALSE(playerSave.HasKey("Current_Level"));
-    EXPECT_FALSE(playerSave.HasKey("SoundsEnableed"));
+    EXPECT_EQ(world->store.GetInt("Hints", 0), 7);
+    EXPECT_FALSE(world->store.HasKey("Level"));
+    EXPECT_FALSE(world->store.HasKey("Current_Level"));
+    EXPECT_FALSE(world->store.HasKey("SoundsEnableed"));
 }
 
 TEST(PreviewHudText, TimerTruncatesToWholeSeconds) {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
-#include "app/AppEvents.h"
-#include "app/AppOptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/IAudioSource.h"
@@ -13,12 +12,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Canvas.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/scenes/KeyEvents.h"
+#include "shell/scenes/LaunchOptions.h"
 
-namespace App {
+namespace Core::Scenes {
 
-// Everything a scene may use, owned by the app for the whole process (they outlive every
-// scene and survive a scene reload). Handed to IScene::Build.
-struct AppContext {
+// Everything a scene may use. The app owns all of it for the whole process: it outlives every
+// scene and survives a scene reload. Handed to IScene::Build.
+struct SceneContext {
     Engine::UI::Canvas& canvas;  // the scene builds its nodes under canvas.Root()
     Engine::Resources& resources;
     Engine::IKeyValueStore& store;  // the player's save
@@ -29,14 +31,17 @@ struct AppContext {
     Engine::IAudioSource& music;
     Engine::IHaptics& haptics;
     Engine::Random& random;
-    const AppOptions& options;
-    AppEvents& events;
+    // The one relay of the frame, pause, focus and quit callbacks, for the game's objects.
+    Core::MonoEventsBroadcaster& eventsBroadcaster;
+    KeyEvents& keys;
+    const LaunchOptions& launch;
     // Decodes a picture on the worker thread now, so that its first draw does not wait.
     std::function<void(const Engine::Picture&)> prefetchPicture;
-    // Tears the scene down and builds it again at the end of this frame.
-    std::function<void()> requestReload;
+    // Tears the scene down at the end of this frame and builds the named scene ("Lobby"); an
+    // empty name builds the same scene again. An unknown name is logged and changes nothing.
+    std::function<void(std::string_view sceneName)> requestReload;
     // Ends the run at the end of this frame.
     std::function<void()> requestQuit;
 };
 
-}  // namespace App
+}  // namespace Core::Scenes
