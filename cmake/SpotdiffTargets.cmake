@@ -22,6 +22,12 @@ function(spotdiff_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# Every test's temporary files go to a folder of this build, so two builds' test runs on one
+# machine (two checkouts, CI beside a developer) never meet in /tmp.
+set(SPOTDIFF_TEST_TMPDIR ${PROJECT_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${SPOTDIFF_TEST_TMPDIR})
+set(SPOTDIFF_TEST_ENVIRONMENT "TMPDIR=${SPOTDIFF_TEST_TMPDIR};TEST_TMPDIR=${SPOTDIFF_TEST_TMPDIR}/")
+
 # spotdiff_add_test(name SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest binary whose cases
 # CTest runs one by one (each in its own process, so process-wide state starts fresh).
 function(spotdiff_add_test name)
@@ -29,7 +35,8 @@ function(spotdiff_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   spotdiff_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${SPOTDIFF_TEST_ENVIRONMENT}")
 endfunction()
 
 # spotdiff_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark binary, run by `make bench`.
