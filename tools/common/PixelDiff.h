@@ -8,9 +8,10 @@
 
 namespace Tools {
 
-// Where two pictures of the same size differ visibly. A pixel counts as changed when one of its
-// channels differs by more than the threshold (0..255), so the faint noise of antialiased edges
-// that land a little differently does not count as a difference a player could see.
+// Where two pictures of the same size differ visibly. A pixel counts as changed when its RGB
+// distance (the length of the channel differences, each 0..255, alpha counted as a fourth
+// channel) is over the threshold, so the faint noise of antialiased edges that land a little
+// differently does not count as a difference a player could see.
 class PixelDiff {
 public:
     // Both canvases must have the same size.
@@ -19,17 +20,29 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Changed(int x, int y) const { return _changed[Index(x, y)] != 0; }
+    // The RGB distance of the pixel, clamped to 0..255.
+    int Distance(int x, int y) const { return _distance[Index(x, y)]; }
 
     // Changed pixels inside the rectangle (clipped to the picture).
     int CountIn(const Rect& r) const;
     // The bounding box of the changed pixels inside the rectangle; empty when none changed.
     Rect BoundsIn(const Rect& r) const;
 
-    // Clusters of change outside every one of the given frames. The picture is cut into square
-    // blocks; a block counts when at least minPerBlock of its pixels outside the frames changed,
-    // and neighbouring blocks are merged into one rectangle per cluster.
-    std::vector<Rect> ChangesOutside(const std::vector<Rect>& frames, int block,
-                                     int minPerBlock) const;
+    // Changed pixels inside the rectangle that keep every pixel of the square of side
+    // 2 * radius + 1 around them changed: what is left of the change after an erosion by
+    // `radius`. Thin slivers along an outline leave nothing; a solid patch leaves most of itself.
+    int CoreIn(const Rect& r, int radius) const;
+    // The mean distance of the changed pixels inside the rectangle; 0 when none changed.
+    double MeanDistanceIn(const Rect& r) const;
+
+    // One cluster of changed pixels: its exact bounds and how many pixels it holds.
+    struct Cluster {
+        Rect bounds;
+        int pixels = 0;
+    };
+    // Every changed pixel outside all of the given frames, grouped into clusters of pixels that
+    // lie within `link` pixels of each other.
+    std::vector<Cluster> StrayChanges(const std::vector<Rect>& frames, int link = 8) const;
 
 private:
     std::size_t Index(int x, int y) const {
@@ -44,6 +57,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<std::uint8_t> _changed;
+    std::vector<std::uint8_t> _distance;
     // Summed-area table of _changed, (width + 1) x (height + 1), for constant-time counts.
     std::vector<std::int32_t> _sums;
 };

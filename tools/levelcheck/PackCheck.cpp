@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "tools/common/Canvas.h"
-#include "tools/common/PixelDiff.h"
 
 namespace Tools::Levelcheck {
 namespace {
@@ -18,8 +17,7 @@ constexpr long kAspectWidth = 1928;
 constexpr long kAspectHeight = 1066;
 
 std::string Describe(const Rect& r) {
-    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-           ", " + std::to_string(r.h) + "]";
+    return DescribeRect(r);
 }
 
 bool IsValidId(const std::string& id) {
@@ -46,6 +44,8 @@ class LevelChecker {
 public:
     LevelChecker(const LevelEntry& entry, const std::string& imagesDir, const CheckOptions& options)
         : _entry(entry), _imagesDir(imagesDir), _options(options) {}
+
+    std::optional<LevelScore> Score() const { return _score; }
 
     std::vector<Fault> Run() {
         if (!_entry.hasId) {
@@ -141,27 +141,32 @@ private:
             }
         }
 
-        PixelDiff diff = PixelDiff::Compare(*top, *bottom, _options.threshold);
-        for (const Rect& frame : frames) {
-            if (diff.CountIn(frame) < _options.minChangedInFrame) {
-                Add(FaultKind::NoDifferenceInFrame,
-                    "frame " + Describe(frame) + " holds no visible difference (" +
-                        std::to_string(diff.CountIn(frame)) + " changed pixels)");
+        Judgement judgement = JudgeLevel(*top, *bottom, frames, _options.judge);
+        for (const PictureFault& f : judgement.faults) {
+            switch (f.kind) {
+                case PictureFaultKind::NoDifference:
+                    Add(FaultKind::NoDifferenceInFrame, f.message);
+                    break;
+                case PictureFaultKind::FaintDifference:
+                    Add(FaultKind::FaintDifference, f.message);
+                    break;
+                case PictureFaultKind::ChangeOutside:
+                    // With a frame that does not parse, stray changes cannot be told from its
+                    // difference.
+                    if (frames.size() == _entry.frames.size()) {
+                        Add(FaultKind::DifferenceOutsideFrames, f.message);
+                    }
+                    break;
             }
         }
-        // With a frame that does not parse, stray changes cannot be told from its difference.
-        if (frames.size() != _entry.frames.size()) return;
-        for (const Rect& stray :
-             diff.ChangesOutside(frames, _options.block, _options.minChangedPerBlock)) {
-            Add(FaultKind::DifferenceOutsideFrames,
-                "visible difference at " + Describe(stray) + " lies outside every frame");
-        }
+        _score = LevelScore{_entry.label, judgement.difficulty, judgement.differences};
     }
 
     const LevelEntry& _entry;
     const std::string& _imagesDir;
     const CheckOptions& _options;
     std::vector<Fault> _faults;
+    std::optional<LevelScore> _score;
 };
 
 }  // namespace
@@ -194,6 +199,8 @@ const char* ToString(FaultKind kind) {
             return "frames overlap";
         case FaultKind::NoDifferenceInFrame:
             return "no difference in frame";
+        case FaultKind::FaintDifference:
+            return "faint difference";
         case FaultKind::DifferenceOutsideFrames:
             return "difference outside frames";
     }
@@ -211,16 +218,31 @@ std::vector<Rect> ValidFrames(const LevelEntry& entry) {
 
 std::vector<Fault> CheckPack(const std::string& listPath, const std::string& imagesDir,
                              const CheckOptions& options) {
+    return ReviewPack(listPath, imagesDir, options).faults;
+}
+
+PackReport ReviewPack(const std::string& listPath, const std::string& imagesDir,
+                      const CheckOptions& options) {
+    PackReport report;
     Engine::Result<std::vector<LevelEntry>> list = ReadLevelList(listPath);
-    if (!list) return {{"", FaultKind::UnreadableList, list.ErrorMessage()}};
-    if (list->empty()) return {{"", FaultKind::UnreadableList, listPath + ": the list is empty"}};
+    if (!list) {
+        report.faults = {{"", FaultKind::UnreadableList, list.ErrorMessage()}};
+        return report;
+    }
+    if (list->empty()) {
+        report.faults = {{"", FaultKind::UnreadableList, listPath + ": the list is empty"}};
+        return report;
+    }
 
     // Levels are independent: check them on a few workers, then report in list order.
     std::vector<std::vector<Fault>> perLevel(list->size());
+    std::vector<std::optional<LevelScore>> scores(list->size());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i = next++; i < list->size(); i = next++) {
-            perLevel[i] = LevelChecker((*list)[i], imagesDir, options).Run();
+            LevelChecker checker((*list)[i], imagesDir, options);
+            perLevel[i] = checker.Run();
+            scores[i] = checker.Score();
         }
     };
     unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -228,7 +250,7 @@ std::vector<Fault> CheckPack(const std::string& listPath, const std::string& ima
     for (unsigned i = 0; i < workers; ++i) pool.emplace_back(worker);
     pool.clear();
 
-    std::vector<Fault> faults;
+    std::vector<Fault>& faults = report.faults;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const LevelEntry& entry = (*list)[i];
@@ -237,8 +259,9 @@ std::vector<Fault> CheckPack(const std::string& listPath, const std::string& ima
                               "id \"" + entry.id + "\" is used by an earlier level"});
         }
         faults.insert(faults.end(), perLevel[i].begin(), perLevel[i].end());
+        if (scores[i]) report.scores.push_back(std::move(*scores[i]));
     }
-    return faults;
+    return report;
 }
 
 }  // namespace Tools::Levelcheck

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/LevelJudge.h"
 #include "tools/common/Rect.h"
 #include "tools/levelcheck/LevelList.h"
 
@@ -23,6 +24,7 @@ enum class FaultKind {
     FrameTooSmall,           // a frame narrower or lower than 120 pixels
     FramesOverlap,           // two frames of one level sharing pixels
     NoDifferenceInFrame,     // top and bottom look the same inside a frame
+    FaintDifference,         // the change inside a frame is only thin slivers, no solid core
     DifferenceOutsideFrames  // top and bottom differ visibly where no frame is
 };
 
@@ -37,10 +39,19 @@ struct Fault {
 struct CheckOptions {
     static constexpr int kFramesPerLevel = 5;
     static constexpr int kMinFrameSide = 120;
-    int threshold = 40;           // channel difference (0..255) a player can see
-    int minChangedInFrame = 150;  // changed pixels a frame needs to hold a real difference
-    int block = 8;                // side of the blocks searched for stray changes
-    int minChangedPerBlock = 12;  // changed pixels that make a block a stray difference
+    JudgeRules judge;  // how the pictures are compared; the generator uses the same rules
+};
+
+// What the checker measured of one level whose pictures could be compared.
+struct LevelScore {
+    std::string level;
+    double difficulty = 0;  // 0..100
+    std::vector<DifferenceMeasure> differences;
+};
+
+struct PackReport {
+    std::vector<Fault> faults;       // in list order; empty when the pack is clean
+    std::vector<LevelScore> scores;  // in list order, for the levels that could be measured
 };
 
 // A level's frames that are well-formed, for drawing and pixel checks.
@@ -50,5 +61,8 @@ std::vector<Rect> ValidFrames(const LevelEntry& entry);
 // found, in list order. An empty result means the pack is clean.
 std::vector<Fault> CheckPack(const std::string& listPath, const std::string& imagesDir,
                              const CheckOptions& options = {});
+// The same, with the difficulty measured of every level.
+PackReport ReviewPack(const std::string& listPath, const std::string& imagesDir,
+                      const CheckOptions& options = {});
 
 }  // namespace Tools::Levelcheck

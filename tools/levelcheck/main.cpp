@@ -28,7 +28,13 @@ int main(int argc, char** argv) {
         imagesDir = (std::filesystem::path(listPath).parent_path() / "Images").string();
     }
 
-    std::vector<Fault> faults = CheckPack(listPath, imagesDir);
+    PackReport report = ReviewPack(listPath, imagesDir);
+    const std::vector<Fault>& faults = report.faults;
+    for (const LevelScore& score : report.scores) {
+        std::printf("level %-4s difficulty %5.1f  cores", score.level.c_str(), score.difficulty);
+        for (const auto& d : score.differences) std::printf(" %d", d.core);
+        std::printf("\n");
+    }
     std::set<std::string> faulty;
     for (const Fault& f : faults) {
         if (f.level.empty()) {

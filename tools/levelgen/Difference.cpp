@@ -31,8 +31,8 @@ const char* ChangeName(Change change) {
 Rect FrameAround(const Rect& changed, int pictureWidth, int pictureHeight) {
     const Rect safe{FrameRules::kEdge, FrameRules::kEdge, pictureWidth - 2 * FrameRules::kEdge,
                     pictureHeight - 2 * FrameRules::kEdge};
-    if (changed.Empty() || !safe.Contains(changed.Inflated(2))) return {};
     Rect frame = changed.Inflated(FrameRules::kMargin);
+    if (changed.Empty() || !safe.Contains(frame)) return {};
     if (frame.w < FrameRules::kMinSide) {
         frame.x -= (FrameRules::kMinSide - frame.w) / 2;
         frame.w = FrameRules::kMinSide;

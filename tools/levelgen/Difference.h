@@ -23,18 +23,18 @@ struct Difference {
 struct FrameRules {
     static constexpr int kCount = 5;
     static constexpr int kMinSide = 128;      // a little above the 120 a frame must have
-    static constexpr int kMaxSide = 560;      // larger frames make a find too easy
+    static constexpr int kMaxSide = 600;      // larger frames make a find too easy
     static constexpr int kEdge = 24;          // keep clear of the outer 20 pixels
-    static constexpr int kMargin = 14;        // around the changed pixels
+    static constexpr int kMargin = 16;        // around the whole changed object
     static constexpr int kGap = 10;           // between two frames
-    static constexpr int kThreshold = 48;     // channel change that counts as visible
     static constexpr int kMinChanged = 1400;  // visibly changed pixels a difference needs
     static constexpr int kMinExtent = 30;     // and its changed area must be this wide and high
 };
 
-// Turns the bounding box of a difference's changed pixels into its frame: a margin around it,
-// at least kMinSide on each side, moved inside the picture's safe area. Empty when the change
-// is too close to the edge or too large to make a fair frame.
+// Turns the bounds of what a difference changed (the whole object, in both pictures) into its
+// frame: kMargin around it, at least kMinSide on each side, inside the picture's safe area.
+// Empty when the object with its margin does not fit the safe area or is too large to make a
+// fair frame.
 Rect FrameAround(const Rect& changed, int pictureWidth, int pictureHeight);
 
 // True when the frame keeps kGap pixels away from every frame already chosen.

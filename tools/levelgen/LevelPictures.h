@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/common/Canvas.h"
+#include "tools/common/LevelJudge.h"
 #include "tools/levelgen/Difference.h"
 
 namespace Tools::Levelgen {
@@ -13,12 +14,13 @@ struct LevelPictures {
     Canvas top;
     Canvas bottom;
     std::vector<Difference> differences;
-    std::string title;  // what the level shows, for the progress line
+    std::string title;      // what the level shows, for the progress line
+    double difficulty = 0;  // the measured score, 0..100, as the checker prints it
 };
 
-// True when the pictures differ visibly inside every frame and nowhere else, judged the way the
-// pack checker judges a level.
-bool DifferencesAreClean(const Canvas& top, const Canvas& bottom,
-                         const std::vector<Difference>& differences);
+// The pack checker's judgement of the pictures with these differences' frames: clean when they
+// differ visibly inside every frame, with a solid core, and nowhere else.
+Judgement JudgeDifferences(const Canvas& top, const Canvas& bottom,
+                           const std::vector<Difference>& differences);
 
 }  // namespace Tools::Levelgen

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/common/Color.h"
+#include "tools/common/LevelJudge.h"
 #include "tools/common/PixelDiff.h"
 #include "tools/common/Rng.h"
 #include "tools/levelgen/PropPainter.h"
@@ -173,14 +174,17 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
                 side, side};
             if (!KeepsApart(patch.Inflated(FrameRules::kMargin), differences)) continue;
 
+            // The frame holds the whole edited patch, so a tap anywhere on it is right.
+            Rect frame = FrameAround(patch, kPictureWidth, kPictureHeight);
+            if (frame.Empty() || !KeepsApart(frame, differences)) continue;
             Canvas trial = bottom.Copy();
             PhotoEditor(trial, rng).Apply(change, patch, top);
-            PixelDiff diff = PixelDiff::Compare(bottom, trial, FrameRules::kThreshold);
-            if (diff.CountIn(patch) < FrameRules::kMinChanged) continue;
-            Rect changed = diff.BoundsIn(patch);
+            // Judged as the checker judges a level: visible, solid, and inside its frame.
+            Judgement judgement = JudgeLevel(bottom, trial, {frame}, JudgeRules{});
+            if (!judgement.Clean() || judgement.differences[0].changed < FrameRules::kMinChanged)
+                continue;
+            Rect changed = PixelDiff::Compare(bottom, trial, JudgeRules{}.threshold).BoundsIn(patch);
             if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent) continue;
-            Rect frame = FrameAround(changed, kPictureWidth, kPictureHeight);
-            if (frame.Empty() || !KeepsApart(frame, differences)) continue;
             bottom = std::move(trial);
             differences.push_back({change, "patch", frame});
             placed = true;
@@ -190,10 +194,13 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
                 "the picture offers no room for five separate differences");
         }
     }
-    if (!DifferencesAreClean(top, bottom, differences)) {
-        return Engine::Result<LevelPictures>::Failure("the edits could not be kept apart cleanly");
+    Judgement judgement = JudgeDifferences(top, bottom, differences);
+    if (!judgement.Clean()) {
+        return Engine::Result<LevelPictures>::Failure("the edits could not be kept apart cleanly: " +
+                                                      judgement.faults[0].message);
     }
-    return LevelPictures{std::move(top), std::move(bottom), std::move(differences), "picture"};
+    return LevelPictures{std::move(top), std::move(bottom), std::move(differences), "picture",
+                         judgement.difficulty};
 }
 
 }  // namespace Tools::Levelgen

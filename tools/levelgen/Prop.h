@@ -97,8 +97,7 @@ struct Prop {
 // What a painter of a kind supports, for choosing fair differences.
 struct PropTraits {
     const char* name;
-    bool asymmetric;  // mirroring it changes how it looks
-    bool hasDetail;   // toggling `detail` changes how it looks
+    bool hasDetail;  // toggling `detail` changes how it looks
 };
 
 const PropTraits& TraitsOf(PropKind kind);

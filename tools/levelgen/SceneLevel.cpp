@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
+#include "tools/common/LevelJudge.h"
 #include "tools/common/PixelDiff.h"
 #include "tools/common/Rng.h"
 #include "tools/levelgen/PropPainter.h"
@@ -27,6 +29,64 @@ Canvas RenderAll(const Scene& scene) {
     return canvas;
 }
 
+// Colours a recoloured object may take: what such an object plausibly comes in. Kinds not
+// listed are painted things (clothes, cars, toys) that may be any bright colour.
+const std::vector<unsigned>& PlausibleColours(PropKind kind) {
+    static const std::vector<unsigned> any(std::begin(kRecolours), std::end(kRecolours));
+    static const std::vector<unsigned> foliage{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0xe8902a, 0xd8b030,
+                                               0xc0443a};
+    static const std::vector<unsigned> greens{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0x3f8a6a, 0xa8c84a};
+    static const std::vector<unsigned> stone{0x9a9aa4, 0x8a6a50, 0xc8a070, 0x5a5a64, 0xd8d0c8};
+    static const std::vector<unsigned> coat{0x3a3f4a, 0x8a5a34, 0xc8783a, 0xf0ece0, 0x9a9aa0};
+    static const std::vector<unsigned> fox{0xe8742a, 0x9a9aa0, 0xf4f4f0, 0x8a4a2a};
+    static const std::vector<unsigned> warm{0xffd23a, 0xf28c28, 0xfff2c0, 0xe8502a};
+    static const std::vector<unsigned> straw{0xe8c98a, 0xc89a4a, 0xa8a050};
+    static const std::vector<unsigned> bread{0xd8a050, 0x8a5a34, 0xf0d49a};
+    static const std::vector<unsigned> apple{0xe8322b, 0x8bd63a, 0xf6c52a};
+    static const std::vector<unsigned> mushroom{0xe8322b, 0xf28c28, 0x8a5a34, 0xe8c98a,
+                                                0xf6c52a};
+    static const std::vector<unsigned> dark{0x2a2a34, 0x2f5a3a, 0x2a3a6a, 0x6a3a2a};
+    static const std::vector<unsigned> towers{0xc9b8a6, 0x9fb3c8, 0xd8c8b0, 0xa8a4b8, 0xc89a80,
+                                              0x6a7a8a, 0xe8e0d0};
+    switch (kind) {
+        case PropKind::Tree:
+        case PropKind::Bush:
+            return foliage;
+        case PropKind::Pine:
+        case PropKind::Palm:
+        case PropKind::Cactus:
+        case PropKind::Seaweed:
+        case PropKind::Turtle:
+            return greens;
+        case PropKind::Rock:
+        case PropKind::Pyramid:
+            return stone;
+        case PropKind::Cow:
+        case PropKind::Sheep:
+        case PropKind::Chicken:
+            return coat;
+        case PropKind::Fox:
+            return fox;
+        case PropKind::Sun:
+        case PropKind::Star:
+            return warm;
+        case PropKind::Haystack:
+            return straw;
+        case PropKind::Bread:
+            return bread;
+        case PropKind::Apple:
+            return apple;
+        case PropKind::Mushroom:
+            return mushroom;
+        case PropKind::LampPost:
+            return dark;
+        case PropKind::Tower:
+            return towers;
+        default:
+            return any;
+    }
+}
+
 // Makes the prop look different in the way the change asks; nothing when it cannot.
 std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
     const PropTraits& traits = TraitsOf(prop.kind);
@@ -37,8 +97,10 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
             p.visible = false;
             return p;
         case Change::Recoloured: {
+            // Clouds take the sky's light; recolouring one would look like a fault.
+            if (prop.kind == PropKind::Cloud) return std::nullopt;
             std::vector<Rgb> far;
-            for (unsigned c : kRecolours) {
+            for (unsigned c : PlausibleColours(prop.kind)) {
                 if (Rgb::Hex(c).Distance(prop.main) > 0.55) far.push_back(Rgb::Hex(c));
             }
             if (far.empty()) return std::nullopt;
@@ -46,7 +108,7 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
             return p;
         }
         case Change::Mirrored:
-            if (!traits.asymmetric) return std::nullopt;
+            // Offered for every shape: whether the mirror image differs visibly is measured.
             p.mirrored = !p.mirrored;
             return p;
         case Change::Moved: {
@@ -107,15 +169,28 @@ public:
     const std::vector<Difference>& Differences() const { return _differences; }
 
 private:
+    static constexpr int kMaxSky = 1;       // differences among the sky's objects
+    static constexpr int kMaxSameKind = 2;  // differences made to objects of one kind
+
+    bool Allowed(const Prop& prop) const {
+        int sky = 0, same = 0;
+        for (std::size_t index : _changed) {
+            const Prop& other = _top.props[index];
+            sky += other.layer == 0 ? 1 : 0;
+            same += other.kind == prop.kind ? 1 : 0;
+        }
+        return (prop.layer != 0 || sky < kMaxSky) && same < kMaxSameKind;
+    }
+
     bool TryKind(Change change, std::vector<std::size_t>& candidates) {
         for (std::size_t k = 0; k < candidates.size(); ++k) {
             std::size_t index = candidates[k];
-            Change actual = change;
-            // Mirror what looks different mirrored; move the rest.
-            if (change == Change::Moved && TraitsOf(_bottom.props[index].kind).asymmetric &&
-                _rng.Chance(0.6))
-                actual = Change::Mirrored;
-            if (TryProp(index, actual)) {
+            if (!Allowed(_top.props[index])) continue;
+            // A move or a mirror image: the mirror where it shows, the move otherwise.
+            bool placed = false;
+            if (change == Change::Moved && _rng.Chance(0.5)) placed = TryProp(index, Change::Mirrored);
+            if (!placed) placed = TryProp(index, change);
+            if (placed) {
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
                 return true;
             }
@@ -127,24 +202,26 @@ private:
         const Prop& before = _bottom.props[index];
         std::optional<Prop> after = Edited(before, change, _rng);
         if (!after) return false;
-        Rect region = InkBounds(before)
-                          .United(InkBounds(*after))
-                          .Inflated(3)
-                          .Intersected({0, 0, kPictureWidth, kPictureHeight});
-        if (region.Empty() || region.w > 900 || region.h > 900) return false;
+        // The frame holds the whole object as it is drawn in either picture, so a tap anywhere
+        // on it finds the difference.
+        Rect object = InkBounds(before).United(InkBounds(*after));
+        Rect frame = FrameAround(object, kPictureWidth, kPictureHeight);
+        if (frame.Empty() || !KeepsApart(frame, _differences)) return false;
 
+        // Judge the change the way the checker judges the finished level, on the frame and a
+        // border around it: visible, with a solid core, and nothing changed outside the frame.
+        Rect region = frame.Inflated(24).Intersected({0, 0, kPictureWidth, kPictureHeight});
         Scene edited = _bottom;
         edited.props[index] = *after;
-        PixelDiff diff = PixelDiff::Compare(RenderRegion(_bottom, region),
-                                            RenderRegion(edited, region), FrameRules::kThreshold);
-        Rect local{0, 0, region.w, region.h};
-        if (diff.CountIn(local) < FrameRules::kMinChanged) return false;
+        Rect local{frame.x - region.x, frame.y - region.y, frame.w, frame.h};
+        Canvas a = RenderRegion(_bottom, region);
+        Canvas b = RenderRegion(edited, region);
+        Judgement judgement = JudgeLevel(a, b, {local}, JudgeRules{});
+        if (!judgement.Clean() || judgement.differences[0].changed < FrameRules::kMinChanged)
+            return false;
+        PixelDiff diff = PixelDiff::Compare(a, b, JudgeRules{}.threshold);
         Rect changed = diff.BoundsIn(local);
         if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent) return false;
-        changed.x += region.x;
-        changed.y += region.y;
-        Rect frame = FrameAround(changed, kPictureWidth, kPictureHeight);
-        if (frame.Empty() || !KeepsApart(frame, _differences)) return false;
 
         if (change == Change::Added) {
             // Present only in the bottom picture: hide it in the top one instead.
@@ -152,6 +229,7 @@ private:
         } else {
             _bottom.props[index] = *after;
         }
+        _changed.push_back(index);
         _differences.push_back({change, TraitsOf(before.kind).name, frame});
         return true;
     }
@@ -160,20 +238,17 @@ private:
     Scene _bottom;
     Rng& _rng;
     std::vector<Difference> _differences;
+    std::vector<std::size_t> _changed;
 };
 
 }  // namespace
 
-bool DifferencesAreClean(const Canvas& top, const Canvas& bottom,
-                         const std::vector<Difference>& differences) {
-    // The same tolerances as the pack checker, so a level that passes here passes there.
-    PixelDiff diff = PixelDiff::Compare(top, bottom, 40);
+Judgement JudgeDifferences(const Canvas& top, const Canvas& bottom,
+                           const std::vector<Difference>& differences) {
+    // The pack checker's own judgement, so a level that passes here passes there.
     std::vector<Rect> frames;
-    for (const Difference& d : differences) {
-        if (diff.CountIn(d.frame) < FrameRules::kMinChanged / 2) return false;
-        frames.push_back(d.frame);
-    }
-    return diff.ChangesOutside(frames, 8, 12).empty();
+    for (const Difference& d : differences) frames.push_back(d.frame);
+    return JudgeLevel(top, bottom, frames, JudgeRules{});
 }
 
 Theme ThemeOfLevel(int number) {
@@ -200,14 +275,15 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
         if (!planner.Plan()) continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());
-        if (!DifferencesAreClean(top, bottom, planner.Differences())) continue;
         std::vector<Difference> differences = planner.Differences();
         std::sort(differences.begin(), differences.end(),
                   [](const Difference& a, const Difference& b) {
                       return a.frame.y != b.frame.y ? a.frame.y < b.frame.y : a.frame.x < b.frame.x;
                   });
+        Judgement judgement = JudgeDifferences(top, bottom, differences);
+        if (!judgement.Clean()) continue;
         return LevelPictures{std::move(top), std::move(bottom), std::move(differences),
-                             ThemeName(theme)};
+                             ThemeName(theme), judgement.difficulty};
     }
     return Engine::Result<LevelPictures>::Failure("level " + std::to_string(number) +
                                                   ": no scene with five fair differences");

@@ -36,6 +36,10 @@ struct PackSpec {
     int frameWithoutDifference = -1;
     bool strayDifference = false;
     bool faintNoise = false;
+    bool strayPixel = false;        // one changed pixel far from every frame
+    int sliverFrame = -1;           // a thin line of change along this frame's right edge
+    int mirroredFrame = -1;         // this frame's difference: a near-symmetric shape mirrored
+    int shadowFrame = -1;           // this frame's object casts a shadow below the frame
     bool duplicateLevel = false;
     std::string listText;  // when set, written as the list instead
 };
@@ -97,22 +101,72 @@ protected:
         // The difference of each frame: a red square in its middle.
         cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
         for (std::size_t i = 0; i < spec.frames.size(); ++i) {
-            if (static_cast<int>(i) == spec.frameWithoutDifference) continue;
+            int n = static_cast<int>(i);
+            if (n == spec.frameWithoutDifference || n == spec.mirroredFrame) continue;
             const Rect& f = spec.frames[i];
             cairo_rectangle(cr, f.x + f.w / 2 - 30, f.y + f.h / 2 - 30, 60, 60);
         }
         if (spec.strayDifference) cairo_rectangle(cr, 400, 420, 40, 40);
         cairo_fill(cr);
         if (spec.faintNoise) {
-            // Antialiasing-sized changes: a faint tint and scattered single pixels.
+            // A faint tint, under what a player can see.
             cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
             cairo_rectangle(cr, 100, 400, 300, 100);
             cairo_fill(cr);
+        }
+        if (spec.strayPixel) {
             cairo_set_source_rgb(cr, 0, 0, 0);
-            for (int x = 500; x < 900; x += 37) cairo_rectangle(cr, x, 450 + x % 11, 1, 1);
+            cairo_rectangle(cr, 611, 461, 1, 1);
+            cairo_fill(cr);
+        }
+        if (spec.sliverFrame >= 0) {
+            // Two pixels wide, astride the frame's right edge: one column in, one out.
+            const Rect& f = spec.frames[static_cast<std::size_t>(spec.sliverFrame)];
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.6);
+            cairo_rectangle(cr, f.Right() - 1, f.y + 10, 2, f.h - 20);
+            cairo_fill(cr);
+        }
+        if (spec.shadowFrame >= 0) {
+            // The object of the frame stands on the ground and its shadow reaches 12 px past
+            // the frame's bottom: ink outside the object's own bounds.
+            const Rect& f = spec.frames[static_cast<std::size_t>(spec.shadowFrame)];
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+            cairo_save(cr);
+            cairo_translate(cr, f.x + f.w / 2.0, f.Bottom() - 2);
+            cairo_scale(cr, 50, 14);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
             cairo_fill(cr);
         }
         ASSERT_TRUE(bottom.SavePng((images / (spec.id + "_bottom.png")).string()));
+        if (spec.mirroredFrame >= 0) {
+            // A cloud of three puffs, almost symmetric about its middle: the top picture has it
+            // one way, the bottom mirrored. Only thin crescents along the outline change.
+            const Rect& f = spec.frames[static_cast<std::size_t>(spec.mirroredFrame)];
+            auto cloud = [&](Canvas& c, double facing) {
+                cairo_t* g = c.Cr();
+                cairo_save(g);
+                cairo_translate(g, f.x + f.w / 2.0, f.y + f.h / 2.0);
+                cairo_scale(g, facing, 1);
+                cairo_new_path(g);
+                cairo_arc(g, -28, 6, 22, 0, 2 * M_PI);
+                cairo_new_sub_path(g);
+                cairo_arc(g, 1.5, -8, 30, 0, 2 * M_PI);
+                cairo_new_sub_path(g);
+                cairo_arc(g, 30, 6, 21, 0, 2 * M_PI);
+                cairo_restore(g);
+                cairo_set_source_rgb(g, 0.98, 0.98, 1.0);
+                cairo_fill(g);
+            };
+            Canvas top = Backdrop(spec.topWidth, spec.topHeight);
+            cloud(top, 1);
+            ASSERT_TRUE(top.SavePng((images / (spec.id + "_top.png")).string()));
+            auto again = Canvas::LoadPng((images / (spec.id + "_bottom.png")).string());
+            ASSERT_TRUE(again);
+            Canvas mirrored = std::move(again).Value();
+            cloud(mirrored, -1);
+            ASSERT_TRUE(mirrored.SavePng((images / (spec.id + "_bottom.png")).string()));
+        }
     }
 
     fs::path _dir;
@@ -128,7 +182,7 @@ TEST_F(PackCheckTest, CleanPackHasNoFaults) {
     EXPECT_TRUE(Check({}).empty()) << Kinds(Check({}));
 }
 
-TEST_F(PackCheckTest, FaintNoiseOutsideFramesIsNotADifference) {
+TEST_F(PackCheckTest, FaintTintOutsideFramesIsNotADifference) {
     PackSpec spec;
     spec.faintNoise = true;
     std::vector<Fault> faults = Check(spec);
@@ -139,6 +193,7 @@ struct BrokenCase {
     const char* name;
     std::function<void(PackSpec&)> breakIt;
     FaultKind expected;
+    std::vector<std::string> mentions{};  // what the message must name: the frame and where
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
@@ -156,6 +211,10 @@ TEST_P(BrokenPackTest, ReportsTheOneFault) {
     EXPECT_EQ(faults[0].kind, GetParam().expected) << Kinds(faults);
     if (GetParam().expected != FaultKind::UnreadableList) {
         EXPECT_EQ(faults[0].level, spec.id);
+    }
+    for (const std::string& part : GetParam().mentions) {
+        EXPECT_NE(faults[0].message.find(part), std::string::npos)
+            << "\"" << faults[0].message << "\" does not name " << part;
     }
 }
 
@@ -193,7 +252,17 @@ const BrokenCase kBrokenCases[] = {
     {"FrameWithoutDifference", [](PackSpec& s) { s.frameWithoutDifference = 2; },
      FaultKind::NoDifferenceInFrame},
     {"DifferenceOutsideFrames", [](PackSpec& s) { s.strayDifference = true; },
-     FaultKind::DifferenceOutsideFrames},
+     FaultKind::DifferenceOutsideFrames, {"[400, 420, 40, 40]"}},
+    // No block rule: a single visibly changed pixel outside the frames is a fault.
+    {"OnePixelOutsideFrames", [](PackSpec& s) { s.strayPixel = true; },
+     FaultKind::DifferenceOutsideFrames, {"1 changed pixel at [611, 461, 1, 1]"}},
+    {"SliverAlongFrameEdge", [](PackSpec& s) { s.sliverFrame = 1; },
+     FaultKind::DifferenceOutsideFrames,
+     {"at [340, 210, 1, 110]", "reaching 1 px past frame 2 [210, 200, 130, 130]"}},
+    {"ShadowOutsideObjectBounds", [](PackSpec& s) { s.shadowFrame = 3; },
+     FaultKind::DifferenceOutsideFrames, {"past frame 4 [570, 200, 130, 130]"}},
+    {"MirroredSymmetricShape", [](PackSpec& s) { s.mirroredFrame = 2; },
+     FaultKind::FaintDifference, {"frame 3 [390, 200, 130, 130]", "solid core"}},
     {"IdWithSpace", [](PackSpec& s) { s.id = "level 1"; }, FaultKind::BadId},
     {"DuplicateId", [](PackSpec& s) { s.duplicateLevel = true; }, FaultKind::DuplicateId},
 };
