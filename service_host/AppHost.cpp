@@ -66,78 +66,56 @@ AppHostState AppHost::State() {
     return Instance().state;
 }
 
-const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() {
-    return UsageChecked().eventBus;
-}
-const std::shared_ptr<IoC::IServiceContainer>& AppHost::ServiceContainer() {
-    return UsageChecked().serviceContainer;
-}
-const std::shared_ptr<Initialization::IInitializer>& AppHost::Initializer() {
-    return UsageChecked().initializer;
-}
-const std::shared_ptr<Analytics::IAnalytics>& AppHost::Analytics() {
-    return UsageChecked().analytics;
-}
-const std::shared_ptr<Advertising::IAdvertising>& AppHost::Advertising() {
-    return UsageChecked().advertising;
-}
-const std::shared_ptr<RemoteConfig::IRemoteConfig>& AppHost::RemoteConfig() {
-    return UsageChecked().remoteConfig;
-}
-const std::shared_ptr<Identification::IIdentification>& AppHost::Identification() {
-    return UsageChecked().identification;
-}
-const std::shared_ptr<Logging::ILogging>& AppHost::Logging() {
-    return UsageChecked().logging;
-}
-const std::shared_ptr<Localization::ILocalizationService>& AppHost::Localization() {
-    return UsageChecked().localization;
+// Every service property reads its slot through Read and every setter writes it through
+// Write, so the checks live in one place.
+template <auto Slot>
+const auto& AppHost::Read() {
+    return UsageChecked().*Slot;
 }
 
-AppHost& AppHost::SetEventBus(std::shared_ptr<Events::IEventBus> value) {
+template <auto Slot, class TValue>
+AppHost& AppHost::Write(TValue value) {
     AppHost& host = ConfigureChecked();
-    host.eventBus = std::move(value);
+    host.*Slot = std::move(value);
     return host;
+}
+
+const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() { return Read<&AppHost::eventBus>(); }
+const std::shared_ptr<IoC::IServiceContainer>& AppHost::ServiceContainer() { return Read<&AppHost::serviceContainer>(); }
+const std::shared_ptr<Initialization::IInitializer>& AppHost::Initializer() { return Read<&AppHost::initializer>(); }
+const std::shared_ptr<Analytics::IAnalytics>& AppHost::Analytics() { return Read<&AppHost::analytics>(); }
+const std::shared_ptr<Advertising::IAdvertising>& AppHost::Advertising() { return Read<&AppHost::advertising>(); }
+const std::shared_ptr<RemoteConfig::IRemoteConfig>& AppHost::RemoteConfig() { return Read<&AppHost::remoteConfig>(); }
+const std::shared_ptr<Identification::IIdentification>& AppHost::Identification() { return Read<&AppHost::identification>(); }
+const std::shared_ptr<Logging::ILogging>& AppHost::Logging() { return Read<&AppHost::logging>(); }
+const std::shared_ptr<Localization::ILocalizationService>& AppHost::Localization() { return Read<&AppHost::localization>(); }
+
+AppHost& AppHost::SetEventBus(std::shared_ptr<Events::IEventBus> value) {
+    return Write<&AppHost::eventBus>(std::move(value));
 }
 AppHost& AppHost::SetServiceContainer(std::shared_ptr<IoC::IServiceContainer> value) {
-    AppHost& host = ConfigureChecked();
-    host.serviceContainer = std::move(value);
-    return host;
+    return Write<&AppHost::serviceContainer>(std::move(value));
 }
 AppHost& AppHost::SetInitializer(std::shared_ptr<Initialization::IInitializer> value) {
-    AppHost& host = ConfigureChecked();
-    host.initializer = std::move(value);
-    return host;
+    return Write<&AppHost::initializer>(std::move(value));
 }
 AppHost& AppHost::SetAnalytics(std::shared_ptr<Analytics::IAnalytics> value) {
-    AppHost& host = ConfigureChecked();
-    host.analytics = std::move(value);
-    return host;
+    return Write<&AppHost::analytics>(std::move(value));
 }
 AppHost& AppHost::SetAdvertising(std::shared_ptr<Advertising::IAdvertising> value) {
-    AppHost& host = ConfigureChecked();
-    host.advertising = std::move(value);
-    return host;
+    return Write<&AppHost::advertising>(std::move(value));
 }
 AppHost& AppHost::SetRemoteConfig(std::shared_ptr<RemoteConfig::IRemoteConfig> value) {
-    AppHost& host = ConfigureChecked();
-    host.remoteConfig = std::move(value);
-    return host;
+    return Write<&AppHost::remoteConfig>(std::move(value));
 }
 AppHost& AppHost::SetIdentification(std::shared_ptr<Identification::IIdentification> value) {
-    AppHost& host = ConfigureChecked();
-    host.identification = std::move(value);
-    return host;
+    return Write<&AppHost::identification>(std::move(value));
 }
 AppHost& AppHost::SetLogging(std::shared_ptr<Logging::ILogging> value) {
-    AppHost& host = ConfigureChecked();
-    host.logging = std::move(value);
-    return host;
+    return Write<&AppHost::logging>(std::move(value));
 }
 AppHost& AppHost::SetLocalization(std::shared_ptr<Localization::ILocalizationService> value) {
-    AppHost& host = ConfigureChecked();
-    host.localization = std::move(value);
-    return host;
+    return Write<&AppHost::localization>(std::move(value));
 }
 
 void AppHost::Configure() {
@@ -185,11 +163,17 @@ Engine::Task<> AppHost::Initialize() {
     AppHost& host = Instance();
     if (host.state == AppHostState::Initialized) return Engine::Task<>::CompletedTask();
     if (host.state == AppHostState::NotConfigured) Configure();
+    if (host.runStarted) {
+        // A run is still going or has failed: the initializer answers (the pipeline logs its
+        // refusal), and whatever it returns is no proof of success.
+        return Initializer()->Initialize();
+    }
+    host.runStarted = true;
     return host.RunInitializer(Initializer()->Initialize());
 }
 
 Engine::Task<> AppHost::RunInitializer(Engine::Task<> initialization) {
-    // Initialized once the initializer has succeeded; a failed run leaves the state alone.
+    // Initialized once the first run has succeeded; a failed run leaves the state alone.
     co_await initialization;
     state = AppHostState::Initialized;
 }

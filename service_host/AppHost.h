@@ -91,6 +91,10 @@ private:
     static AppHost& UsageChecked();
     static AppHost& ConfigureChecked();
     Engine::Task<> RunInitializer(Engine::Task<> initialization);
+    template <auto Slot>
+    static const auto& Read();
+    template <auto Slot, class TValue>
+    static AppHost& Write(TValue value);
 
     std::shared_ptr<Events::IEventBus> eventBus;
     std::shared_ptr<IoC::IServiceContainer> serviceContainer;
@@ -102,6 +106,8 @@ private:
     std::shared_ptr<Logging::ILogging> logging;
     std::shared_ptr<Localization::ILocalizationService> localization;
     AppHostState state = AppHostState::NotConfigured;
+    // Set by the first Initialize(): only that run can make the host Initialized.
+    bool runStarted = false;
 };
 
 }  // namespace Quorvel::Foundation

@@ -5,16 +5,12 @@
 #include <utility>
 
 #include "service_host/analytics/IAnalyticsEvent.h"
-#include "service_host/events/EventBaseList.h"
 
 namespace Quorvel::Foundation::Analytics {
 
 // An event with a key and parameters in the order they were added.
 class GenericAnalyticsEvent : public IAnalyticsEvent {
 public:
-    // Published on the event bus, it reaches subscribers of IAnalyticsEvent too.
-    using EventBaseTypes = Events::EventBaseList<IAnalyticsEvent>;
-
     explicit GenericAnalyticsEvent(std::string_view key) : key(key) {}
 
     const std::string& Key() const override { return key; }

@@ -6,13 +6,14 @@
 
 namespace Quorvel::Foundation::Events {
 
-// Accepts TEvent and every type assignable to it (derived types, implementations).
+// Accepts TEvent and every type assignable to it (derived types, implementations), found from
+// the types themselves: nothing has to be declared for a new event type.
 template <class TEvent>
 class AssignableEventFilter final : public IEventFilter {
 public:
     using IEventFilter::HandlesEvent;
     bool HandlesEvent(const EventTypeInfo& type) const override {
-        return type.IsAssignableTo(typeid(TEvent));
+        return type.IsAssignableTo<TEvent>();
     }
     bool Equals(const IEventFilter& other) const override {
         return dynamic_cast<const AssignableEventFilter*>(&other) != nullptr;

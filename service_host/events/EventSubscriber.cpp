@@ -21,9 +21,18 @@ void EventSubscriber::HandleEvent(const EventTypeInfo& type, const void* eventDa
             simple->HandleEvent(type, eventData);
             return;
         }
-        // The published type itself first, then its bases: a handler of a base takes it too.
-        for (const EventTypeInfo::Assignable& target : type.assignableTo) {
-            if (target.tryDeliver(*handler, target.cast(eventData))) return;
+        // A handler of the published type itself first, then one of any of its bases.
+        const std::vector<IEventHandler::Delivery>& deliveries = handler->Deliveries();
+        for (const IEventHandler::Delivery& delivery : deliveries) {
+            if (delivery.eventType == type.type &&
+                delivery.deliver(*handler, type, eventData)) {
+                return;
+            }
+        }
+        for (const IEventHandler::Delivery& delivery : deliveries) {
+            if (delivery.eventType != type.type && delivery.deliver(*handler, type, eventData)) {
+                return;
+            }
         }
     }
     throw InvalidOperationException(

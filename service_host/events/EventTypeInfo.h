@@ -1,107 +1,88 @@
 #pragma once
 
+#include <mutex>
 #include <string>
-#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
-#include "service_host/events/EventBaseList.h"
-#include "service_host/events/IGenericEventHandler.h"
 #include "service_host/utils/TypeName.h"
 
 namespace Quorvel::Foundation::Events {
 
 // What the bus knows of the event type named at a publishing call: the type, its full name,
-// and every type it is assignable to (itself first, then its bases, nearest first), each with
-// the cast to it and the delivery to a generic handler of it.
-struct EventTypeInfo {
-    struct Assignable {
-        std::type_index type;
-        const void* (*cast)(const void* event);
-        // Delivers the already cast event when `handler` is an IGenericEventHandler of `type`.
-        bool (*tryDeliver)(IEventHandler& handler, const void* event);
-    };
+// and how to find out at run time which types it is assignable to.
+//
+// C++ cannot list a type's bases, and a list declared by hand is easily forgotten. So the
+// published pointer is thrown instead: a catch clause for a pointer to a base matches exactly
+// when that base is a public, unambiguous base of the published type, and it hands over the
+// address adjusted to that base (virtual and multiple inheritance included). Whether a type is
+// assignable is asked once per pair of types and kept; the cast itself is made per delivery.
+class EventTypeInfo {
+public:
+    EventTypeInfo(const EventTypeInfo&) = delete;
+    EventTypeInfo& operator=(const EventTypeInfo&) = delete;
 
     std::type_index type;
     std::string fullName;
-    std::vector<Assignable> assignableTo;
 
-    bool IsAssignableTo(std::type_index target) const {
-        for (const Assignable& a : assignableTo) {
-            if (a.type == target) return true;
+    template <class TEvent>
+    static const EventTypeInfo& Of();
+
+    // True when an event published as this type is a TTarget (itself included).
+    template <class TTarget>
+    bool IsAssignableTo() const {
+        if (type == std::type_index(typeid(TTarget))) return true;
+        {
+            std::lock_guard lock(cacheLock);
+            for (const auto& [target, assignable] : assignableCache) {
+                if (target == std::type_index(typeid(TTarget))) return assignable;
+            }
+        }
+        const TTarget* unused = nullptr;
+        const bool assignable = Upcast<TTarget>(nullptr, unused);
+        std::lock_guard lock(cacheLock);
+        assignableCache.emplace_back(typeid(TTarget), assignable);
+        return assignable;
+    }
+
+    // `event` (an object of this type) seen as a TTarget, or null when it is not one.
+    template <class TTarget>
+    const TTarget* As(const void* event) const {
+        if (type == std::type_index(typeid(TTarget))) return static_cast<const TTarget*>(event);
+        if (event == nullptr || !IsAssignableTo<TTarget>()) return nullptr;
+        const TTarget* converted = nullptr;
+        Upcast<TTarget>(event, converted);
+        return converted;
+    }
+
+private:
+    EventTypeInfo(std::type_index type, std::string fullName, void (*raise)(const void*))
+        : type(type), fullName(std::move(fullName)), raise(raise) {}
+
+    // Whether the conversion exists (a null `event` asks only that); `converted` is the result.
+    template <class TTarget>
+    bool Upcast(const void* event, const TTarget*& converted) const {
+        try {
+            raise(event);
+        } catch (const TTarget* adjusted) {
+            converted = adjusted;
+            return true;
+        } catch (...) {
         }
         return false;
     }
 
-    template <class TEvent>
-    static const EventTypeInfo& Of();
+    // Throws `event` as a pointer to this type.
+    void (*raise)(const void* event);
+    mutable std::mutex cacheLock;
+    mutable std::vector<std::pair<std::type_index, bool>> assignableCache;
 };
-
-namespace Detail {
-
-template <class TEvent, class TTarget>
-struct AssignableAppender;
-
-template <class TEvent, class... TBases>
-struct AssignableAppender<TEvent, EventBaseList<TBases...>> {
-    // Appends TEvent's direct bases, then each base's own bases (nearest first, no repeats).
-    static void Append(std::vector<EventTypeInfo::Assignable>& list) {
-        (AddOne<TBases>(list), ...);
-        (AssignableAppender<TBases,
-                            typename EventBases<TBases>::Types>::template AppendFrom<TEvent>(list),
-         ...);
-    }
-    // Appends the bases of TEvent as seen from the published type TFrom.
-    template <class TFrom>
-    static void AppendFrom(std::vector<EventTypeInfo::Assignable>& list) {
-        (AddFrom<TFrom, TBases>(list), ...);
-        (AssignableAppender<TBases, typename EventBases<TBases>::Types>::template AppendFrom<TFrom>(
-             list),
-         ...);
-    }
-
-private:
-    template <class TBase>
-    static void AddOne(std::vector<EventTypeInfo::Assignable>& list) {
-        AddFrom<TEvent, TBase>(list);
-    }
-    template <class TFrom, class TBase>
-    static void AddFrom(std::vector<EventTypeInfo::Assignable>& list) {
-        static_assert(std::is_base_of_v<TBase, TFrom>, "an event's declared base must be a base");
-        for (const EventTypeInfo::Assignable& a : list) {
-            if (a.type == std::type_index(typeid(TBase))) return;
-        }
-        list.push_back({typeid(TBase),
-                        [](const void* event) -> const void* {
-                            return static_cast<const TBase*>(static_cast<const TFrom*>(event));
-                        },
-                        [](IEventHandler& handler, const void* event) {
-                            auto* generic = dynamic_cast<IGenericEventHandler<TBase>*>(&handler);
-                            if (!generic) return false;
-                            generic->HandleEvent(*static_cast<const TBase*>(event));
-                            return true;
-                        }});
-    }
-};
-
-}  // namespace Detail
 
 template <class TEvent>
 const EventTypeInfo& EventTypeInfo::Of() {
-    static const EventTypeInfo info = [] {
-        EventTypeInfo built{typeid(TEvent), Utils::TypeName<TEvent>(), {}};
-        built.assignableTo.push_back({typeid(TEvent), [](const void* event) { return event; },
-                                      [](IEventHandler& handler, const void* event) {
-                                          auto* generic =
-                                              dynamic_cast<IGenericEventHandler<TEvent>*>(&handler);
-                                          if (!generic) return false;
-                                          generic->HandleEvent(*static_cast<const TEvent*>(event));
-                                          return true;
-                                      }});
-        Detail::AssignableAppender<TEvent, typename EventBases<TEvent>::Types>::Append(
-            built.assignableTo);
-        return built;
-    }();
+    static const EventTypeInfo info(typeid(TEvent), Utils::TypeName<TEvent>(),
+                                    [](const void* event) { throw static_cast<const TEvent*>(event); });
     return info;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "service_host/ioc/ServiceBinding.h"
@@ -22,8 +24,9 @@ public:
     // The bindings in the order they were first made.
     virtual const std::vector<std::shared_ptr<ServiceBinding>>& Bindings() const = 0;
 
-    // Binds the implementation to TAbstraction, which it must derive from (publicly and
-    // unambiguously). Rebinding an abstraction overwrites its option, unless the existing
+    // Binds the implementation to TAbstraction, which the object must derive from (publicly
+    // and unambiguously): an object handed in through one of its bases binds to any other base
+    // it really has. Rebinding an abstraction overwrites its option, unless the existing
     // binding is exclusive. Returns the descriptor, so calls chain.
     template <class TAbstraction>
     IServiceDescriptor& BindTo(ServiceBindingOptions option = ServiceBindingOptions::Default) {
@@ -35,22 +38,41 @@ public:
     virtual void Remove() = 0;
 
 protected:
-    // Turns the implementation into one of its bases. `throwImplementation` throws the
-    // implementation as a pointer to its own type; catching it as TAbstraction* is the one
-    // conversion C++ offers that needs only the base type and still adjusts the address under
-    // multiple inheritance. Null when the implementation is not a TAbstraction.
-    using Adjust = void* (*)(void (*throwImplementation)(void*), void* implementation);
+    // The implementation as the descriptor holds it: the object's address as its static type,
+    // a function that throws it as a pointer to that type, and that type when it is
+    // polymorphic (null otherwise).
+    struct ImplementationView {
+        void* object;
+        void (*throwImplementation)(void*);
+        const std::type_info* polymorphicType;
+    };
+
+    // Turns the implementation into TAbstraction, or null when the object is not one. First
+    // as its static type: catching the thrown pointer as TAbstraction* is the one conversion
+    // C++ offers that needs only the base type and still adjusts the address under multiple
+    // inheritance. Then, for a polymorphic object, by its dynamic type (a cross-cast).
+    using Adjust = void* (*)(const ImplementationView& implementation);
 
     template <class TAbstraction>
-    static void* AdjustTo(void (*throwImplementation)(void*), void* implementation) {
+    static void* AdjustTo(const ImplementationView& implementation) {
         try {
-            throwImplementation(implementation);
+            implementation.throwImplementation(implementation.object);
         } catch (TAbstraction* adjusted) {
             return static_cast<void*>(adjusted);
         } catch (...) {
         }
+        if constexpr (std::is_polymorphic_v<TAbstraction>) {
+            if (implementation.polymorphicType != nullptr) {
+                return DynamicCast(implementation.object, *implementation.polymorphicType,
+                                   typeid(TAbstraction));
+            }
+        }
         return nullptr;
     }
+
+    // dynamic_cast with both types known only at run time: `object` is a `from`, both are
+    // polymorphic class types.
+    static void* DynamicCast(void* object, const std::type_info& from, const std::type_info& to);
 
     virtual IServiceDescriptor& BindTo(std::type_index abstraction, ServiceBindingOptions option,
                                        Adjust adjust) = 0;

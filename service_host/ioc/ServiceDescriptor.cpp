@@ -1,5 +1,6 @@
 #include "service_host/ioc/ServiceDescriptor.h"
 
+#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include "service_host/ArgumentException.h"
@@ -7,6 +8,14 @@
 #include "service_host/utils/TypeName.h"
 
 namespace Quorvel::Foundation::IoC {
+
+void* IServiceDescriptor::DynamicCast(void* object, const std::type_info& from,
+                                      const std::type_info& to) {
+    // The run-time half of dynamic_cast in the platform's C++ ABI, which takes both types as
+    // values; -1: nothing is known of how the two types are related.
+    return abi::__dynamic_cast(object, static_cast<const abi::__class_type_info*>(&from),
+                               static_cast<const abi::__class_type_info*>(&to), -1);
+}
 
 IServiceDescriptor& ServiceDescriptor::BindTo(std::type_index abstraction,
                                               ServiceBindingOptions option, Adjust adjust) {
@@ -23,7 +32,7 @@ IServiceDescriptor& ServiceDescriptor::BindTo(std::type_index abstraction,
             "Cannot bind a service descriptor without an implementation; call "
             "SetImplementation first");
     }
-    void* adjusted = adjust(throwImplementation, raw);
+    void* adjusted = adjust({raw, throwImplementation, polymorphicType});
     if (!adjusted) {
         throw ArgumentException(
             fmt::format("'{}' cannot be bound to '{}': it does not derive from it",

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "service_host/ioc/IServiceContainer.h"
@@ -22,6 +24,11 @@ public:
         identity = IoC::ImplementationIdentity(implementation.get());
         raw = const_cast<void*>(static_cast<const void*>(implementation.get()));
         throwImplementation = [](void* object) { throw static_cast<TImplementation*>(object); };
+        if constexpr (std::is_polymorphic_v<TImplementation>) {
+            polymorphicType = &typeid(TImplementation);
+        } else {
+            polymorphicType = nullptr;
+        }
         this->implementation = std::move(implementation);
         return *this;
     }
@@ -50,6 +57,7 @@ private:
     const void* identity = nullptr;
     void* raw = nullptr;
     void (*throwImplementation)(void*) = nullptr;
+    const std::type_info* polymorphicType = nullptr;
 };
 
 }  // namespace Quorvel::Foundation::IoC

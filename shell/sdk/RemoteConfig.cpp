@@ -203,8 +203,11 @@ float RemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
     const Value* value = Find(key);
     if (value == nullptr) return defaultValue;
     switch (value->type()) {
+        // Integers straight to float: through a double, a 64-bit value would be rounded twice.
         case Value::value_t::number_integer:
+            return static_cast<float>(value->get<std::int64_t>());
         case Value::value_t::number_unsigned:
+            return static_cast<float>(value->get<std::uint64_t>());
         case Value::value_t::number_float:
             return ToFloat(value->get<double>());
         case Value::value_t::string:

@@ -6,6 +6,7 @@
 #include "service_host/analytics/CommonAnalytics.h"
 #include "service_host/events/IEventBus.h"
 #include "service_host/initialization/IInitializer.h"
+#include "service_host/initialization/InitializationPipeline.h"
 #include "service_host/ioc/IServiceContainer.h"
 #include "tests/service_host/HostTestSupport.h"
 
@@ -14,6 +15,15 @@ namespace {
 
 using Testing::FreshHost;
 using Testing::RecordingLogging;
+
+// A fresh host whose settings run one DelayInitializer of 0.5 s.
+void FreshHostWaitingHalfASecond() {
+    Testing::UseTextResources(
+        {{"AppHostSettings", R"({"initializers": ["Initializers/Wait"], "debugLoggingMask": 0})"},
+         {"Initializers/Wait", R"({"type": "DelayInitializer", "delay": 0.5})"}});
+    Utils::EngineCancellationTokenSourceTestAccess::Reset();
+    AppHostTestAccess::Reset();
+}
 
 template <class F>
 std::string MessageOf(F&& call) {
@@ -152,11 +162,7 @@ TEST(AppHostTest, AFailedInitializerSurfacesInTheTaskAndLeavesTheStateAlone) {
 
 TEST(AppHostTest, TheDefaultInitializerRunsTheSettingsInitializers) {
     Engine::TestFrameContext frames;
-    Testing::UseTextResources(
-        {{"AppHostSettings", R"({"initializers": ["Initializers/Wait"], "debugLoggingMask": 0})"},
-         {"Initializers/Wait", R"({"type": "DelayInitializer", "delay": 0.5})"}});
-    Utils::EngineCancellationTokenSourceTestAccess::Reset();
-    AppHostTestAccess::Reset();
+    FreshHostWaitingHalfASecond();
 
     Engine::Task<> task = AppHost::Initialize();
     frames.driver.AdvanceSeconds(0.45);
@@ -164,6 +170,33 @@ TEST(AppHostTest, TheDefaultInitializerRunsTheSettingsInitializers) {
     frames.driver.AdvanceSeconds(0.1);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(AppHost::State(), AppHostState::Initialized);
+}
+
+TEST(AppHostTest, OnlyASuccessfulRunMakesTheHostInitialized) {
+    struct Failing final : Initialization::IInitializer {
+        Engine::Task<> Initialize() override {
+            return Engine::Task<>::FromException(std::make_exception_ptr(std::runtime_error("no")));
+        }
+    };
+    Engine::TestFrameContext frames;
+    FreshHostWaitingHalfASecond();
+
+    // Asked again while the pipeline still runs: the pipeline's refusal is no success.
+    Engine::Task<> first = AppHost::Initialize();
+    Engine::Task<> second = AppHost::Initialize();
+    EXPECT_EQ(AppHost::State(), AppHostState::Configured);
+    frames.driver.AdvanceSeconds(0.55);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_EQ(AppHost::State(), AppHostState::Initialized);
+
+    // Asked again after a failed run: the host stays Configured.
+    FreshHost(0);
+    auto pipeline = std::make_shared<Initialization::InitializationPipeline>(
+        std::vector<std::shared_ptr<Initialization::IInitializer>>{std::make_shared<Failing>()});
+    AppHost::SetInitializer(pipeline);
+    EXPECT_TRUE(AppHost::Initialize().IsFaulted());
+    Engine::Task<> again = AppHost::Initialize();
+    EXPECT_EQ(AppHost::State(), AppHostState::Configured);
 }
 
 }  // namespace

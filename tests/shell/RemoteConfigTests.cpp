@@ -116,6 +116,24 @@ TEST_F(RemoteConfigTest, GetFloatReadsTextTheSameWhateverTheLocale) {
     if (!haveCommaLocale) GTEST_LOG_(INFO) << "de_DE locale not installed; ran under C";
 }
 
+TEST_F(RemoteConfigTest, GetFloatOfA64BitIntegerIsTheNearestFloat) {
+    // 2^60 + 2^36 + 1 lies just above the midpoint of two floats; through a double it loses the
+    // 1, lands on the midpoint and rounds to even, down to 2^60. The nearest float is 2^60 + 2^37.
+    Load(R"({"signed": 1152921573326323713, "negative": -1152921573326323713,
+             "unsigned": 9223372586610589697, "exact": 16777216})");
+    struct Case {
+        const char* key;
+        float expected;
+    };
+    const Case cases[] = {
+        {"signed", 1152921642045800448.0f},
+        {"negative", -1152921642045800448.0f},
+        {"unsigned", 9223373136366403584.0f},  // 2^63 + 2^39 + 1 -> 2^63 + 2^40
+        {"exact", 16777216.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(config.GetFloat(c.key, -1), c.expected) << c.key;
+}
+
 TEST_F(RemoteConfigTest, GetBoolAndGetStringFollowTheValueKinds) {
     Load(SampleConfig);
     EXPECT_TRUE(config.GetBool("true_text", false));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <latch>
 #include <stdexcept>
@@ -24,8 +25,25 @@ struct Tagged {
     virtual ~Tagged() = default;
 };
 struct TaggedAnalyticsEvent final : GenericAnalyticsEvent, Tagged {
-    using EventBaseTypes = EventBaseList<GenericAnalyticsEvent, Tagged>;
     TaggedAnalyticsEvent() : GenericAnalyticsEvent("tagged") {}
+};
+// Event types that declare nothing about their bases.
+struct LevelEvent : GenericAnalyticsEvent {
+    LevelEvent() : GenericAnalyticsEvent("level") {}
+};
+struct WonLevelEvent final : LevelEvent {};
+struct SharedBaseEvent : virtual IAnalyticsEvent {
+    const std::string& Key() const override { return key; }
+    const Analytics::AnalyticsParameters& Parameters() const override { return parameters; }
+    std::string key = "shared";
+    Analytics::AnalyticsParameters parameters;
+};
+struct LeftEvent : virtual SharedBaseEvent {};
+struct RightEvent : virtual SharedBaseEvent {};
+struct DiamondEvent final : LeftEvent, RightEvent, Tagged {};
+// A private base is no base to outsiders: the conversion must not be made.
+struct HiddenEvent final : private GenericAnalyticsEvent {
+    HiddenEvent() : GenericAnalyticsEvent("hidden") {}
 };
 
 struct Counter {
@@ -70,10 +88,53 @@ TEST_F(EventBusTest, ThePublishedTypeDecidesNotTheObject) {
     bus.Publish<Tagged>(tagged);
     EXPECT_EQ(counter.count, 0);
 
-    // Reached through two levels of declared bases, with the address adjusted on the way.
+    // Reached through two levels of bases, with the address adjusted on the way.
     bus.Publish<TaggedAnalyticsEvent>(tagged);
     EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(counter.lastKey, "tagged");
+}
+
+TEST_F(EventBusTest, AssignableReachesEveryDerivedTypeWithoutDeclarations) {
+    Counter generic;
+    EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus, Listener());
+    EventBusExtension::SubscribeAssignable<GenericAnalyticsEvent>(
+        bus, EventAction<GenericAnalyticsEvent>([&](const GenericAnalyticsEvent& e) {
+            generic.OnEvent(e);
+        }));
+
+    struct Case {
+        const char* name;
+        std::function<void()> publish;
+        int analytics;  // deliveries to the IAnalyticsEvent subscriber
+        int parent;     // to the GenericAnalyticsEvent subscriber
+        std::string key;
+    };
+    LevelEvent level;
+    WonLevelEvent won;
+    DiamondEvent diamond;
+    HiddenEvent hidden;
+    const std::vector<Case> cases = {
+        {"derived from the generic event", [&] { bus.Publish<LevelEvent>(level); }, 1, 1,
+         "level"},
+        {"two levels below it", [&] { bus.Publish<WonLevelEvent>(won); }, 1, 1, "level"},
+        {"through virtual bases", [&] { bus.Publish<DiamondEvent>(diamond); }, 1, 0, "shared"},
+        {"a private base", [&] { bus.Publish<HiddenEvent>(hidden); }, 0, 0, ""},
+        {"an unrelated view", [&] { bus.Publish<Tagged>(diamond); }, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter = Counter{};
+        generic = Counter{};
+        c.publish();
+        EXPECT_EQ(counter.count, c.analytics);
+        EXPECT_EQ(generic.count, c.parent);
+        if (c.analytics > 0) {
+            EXPECT_EQ(counter.lastKey, c.key);
+        }
+        if (c.parent > 0) {
+            EXPECT_EQ(generic.lastKey, c.key);
+        }
+    }
 }
 
 TEST_F(EventBusTest, SubscriptionsCountAndUnsubscribeRemovesOneOfThem) {

@@ -154,6 +154,18 @@ TEST_F(ServiceContainerTest, ListsHandedOutAreNotChangedByLaterRegistrations) {
     EXPECT_EQ(container.GetServices<X>()->size(), 2u);
 }
 
+TEST_F(ServiceContainerTest, AnObjectHandedInThroughOneBaseBindsToAnotherItHas) {
+    std::shared_ptr<X> asX = a;
+    ServiceDescriptor descriptor = ServiceContainerExtension::CreateServiceDescriptor(container, asX);
+    descriptor.BindTo<Y>().BindTo<Service>().Add();
+    // The bound pointers are adjusted to their own bases.
+    ASSERT_NE(container.GetService<Y>(), nullptr);
+    EXPECT_EQ(container.GetService<Y>()->WhoY(), 1);
+    EXPECT_EQ(container.GetService<Service>().get(), a.get());
+    // Still refused where the object really lacks the base.
+    EXPECT_THROW(descriptor.BindTo<Unrelated>(), ArgumentException);
+}
+
 TEST_F(ServiceContainerTest, BindingToATypeTheImplementationIsNotIsRefused) {
     ServiceDescriptor descriptor = Describe(a);
     EXPECT_THROW(descriptor.BindTo<Unrelated>(), ArgumentException);
