@@ -50,16 +50,48 @@ std::string Detail::RecordError(std::string_view sourceName, std::string_view wh
     return fmt::format("{}: {}", sourceName, Description(what));
 }
 
-Result<Value> Parse(std::string_view text, std::string_view sourceName) {
-    try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // `byte` is the 1-based offset of the last character read, where the fault shows.
-        const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        const Position at = PositionOf(text, offset);
-        return Result<Value>::Failure(fmt::format("{}: line {}, column {}: {}", sourceName, at.line,
-                                                  at.column, Description(e.what())));
+namespace {
+
+// The library's own tree builder, except that a fault is kept with its position instead of
+// thrown. Every fault the parser finds comes through here: syntax errors, and numbers too
+// large for a double ("1e400"), which the plain parse throws as a different kind of error
+// and without a position.
+class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<Value> {
+public:
+    explicit TreeBuilder(Value& root) : json_sax_dom_parser(root, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& error) {
+        _failed = true;
+        _position = position;
+        _what = error.what();
+        return false;
     }
+
+    bool Failed() const { return _failed; }
+    // 1-based offset of the last character read, where the fault shows.
+    std::size_t Position() const { return _position; }
+    const std::string& What() const { return _what; }
+
+private:
+    bool _failed = false;
+    std::size_t _position = 0;
+    std::string _what;
+};
+
+}  // namespace
+
+Result<Value> Parse(std::string_view text, std::string_view sourceName) {
+    Value root;
+    TreeBuilder builder(root);
+    const bool ok = Value::sax_parse(text.begin(), text.end(), &builder);
+    if (ok && !builder.Failed()) return root;
+    const std::size_t offset = builder.Position() > 0 ? builder.Position() - 1 : 0;
+    const Position at = PositionOf(text, offset);
+    const std::string_view what =
+        builder.What().empty() ? std::string_view("cannot be read") : Description(builder.What());
+    return Result<Value>::Failure(
+        fmt::format("{}: line {}, column {}: {}", sourceName, at.line, at.column, what));
 }
 
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName) {

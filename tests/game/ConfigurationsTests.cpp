@@ -100,6 +100,8 @@ TEST_F(ConfigurationsTest, AnUnusableCatalogueIsAnErrorThatNamesTheResource) {
         {R"({})", nullptr, "local_levels_config"},
         {R"({"local_levels_config": "Levels"})", nullptr, "\"Levels\" was not found"},
         {R"({"local_levels_config": "Levels"})", "[{\"id\": ", "Levels: line 1"},
+        {R"({"local_levels_config": "Levels"})", "[{\"id\": \"1\",\n \"frames\": [[1e400]]}]",
+         "Levels: line 2, column 18: number overflow"},
         {R"({"local_levels_config": "Levels"})", R"({"id": "1"})", "not a JSON array"},
         {R"({"local_levels_config": "Levels"})", "[]", "no playable level"},
         {R"({"local_levels_config": "Levels"})", R"([{"id": "../x", "frames": []}])",

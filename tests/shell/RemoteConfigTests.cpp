@@ -72,7 +72,8 @@ TEST_F(RemoteConfigTest, WithoutTheResourceEveryGetterGivesItsDefault) {
 }
 
 TEST_F(RemoteConfigTest, TextThatIsNotAnObjectIsLoggedAndReadAsEmpty) {
-    for (const char* text : {"[1, 2, 3]", "{\"max_health\": ", "not json"}) {
+    for (const char* text :
+         {"[1, 2, 3]", "{\"max_health\": ", "not json", "{\"max_health\": 3, \"x\": 1e400}"}) {
         RemoteConfig other{resources};
         assets.Write("RemoteConfig.json", text);
         Engine::Log::Capture log;

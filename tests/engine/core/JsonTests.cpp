@@ -46,6 +46,33 @@ TEST(Json, SyntaxErrorsNameTheSourceLineAndColumn) {
     }
 }
 
+// A number too large for a double is bad data like a syntax error, placed at its last digit;
+// the library reports it as a different kind of error, which once escaped every loader.
+TEST(Json, ANumberTooLargeForADoubleIsAnErrorWithItsPosition) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\n  \"max_health\": 1e400\n}", "RemoteConfig.json: line 2, column 21: "
+                                          "number overflow parsing '1e400'"},
+        {"[0, -1e400]", "RemoteConfig.json: line 1, column 10: number overflow parsing '-1e400'"},
+        {"1E999", "RemoteConfig.json: line 1, column 5: number overflow parsing '1E999'"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = Engine::Json::Parse(c.text, "RemoteConfig.json");
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.ErrorMessage(), c.message);
+    }
+    auto object = Engine::Json::ParseObject("{\"a\": 1e400}", "x.json");
+    ASSERT_FALSE(object);
+    EXPECT_NE(object.ErrorMessage().find("x.json: line 1, column"), std::string::npos);
+    // Big integers are not an overflow: they become doubles.
+    auto big = Engine::Json::Parse("123456789012345678901234567890", "x.json");
+    ASSERT_TRUE(big) << big.ErrorMessage();
+    EXPECT_TRUE(big->is_number_float());
+}
+
 TEST(Json, AnObjectIsRequiredWhereATableIsExpected) {
     auto parsed = Engine::Json::ParseObject("[1, 2]", "RemoteConfig");
     ASSERT_FALSE(parsed);
