@@ -209,9 +209,14 @@ Result<std::string> ConsoleRegistry::Run(std::string_view name, const std::vecto
     const Handler handler = command->handler;
     const std::string label = fmt::format("{}({})", command->name, Joined(words, ", "));
     try {
-        std::string outcome = handler(*arguments);
-        if (outcome.empty()) outcome = "done";
-        Log::Info("[Console] {}: {}", label, outcome);
+        Result<std::string> outcome = handler(*arguments);
+        if (!outcome) {
+            const std::string message = fmt::format("{}: {}", label, outcome.ErrorMessage());
+            Log::Warning("[Console] {}", message);
+            return Result<std::string>::Failure(message);
+        }
+        if (outcome->empty()) *outcome = "done";
+        Log::Info("[Console] {}: {}", label, *outcome);
         return outcome;
     } catch (const std::exception& error) {
         const std::string message = fmt::format("{} failed: {}", label, error.what());

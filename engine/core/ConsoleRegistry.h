@@ -21,8 +21,9 @@ namespace Engine {
 class ConsoleRegistry {
 public:
     // Runs the command with its parsed arguments and returns what it did, in a few words for
-    // the tester (empty: "done"). A handler that throws fails the call with its message.
-    using Handler = std::function<std::string(const ConsoleArguments&)>;
+    // the tester (empty: "done"), or why it did nothing (a warning). A handler that throws
+    // fails the call with its message (an error).
+    using Handler = std::function<Result<std::string>(const ConsoleArguments&)>;
 
     struct Command {
         std::string name;

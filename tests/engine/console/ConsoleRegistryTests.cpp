@@ -166,6 +166,19 @@ TEST(ConsoleRegistry, RefusesMalformedRegistrations) {
     EXPECT_EQ(registry.Count(), 1u);
 }
 
+TEST(ConsoleRegistry, AHandlerThatDeclinesIsAWarning) {
+    ConsoleRegistry registry;
+    ConsoleRegistry::Registration r = registry.Add({"Full Live", "", "Cheat", {}, [](const ConsoleArguments&) {
+                                                        return Engine::Result<std::string>::Failure("no lobby is open");
+                                                    }});
+    Engine::Log::Capture log;
+    Engine::Result<std::string> outcome = registry.RunLine("\"Full Live\"");
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.ErrorMessage(), "Full Live(): no lobby is open");
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Warning, "Full Live(): no lobby is open"));
+    EXPECT_FALSE(log.Contains(Engine::Log::Level::Error, "no lobby"));
+}
+
 TEST(ConsoleRegistry, AThrowingHandlerFailsTheCallAndIsLogged) {
     ConsoleRegistry registry;
     ConsoleRegistry::Registration r = registry.Add(
