@@ -4,6 +4,7 @@
 // sources, a board that can be tapped, and an assets folder with a config and a catalogue.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,64 +20,14 @@
 #include "service_host/analytics/IAnalytics.h"
 #include "shell/interfaces/IWindowsController.h"
 #include "tests/engine/core/TempDirectory.h"
+#include "tests/service_host/analytics/RecordingAnalytics.h"
 
 namespace GameScripts::Testing {
 
 namespace Analytics = Quorvel::Foundation::Analytics;
 
-struct SentEvent {
-    std::string key;
-    std::vector<std::pair<std::string, Analytics::AnalyticsValue>> parameters;
-
-    // The value of a parameter, or an empty value.
-    Analytics::AnalyticsValue operator[](std::string_view name) const {
-        for (const auto& [n, v] : parameters) {
-            if (n == name) return v;
-        }
-        return {};
-    }
-};
-
-// Keeps every event sent, in order.
-class RecordingAnalytics final : public Analytics::IAnalytics {
-public:
-    std::vector<SentEvent> events;
-
-    std::vector<std::string> Keys() const {
-        std::vector<std::string> keys;
-        for (const SentEvent& e : events) keys.push_back(e.key);
-        return keys;
-    }
-
-    std::unique_ptr<Analytics::IAnalyticsEventBuilder> CreateEvent(std::string_view key) override {
-        return std::make_unique<Builder>(*this, key);
-    }
-    void SendEventTo(const Analytics::AnalyticsEventTarget&,
-                     const Analytics::IAnalyticsEvent&) override {}
-    void SetUserPropertyTo(const Analytics::AnalyticsUserPropertyTarget&, std::string_view,
-                           const Analytics::AnalyticsPropertyValue&) override {}
-    void AddUserPropertyTo(const Analytics::AnalyticsUserPropertyTarget&, std::string_view,
-                           const Analytics::AnalyticsPropertyValue&) override {}
-
-private:
-    class Builder final : public Analytics::IAnalyticsEventBuilder {
-    public:
-        Builder(RecordingAnalytics& owner, std::string_view key) : _owner(owner) {
-            _event.key = key;
-        }
-        IAnalyticsEventBuilder& AddParameter(std::string_view key,
-                                             Analytics::AnalyticsValue value) override {
-            _event.parameters.emplace_back(std::string(key), std::move(value));
-            return *this;
-        }
-        void Send() override { _owner.events.push_back(_event); }
-        void SendTo(const Analytics::AnalyticsEventTarget&) override { Send(); }
-
-    private:
-        RecordingAnalytics& _owner;
-        SentEvent _event;
-    };
-};
+using Analytics::Testing::RecordingAnalytics;
+using Analytics::Testing::SentEvent;
 
 class RecordingHaptics final : public Engine::IHaptics {
 public:
@@ -117,7 +68,20 @@ public:
     void TapWrongPlace() { WrongPlaceClicked.Raise(Engine::UI::Vector2{10, 20}); }
 };
 
-class FakeWindowsController final : public Core::Interfaces::IWindowsController {};
+// The game rules open no window; a session that tried would fail its test loudly.
+class FakeWindowsController final : public Core::Interfaces::IWindowsController {
+public:
+    const std::vector<Core::UI::WindowBase*>& OpenedWindows() const override { return _opened; }
+    void RegisterWindow(int) override {}
+
+protected:
+    Core::UI::WindowBase& OpenOfType(const OpenRequest&) override {
+        throw std::logic_error("the game-rules tests open no window");
+    }
+
+private:
+    std::vector<Core::UI::WindowBase*> _opened;
+};
 
 // Writes a PNG signature and header of the given size (enough for a picture handle).
 inline std::string PngHeader(int width, int height) {
