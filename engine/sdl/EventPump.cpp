@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/sdl/InputTranslator.h"
@@ -33,6 +34,29 @@ bool PushKey(std::string_view name) {
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
     return true;
+}
+
+void SetTextInput(bool on) {
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void PushText(std::string_view text) {
+    // A text event carries at most 31 bytes; longer text goes as several, cut between
+    // characters.
+    constexpr std::size_t Capacity = sizeof(SDL_TextInputEvent::text) - 1;
+    while (!text.empty()) {
+        std::size_t size = std::min(text.size(), Capacity);
+        while (size < text.size() && size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        text.copy(event.text.text, size);
+        SDL_PushEvent(&event);
+        text.remove_prefix(size);
+    }
 }
 
 }  // namespace Engine::Sdl

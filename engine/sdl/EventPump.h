@@ -14,4 +14,10 @@ int PumpEvents(InputTranslator& translator);
 // knows no such key.
 bool PushKey(std::string_view name);
 
+// Turns typed-text events on or off (on a phone: shows or hides the on-screen keyboard).
+void SetTextInput(bool on);
+
+// Queues typed text, as if it had been typed while text input is on.
+void PushText(std::string_view text);
+
 }  // namespace Engine::Sdl

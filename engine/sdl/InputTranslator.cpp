@@ -116,6 +116,9 @@ bool InputTranslator::Translate(const SDL_Event& event) {
                 Key.Raise(std::string_view(SDL_GetKeyName(event.key.keysym.sym)));
             }
             return true;
+        case SDL_TEXTINPUT:
+            TextTyped.Raise(std::string_view(event.text.text));
+            return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

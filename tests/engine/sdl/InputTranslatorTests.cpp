@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/EventPump.h"
 #include "engine/sdl/InputTranslator.h"
 
 namespace Engine::Sdl {
@@ -198,6 +199,18 @@ TEST_F(InputTranslatorTest, LifecycleIsReportedOncePerChangeInTheOrderItHappens)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].type, Type::Cancel);
     EXPECT_EQ(input.PointersDown(), 0u);
+}
+
+TEST_F(InputTranslatorTest, TypedTextArrivesWholeWhateverItsLength) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::string typed;
+    input.TextTyped.Add([&](std::string_view text) { typed += text; });
+    // Longer than one SDL text event, with two-byte characters across the cut.
+    const std::string text = "\"Add Hint\" 10 h\xC3\xA9llo w\xC3\xB6rld \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    PushText(text);
+    PumpEvents(input);
+    EXPECT_EQ(typed, text);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
