@@ -23,10 +23,10 @@ function(spotdiff_add_library name)
 endfunction()
 
 # Every test's temporary files go to a folder of this build, so two builds' test runs on one
-# machine (two checkouts, CI beside a developer) never meet in /tmp.
+# machine (two checkouts, CI beside a developer) never meet in /tmp. GoogleTest's TempDir()
+# and std::filesystem::temp_directory_path() both follow TMPDIR.
 set(SPOTDIFF_TEST_TMPDIR ${PROJECT_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${SPOTDIFF_TEST_TMPDIR})
-set(SPOTDIFF_TEST_ENVIRONMENT "TMPDIR=${SPOTDIFF_TEST_TMPDIR};TEST_TMPDIR=${SPOTDIFF_TEST_TMPDIR}/")
 
 # spotdiff_add_test(name SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest binary whose cases
 # CTest runs one by one (each in its own process, so process-wide state starts fresh).
@@ -35,8 +35,11 @@ function(spotdiff_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   spotdiff_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${SPOTDIFF_TEST_ENVIRONMENT}")
+  set(properties ENVIRONMENT "TMPDIR=${SPOTDIFF_TEST_TMPDIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # spotdiff_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark binary, run by `make bench`.
