@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<Levels::Level>& Level() const { return _level; }
     GameScripts::LiveController& LiveController() { return *_liveController; }
     Core::MonoEventsBroadcaster& EventsBroadcaster() { return _eventsBroadcaster; }
+    // The engine and host services the session was made with (analytics, haptics, ...).
+    const GameServices& Services() const { return _services; }
     // The number of the furthest level reached, 1-based.
     int LevelNumber() const { return _playerPreferences->Level() + 1; }
     bool IsPaused() const { return !_pauseConditions.empty(); }

@@ -11,6 +11,7 @@
 #include "app/scenes/PreviewHud.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Rect.h"
@@ -18,11 +19,11 @@
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/ErrorAnimator.h"
+#include "game/Game.h"
 #include "game/GamePreferences.h"
+#include "game/GameScreenRules.h"
 #include "game/GameServices.h"
 #include "game/PlayerPreferences.h"
-#include "game/configs/Configurations.h"
-#include "game/factories/LevelsFactory.h"
 #include "game/levels/BoardTemplates.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
@@ -42,17 +43,24 @@ namespace {
 using GameScripts::Audio;
 using GameScripts::GamePreferences;
 using GameScripts::Levels::Level;
+namespace Rules = GameScripts::GameScreenRules;
 
 // Whether a key name (SDL's, e.g. "H") is `letter`, in either case.
 bool IsKey(std::string_view key, char letter) {
     return key.size() == 1 && (key[0] == letter || key[0] == letter - 'a' + 'A');
 }
 
+class NoWindows final : public Core::Interfaces::IWindowsController {};
+
 }  // namespace
 
 PreviewLevelScene::PreviewLevelScene(PreviewLevelOptions options) : _options(options) {}
 
 PreviewLevelScene::~PreviewLevelScene() = default;
+
+Level* PreviewLevelScene::CurrentLevel() const {
+    return _level.get();
+}
 
 void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _context = &context;
@@ -82,12 +90,14 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _services = std::make_unique<GameScripts::GameServices>(
         GameScripts::GameServices{_store, context.resources, context.haptics, context.clock,
                                   context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
+    _windows = std::make_unique<NoWindows>();
 
     Engine::UI::Node& root = context.canvas.Root();
     root.SetName("PreviewLevel");
     context.canvas.SetBackgroundColor(Engine::UI::Color::White());
     _boardLayer = &root.AddChild("Board");
     _boardLayer->Transform().StretchToParent();
+    _boardInput = &_boardLayer->AddComponent<Engine::UI::CanvasGroup>();
     _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
     _effectsLayer = &root.AddChild("Effects");
     _effectsLayer->Transform().StretchToParent();
@@ -98,45 +108,42 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
 
     context.keys.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
     context.keys.Back.Add(this, &PreviewLevelScene::OnBack);
-    context.eventsBroadcaster.ApplicationPauseChanged.Add(this, &PreviewLevelScene::OnPauseChanged);
-    context.eventsBroadcaster.ApplicationFocusChanged.Add(this, &PreviewLevelScene::OnFocusChanged);
     Engine::Log::Info("Preview of level {}: waiting for the config store", _options.levelNumber);
 }
 
 void PreviewLevelScene::Update(float /*deltaTime*/) {
+    // The session ticks the level from the relay's OnUpdate, under its pause conditions.
     if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
     if (_board) UpdateZoomSensitivity();
-    if (_level && !_appPaused && !_appUnfocused) _level->Update();
 }
 
 void PreviewLevelScene::ShowBoard() {
     _boardShown = true;
     Core::Scenes::SceneContext& context = *_context;
 
-    _configurations = std::make_unique<GameScripts::Configs::Configurations>(_sdk->RemoteConfig(),
-                                                                             context.resources);
-    _configurations->Initialize();
-    const bool dark = _store.GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
-    const Engine::UI::Color mode =
-        dark ? _configurations->DarkModeColor() : _configurations->LightModeColor();
-    if (mode.a > 0) context.canvas.SetBackgroundColor(mode);
-
-    if (const auto& error = _configurations->CatalogueError()) {
-        ShowFailure(*error);
+    auto made =
+        GameScripts::Game::Create(*_windows, *_sdk, context.eventsBroadcaster, *_services);
+    if (!made) {
+        ShowFailure(made.ErrorMessage());
         return;
     }
-    const int catalogueSize = static_cast<int>(_configurations->LevelConfigs().size());
+    _game = std::move(made).Value();
+    GameScripts::Game& game = *_game;
+    const bool dark = game.Settings().DarkModeEnabled();
+    const Engine::UI::Color mode =
+        dark ? game.Configurations().DarkModeColor() : game.Configurations().LightModeColor();
+    if (mode.a > 0) context.canvas.SetBackgroundColor(mode);
+
+    const int catalogueSize = static_cast<int>(game.Configurations().LevelConfigs().size());
     if (_options.levelNumber > catalogueSize) {
         Engine::Log::Warning(
             "Preview: the catalogue has {} levels; level {} is level {} again, "
             "as the game would play it",
             catalogueSize, _options.levelNumber, (_options.levelNumber - 1) % catalogueSize + 1);
     }
-    _playerPreferences =
-        std::make_unique<GameScripts::PlayerPreferences>(_store, context.clock, *_configurations);
-    _levelsFactory =
-        std::make_unique<GameScripts::Factories::LevelsFactory>(*_configurations, *_services);
-    _level = _levelsFactory->Create(_options.levelNumber - 1);
+    game.PlayerPreferences().SetCurrentLevel(_options.levelNumber - 1);
+    game.CreateNewLevel();
+    _level = game.Level();
     for (const auto& picture : {_level->TopImage(), _level->BottomImage()}) {
         if (picture) {
             // A headless run decodes each picture at its first draw, so that every frame (and
@@ -173,10 +180,10 @@ void PreviewLevelScene::ShowBoard() {
     _hud->SetStatus("Find the differences");
     _hud->SetTimerWarning(false);
     _hud->SetPenalty(_level->TimerParameters().TimePenalty);
-    _timeNotify = false;
+    _lowTime.Reset();
 
-    _level->LevelWin.Add(this, &PreviewLevelScene::OnLevelWin);
-    _level->LevelLose.Add(this, &PreviewLevelScene::OnLevelLose);
+    game.LevelWin.Add(this, &PreviewLevelScene::OnLevelWin);
+    game.LevelLose.Add(this, &PreviewLevelScene::OnLevelLose);
     _level->BindViewToLevel(*_board);
     _level->TimerChanged.Add(this, &PreviewLevelScene::OnTimerChanged);
     _level->DifferentCountChanged.Add(this, &PreviewLevelScene::OnDifferentCountChanged);
@@ -184,7 +191,7 @@ void PreviewLevelScene::ShowBoard() {
     _levelSubscribed = true;
     OnTimerChanged(_level->Timer());
     OnDifferentCountChanged(_level->DifferentCount());
-    _level->Start();
+    game.StartLevel();
     RefreshHintButton();
     Engine::Log::Info("Preview: level {} ('{}') started with {:.0f} s on the clock",
                       _level->LevelNumber(), _level->LevelId(), _level->Timer());
@@ -214,14 +221,7 @@ void PreviewLevelScene::UnsubscribeLevel() {
 }
 
 void PreviewLevelScene::OnTimerChanged(float timer) {
-    if (timer <= LowTimeSeconds && !_timeNotify) {
-        _timeNotify = true;
-        _hud->SetTimerWarning(true);
-        if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::Clock);
-        if (_store.GetInt(GamePreferences::VIBRO_ENABLED_KEY, 0) == 1) {
-            _context->haptics.Play(Engine::HapticPattern::Warning);
-        }
-    }
+    if (_lowTime.Update(timer, *_game)) _hud->SetTimerWarning(true);
     _hud->SetTimer(timer);
 }
 
@@ -240,11 +240,16 @@ void PreviewLevelScene::OnLevelWin(Level& level) {
 }
 
 Engine::Task<> PreviewLevelScene::PlayWinSoundLater() {
-    co_await Engine::Delay(WinSoundDelayMilliseconds, _routines.Token());
+    co_await Engine::Delay(Rules::WinPauseMilliseconds, _routines.Token());
     if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameWin);
 }
 
 void PreviewLevelScene::OnLevelLose(Level& /*level*/) {
+    // On the game screen the lose window covers the board; here the board stops taking taps
+    // (a lost level would still count finds) until the level is played again.
+    _boardInput->SetInteractable(false);
+    _boardInput->SetBlocksRaycasts(false);
+    _level->UnbindView();
     Engine::Forget(_board->SetupZoom(), "the preview's closing zoom-out");
     if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameLose);
     UnsubscribeLevel();
@@ -254,26 +259,14 @@ void PreviewLevelScene::OnLevelLose(Level& /*level*/) {
 }
 
 void PreviewLevelScene::OnUseHint() {
-    if (!_level || _level->State() != Level::LevelState::Started) return;
-    // Like the game screen: nothing once five are found, whatever the level's total.
-    if (_level->DifferentCount() >= 5) return;
-    if (_playerPreferences->Hints() <= 0) {
-        _playerPreferences->SetHints(_playerPreferences->Hints() + HintRefill);
-        RefreshHintButton();
-        return;
-    }
-    _board->HintUsed();
-    Quorvel::Foundation::AppHost::Analytics()
-        ->CreateEvent("use_hint")
-        ->AddParameter("level_id", _level->LevelId())
-        .Send();
+    if (!_game || !_board) return;
+    Rules::PressHint(*_game, *_board);
     RefreshHintButton();
 }
 
 void PreviewLevelScene::RefreshHintButton() {
-    if (!_playerPreferences || !_level) return;
-    const bool playing = _level->State() == Level::LevelState::Started;
-    _hud->SetHints(_playerPreferences->Hints(), playing && _level->DifferentCount() < 5);
+    if (!_game || !_level) return;
+    _hud->SetHints(_game->PlayerPreferences().Hints(), Rules::HintAvailable(*_game));
 }
 
 void PreviewLevelScene::OnKey(std::string_view key) {
@@ -289,42 +282,32 @@ void PreviewLevelScene::OnBack() {
     _context->requestQuit();
 }
 
-void PreviewLevelScene::OnPauseChanged(bool paused) {
-    _appPaused = paused;
-}
-
-void PreviewLevelScene::OnFocusChanged(bool focused) {
-    _appUnfocused = !focused;
-}
-
 void PreviewLevelScene::Teardown() {
     if (!_context) return;
     Core::Scenes::SceneContext& context = *_context;
     _routines.Cancel();
     context.keys.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
     context.keys.Back.Remove(this, &PreviewLevelScene::OnBack);
-    context.eventsBroadcaster.ApplicationPauseChanged.Remove(this,
-                                                             &PreviewLevelScene::OnPauseChanged);
-    context.eventsBroadcaster.ApplicationFocusChanged.Remove(this,
-                                                             &PreviewLevelScene::OnFocusChanged);
     if (_level) {
         UnsubscribeLevel();
-        _level->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
-        _level->LevelLose.Remove(this, &PreviewLevelScene::OnLevelLose);
         _level->UnbindView();
         _level.reset();
+    }
+    if (_game) {
+        _game->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
+        _game->LevelLose.Remove(this, &PreviewLevelScene::OnLevelLose);
     }
     // The board's nodes hold the store, the tweens and the sound player: they go first.
     context.canvas.Clear();
     _board = nullptr;
     _errorAnimator = nullptr;
     _boardLayer = _effectsLayer = nullptr;
+    _boardInput = nullptr;
     _hud.reset();
     _tweenScope.reset();
     _tweens.reset();
-    _levelsFactory.reset();
-    _playerPreferences.reset();
-    _configurations.reset();
+    _game.reset();
+    _windows.reset();
     _audio.reset();
     _services.reset();
     _sdk.reset();

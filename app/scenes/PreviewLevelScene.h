@@ -1,28 +1,32 @@
 #pragma once
 
 // The level preview: `spotdiff --preview-level N` plays level N (1-based, as the player sees
-// it) on a board that fills the whole canvas, through the real parts of the game: the config
-// store with its load delay, the configuration and catalogue, the level factory, a started
-// Level bound to the board, the wrong-tap effect, sounds, haptics and analytics. Around the
-// pictures a small readout shows the countdown, the finds and a hint button (key H does the
-// same). `--show-frames` outlines every frame of the level, for content makers.
+// it) on a board that fills the whole canvas, through the real game session: the config store
+// with its load delay, `Game` with its catalogue, preferences, lives and pause conditions, a
+// started level bound to the board, the wrong-tap effect, sounds, haptics and analytics, and
+// the game screen's rules (GameScreenRules). Around the pictures a small readout shows the
+// countdown, the finds and a hint button (key H does the same). `--show-frames` outlines every
+// frame of the level, for content makers.
 //
-// The preview keeps its own in-memory save, seeded from the player's settings, so playing a
-// level here never spends the player's hints or touches their progress.
+// The session plays on an in-memory save seeded from the player's settings, so playing a
+// level here never spends the player's hints or lives or touches their progress.
 //
 // Keys: H a hint, R the level again, Escape (or the back key) quits.
 
 #include <memory>
 #include <string_view>
 
-#include "shell/scenes/IScene.h"
 #include "engine/core/CancellationToken.h"
 #include "engine/core/MemoryKeyValueStore.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Vector2.h"
+#include "game/GameScreenRules.h"
+#include "shell/interfaces/IWindowsController.h"
+#include "shell/scenes/IScene.h"
 
 namespace Engine::UI {
+class CanvasGroup;
 class Image;
 class Node;
 class TweenRunner;
@@ -36,14 +40,8 @@ class SDK;
 namespace GameScripts {
 class Audio;
 class ErrorAnimator;
-class PlayerPreferences;
+class Game;
 struct GameServices;
-namespace Configs {
-class Configurations;
-}
-namespace Factories {
-class LevelsFactory;
-}
 namespace Levels {
 class Level;
 class LevelView;
@@ -65,12 +63,6 @@ public:
     // How far apart two fingers must spread, in reference units, to zoom from 1 to 2. The
     // picture's own default sensitivity is per screen pixel and too small to feel on a phone.
     static constexpr float PinchSpreadForFullZoom = 600;
-    // The wait after a win before the win sound, as on the game screen.
-    static constexpr int WinSoundDelayMilliseconds = 3000;
-    // Time left at which the countdown turns red and the clock ticks.
-    static constexpr float LowTimeSeconds = 10;
-    // Hints handed out when the stock is empty (the game does this after an advert).
-    static constexpr int HintRefill = 3;
 
     explicit PreviewLevelScene(PreviewLevelOptions options);
     ~PreviewLevelScene() override;
@@ -82,7 +74,8 @@ public:
     // What tests and benchmarks look at; null until the config has loaded.
     bool BoardShown() const { return _boardShown; }
     GameScripts::Levels::LevelView* Board() const { return _board; }
-    GameScripts::Levels::Level* CurrentLevel() const { return _level.get(); }
+    GameScripts::Levels::Level* CurrentLevel() const;
+    GameScripts::Game* Session() const { return _game.get(); }
 
 private:
     void ShowBoard();
@@ -99,8 +92,6 @@ private:
     void RefreshHintButton();
     void OnKey(std::string_view key);
     void OnBack();
-    void OnPauseChanged(bool paused);
-    void OnFocusChanged(bool focused);
 
     PreviewLevelOptions _options;
     Core::Scenes::SceneContext* _context = nullptr;
@@ -111,12 +102,14 @@ private:
     std::unique_ptr<Core::SDK::SDK> _sdk;
     std::unique_ptr<GameScripts::Audio> _audio;
     std::unique_ptr<GameScripts::GameServices> _services;
-    std::unique_ptr<GameScripts::Configs::Configurations> _configurations;
-    std::unique_ptr<GameScripts::PlayerPreferences> _playerPreferences;
-    std::unique_ptr<GameScripts::Factories::LevelsFactory> _levelsFactory;
-    std::shared_ptr<GameScripts::Levels::Level> _level;
+    // No windows open over the preview; the session only keeps the reference.
+    std::unique_ptr<Core::Interfaces::IWindowsController> _windows;
+    std::unique_ptr<GameScripts::Game> _game;
+    std::shared_ptr<GameScripts::Levels::Level> _level;  // the level on the board
+    GameScripts::LowTimeWarning _lowTime;
 
     Engine::UI::Node* _boardLayer = nullptr;
+    Engine::UI::CanvasGroup* _boardInput = nullptr;  // off once the level is over
     Engine::UI::Node* _effectsLayer = nullptr;
     std::unique_ptr<PreviewHud> _hud;
     GameScripts::Levels::LevelView* _board = nullptr;
@@ -124,9 +117,6 @@ private:
 
     bool _boardShown = false;
     bool _levelSubscribed = false;
-    bool _timeNotify = false;
-    bool _appPaused = false;
-    bool _appUnfocused = false;
     float _sensitivityScale = 0;                // the canvas scale the sensitivity was set for
     Engine::CancellationTokenSource _routines;  // cancelled at teardown
 };

@@ -14,9 +14,15 @@
 #include "engine/core/IAudioSource.h"
 #include "engine/core/IHaptics.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Game.h"
+#include "game/LiveController.h"
 #include "game/levels/Level.h"
+#include "game/levels/MatchPair.h"
+#include "game/levels/Different.h"
 #include "game/levels/LevelView.h"
 #include "tests/shell/SceneTestContext.h"
 
@@ -78,6 +84,15 @@ protected:
                     : "<no " + std::string(path) + ">";
     }
     void Key(std::string_view name) { world->keys.KeyPressed.Raise(name); }
+    // A tap on the top picture's marker of difference `pair`, through the canvas's input.
+    void TapDifference(std::size_t pair) {
+        const auto& pairs = scene->Board()->DifferentPairs();
+        ASSERT_LT(pair, pairs.size());
+        const Engine::UI::Vector2 at = pairs[pair].First()->GetNode().Transform().WorldRect().Center();
+        using Type = Engine::UI::PointerInput::Type;
+        world->canvas.Events().Process({Type::Down, 0, at});
+        world->canvas.Events().Process({Type::Up, 0, at});
+    }
 
     std::unique_ptr<Engine::Resources> resources;
     RecordingSource effects, music;
@@ -149,6 +164,49 @@ TEST_F(PreviewSceneTest, PlayingTheLevelLeavesThePlayersSaveAlone) {
     EXPECT_FALSE(world->store.HasKey("Level"));
     EXPECT_FALSE(world->store.HasKey("Current_Level"));
     EXPECT_FALSE(world->store.HasKey("SoundsEnableed"));
+}
+
+TEST_F(PreviewSceneTest, ALostLevelTakesNoFindsUntilItIsPlayedAgain) {
+    UntilBoard();
+    Level& level = *scene->CurrentLevel();
+    TapDifference(0);
+    ASSERT_EQ(level.DifferentCount(), 1) << "a find while playing counts";
+
+    Frames(static_cast<int>(level.Timer() / Dt) + 5);
+    ASSERT_EQ(level.State(), Level::LevelState::Lost);
+    EXPECT_EQ(Label("PreviewHud/Status"), "Time is up.  R plays it again");
+    for (std::size_t pair = 1; pair < 5; ++pair) TapDifference(pair);
+    Frames(40);
+    EXPECT_EQ(level.DifferentCount(), 1);
+    EXPECT_EQ(level.State(), Level::LevelState::Lost);
+    EXPECT_EQ(Label("PreviewHud/Status"), "Time is up.  R plays it again");
+    EXPECT_EQ(scene->Session()->LiveController().Lives(), 4) << "the loss took one life";
+
+    // R plays it again: a fresh scene whose board takes finds.
+    Key("R");
+    ASSERT_EQ(world->reloads, (std::vector<std::string>{""}));
+    world->scene->Teardown();
+    scene = &world->Run(std::make_unique<PreviewLevelScene>(PreviewLevelOptions{}));
+    UntilBoard();
+    TapDifference(0);
+    EXPECT_EQ(scene->CurrentLevel()->DifferentCount(), 1);
+    EXPECT_EQ(scene->CurrentLevel()->State(), Level::LevelState::Started);
+}
+
+TEST_F(PreviewSceneTest, TheSessionsPauseConditionsHoldTheCountdown) {
+    UntilBoard();
+    Level& level = *scene->CurrentLevel();
+    const float start = level.Timer();
+    world->relay.OnApplicationFocus(false);
+    world->relay.OnApplicationPause(true);
+    Frames(60);
+    EXPECT_FLOAT_EQ(level.Timer(), start);
+    world->relay.OnApplicationPause(false);
+    Frames(60);
+    EXPECT_FLOAT_EQ(level.Timer(), start) << "still out of focus";
+    world->relay.OnApplicationFocus(true);
+    Frames(60);
+    EXPECT_LT(level.Timer(), start);
 }
 
 TEST(PreviewHudText, TimerTruncatesToWholeSeconds) {
