@@ -33,6 +33,7 @@
 #include "shell/sdk/RemoteConfig.h"
 #include "shell/installers/ServiceHostStartup.h"
 #include "shell/scenes/SceneContext.h"
+#include "shell/ui/WindowsController.h"
 #include "shell/sdk/RemoteConfig.h"
 #include "shell/sdk/SDK.h"
 
@@ -49,8 +50,6 @@ namespace Rules = GameScripts::GameScreenRules;
 bool IsKey(std::string_view key, char letter) {
     return key.size() == 1 && (key[0] == letter || key[0] == letter - 'a' + 'A');
 }
-
-class NoWindows final : public Core::Interfaces::IWindowsController {};
 
 }  // namespace
 
@@ -90,8 +89,6 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _services = std::make_unique<GameScripts::GameServices>(
         GameScripts::GameServices{_store, context.resources, context.haptics, context.clock,
                                   context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
-    _windows = std::make_unique<NoWindows>();
-
     Engine::UI::Node& root = context.canvas.Root();
     root.SetName("PreviewLevel");
     context.canvas.SetBackgroundColor(Engine::UI::Color::White());
@@ -101,6 +98,11 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
     _effectsLayer = &root.AddChild("Effects");
     _effectsLayer->Transform().StretchToParent();
+    // No window is registered: nothing opens over the preview.
+    Engine::UI::Node& windows = root.AddChild("Windows");
+    windows.Transform().StretchToParent();
+    _windows = std::make_unique<Core::UI::WindowsController>(windows, windows,
+                                                             std::vector<Core::UI::WindowTemplate>{});
     _hud->SetTitle(fmt::format("LVL {}", _options.levelNumber));
     _hud->SetStatus("Loading the config...");
     _hud->HintClicked().Add(this, &PreviewLevelScene::OnUseHint);
@@ -297,6 +299,8 @@ void PreviewLevelScene::Teardown() {
         _game->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
         _game->LevelLose.Remove(this, &PreviewLevelScene::OnLevelLose);
     }
+    _game.reset();
+    _windows.reset();  // before the nodes it holds
     // The board's nodes hold the store, the tweens and the sound player: they go first.
     context.canvas.Clear();
     _board = nullptr;
@@ -306,8 +310,6 @@ void PreviewLevelScene::Teardown() {
     _hud.reset();
     _tweenScope.reset();
     _tweens.reset();
-    _game.reset();
-    _windows.reset();
     _audio.reset();
     _services.reset();
     _sdk.reset();

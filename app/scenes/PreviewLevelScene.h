@@ -102,7 +102,6 @@ private:
     std::unique_ptr<Core::SDK::SDK> _sdk;
     std::unique_ptr<GameScripts::Audio> _audio;
     std::unique_ptr<GameScripts::GameServices> _services;
-    // No windows open over the preview; the session only keeps the reference.
     std::unique_ptr<Core::Interfaces::IWindowsController> _windows;
     std::unique_ptr<GameScripts::Game> _game;
     std::shared_ptr<GameScripts::Levels::Level> _level;  // the level on the board
