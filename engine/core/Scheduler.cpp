@@ -20,6 +20,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::Waiter {
+    std::uint64_t frame;  // the frame in which it was asked for; it resumes in a later one
     TaskCompletionSource<> source;
     CancellationRegistration registration;
 };
@@ -79,6 +80,7 @@ Task<> Scheduler::Delay(int milliseconds, CancellationToken token) {
 
 Task<> Scheduler::NextFrame(CancellationToken token) {
     auto waiter = std::allocate_shared<Waiter>(Detail::PoolAllocator<Waiter>{});
+    waiter->frame = _frameCount;
     Task<> task = waiter->source.GetTask();
     if (token.IsCancellationRequested()) {
         waiter->source.TrySetCanceled();
@@ -104,7 +106,14 @@ void Scheduler::RunPostedWork() {
         timer->source.TrySetResult();  // may be cancelled already; then this does nothing
     }
 
-    _nextFrameRunning.swap(_nextFrame);
+    // Only the waits asked for before this frame began: one asked for during this frame's
+    // input or update resumes in the next frame, like one asked for right now. Waiters are
+    // kept in the order they were asked for, so those due form the front of the list.
+    const auto due = std::find_if(_nextFrame.begin(), _nextFrame.end(),
+                                  [this](const auto& w) { return w->frame >= _frameCount; });
+    _nextFrameRunning.assign(std::make_move_iterator(_nextFrame.begin()),
+                             std::make_move_iterator(due));
+    _nextFrame.erase(_nextFrame.begin(), due);
     for (auto& waiter : _nextFrameRunning) {
         waiter->registration.Reset();
         waiter->source.TrySetResult();

@@ -38,11 +38,12 @@ public:
     // A task that completes in the first posted-work phase at or after `milliseconds` from now.
     // With a token, cancellation completes it as cancelled at once and drops the timer.
     Task<> Delay(int milliseconds, CancellationToken token = {});
-    // A task that completes in the next frame's posted-work phase.
+    // A task that completes in the next frame's posted-work phase: the first frame that
+    // begins after this call, wherever in a frame it is made.
     Task<> NextFrame(CancellationToken token = {});
 
     // Resumes expired delays (in due order, ties in creation order), then next-frame waits
-    // registered before this frame, then posted work.
+    // asked for before this frame began (BeginFrame), then posted work.
     void RunPostedWork();
 
     std::size_t PendingDelayCount() const;

@@ -86,6 +86,29 @@ TEST(Scheduler, NextFrameRequestedDuringPostedWorkWaitsForTheFollowingFrame) {
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2}));
 }
 
+TEST(Scheduler, NextFrameAskedForDuringAFrameResumesInTheFollowingFrame) {
+    // Wherever in frame 2 the wait is asked for, it resumes in frame 3 (never in frame 2's
+    // posted-work phase, which comes after input and update).
+    for (auto phase : {&FrameLoop::Input, &FrameLoop::Update, &FrameLoop::Components,
+                       &FrameLoop::Tweens, &FrameLoop::LateUpdate, &FrameLoop::Render}) {
+        TestFrameContext ctx;
+        std::vector<std::uint64_t> resumedIn;
+        std::vector<Task<>> routines;
+        auto routine = [](Scheduler& s, std::vector<std::uint64_t>& out) -> Task<> {
+            co_await NextFrame();
+            out.push_back(s.FrameCount());
+        };
+        ctx.driver.Advance(1);
+        (ctx.loop.*phase).Add([&](float) {
+            if (ctx.scheduler.FrameCount() == 2) routines.push_back(routine(ctx.scheduler, resumedIn));
+        });
+        ctx.driver.Advance(1);
+        EXPECT_TRUE(resumedIn.empty());
+        ctx.driver.Advance(2);
+        EXPECT_EQ(resumedIn, (std::vector<std::uint64_t>{3}));
+    }
+}
+
 TEST(Scheduler, PostedWorkRunsInThePostedPhaseAfterUpdate) {
     TestFrameContext ctx;
     std::vector<std::string> order;
