@@ -181,6 +181,7 @@ void EventSystem::Down(PointerEventData& data) {
     data.pressEventCamera = &_camera;
     data.dragging = false;
     data.eligibleForClick = true;
+    data.cancelled = false;
     data.objectUnderPointer = Raycast(data.position);
     data.pointerPress = FindPressHandler(data.objectUnderPointer);
     data.pointerDrag = FindDragHandler(data.objectUnderPointer);
@@ -212,6 +213,8 @@ void EventSystem::Move(PointerEventData& data) {
 }
 
 void EventSystem::Up(PointerEventData& data, bool cancelled) {
+    data.cancelled = cancelled;
+    if (cancelled) data.eligibleForClick = false;
     data.objectUnderPointer = Raycast(data.position);
     Node* press = data.pointerPress;
     Send<IPointerUpHandler>(press, data,

@@ -47,7 +47,9 @@ public:
 
     // Clears every reference to `node` and its subtree (called before they are deleted).
     void ForgetSubtree(const Node& node);
-    // Releases every pressed pointer as cancelled (no clicks): app paused, scene torn down.
+    // Releases every pressed pointer as cancelled: the up handlers see `cancelled` set, and no
+    // click follows (app paused, focus lost, scene torn down). A Cancel input does the same for
+    // one pointer.
     void CancelAll();
 
     const Camera& EventCamera() const { return _camera; }

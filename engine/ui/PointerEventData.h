@@ -23,6 +23,9 @@ struct PointerEventData {
     bool dragging = false;               // a drag began (the threshold was passed)
     bool eligibleForClick = false;       // the release may still become a click
     bool pressed = false;                // between down and up
+    // The press ended without a release (focus lost, the app paused, a lost event): no click
+    // follows, and a handler must not take it as a tap. Set before the up handler is called.
+    bool cancelled = false;
 };
 
 }  // namespace Engine::UI

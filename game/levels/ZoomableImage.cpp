@@ -1,6 +1,7 @@
 #include "game/levels/ZoomableImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -18,8 +19,13 @@ namespace GameScripts::Levels {
 using Engine::UI::Vector3;
 
 namespace {
-// Anything above the smallest positive float counts as a change.
+// Anything above the smallest positive float counts as a change of zoom.
 constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+// The clamp works on the content's corners in world space and back, which leaves a residue
+// of a few float steps of the screen's size (about 1e-4 units) where nothing really moved.
+// A step that moves the content by less than this (a hundredth of a canvas unit, far below a
+// pixel) leaves it exactly where it was and reports nothing.
+constexpr float PositionResidue = 0.01f;
 }  // namespace
 
 ZoomableImage::ZoomableImage(Engine::UI::Node& node, Engine::UI::CanvasGroup& canvasGroup,
@@ -105,6 +111,18 @@ void ZoomableImage::OnPointerUp(Engine::UI::PointerEventData& eventData) {
     if (it == _touches.end()) return;  // a finger that was ignored when it landed
     _touches.erase(it);
 
+    if (eventData.cancelled) {
+        // The touch was taken away (focus lost, the app paused): never a tap or a find. The
+        // last finger gone frees the partner picture, as the end of a drag does.
+        if (_touches.size() == 1) {
+            AnchorOnSingleTouch();
+        } else if (_touches.empty()) {
+            _isDrag = false;
+            ImagePointerUp.Raise();
+        }
+        return;
+    }
+
     if (!_isDrag) {
         ImagePointerUp.Raise();
         Engine::UI::Node* under = eventData.objectUnderPointer;
@@ -138,8 +156,16 @@ void ZoomableImage::DragOneFinger() {
     const Vector2 oldPosition = _content.AnchoredPosition();
     _content.SetAnchoredPosition(_contentStartPosition + (local - _pointerStartLocalCursor));
     ClampContentPosition();
-    const Vector2 newPosition = _content.AnchoredPosition();
-    if ((newPosition - oldPosition).SqrMagnitude() > Epsilon) PositionChanged.Raise(newPosition);
+    if (Settle(oldPosition)) PositionChanged.Raise(_content.AnchoredPosition());
+}
+
+bool ZoomableImage::Settle(Vector2 oldPosition) {
+    const Vector2 offset = _content.AnchoredPosition() - oldPosition;
+    if (std::abs(offset.x) < PositionResidue && std::abs(offset.y) < PositionResidue) {
+        _content.SetAnchoredPosition(oldPosition);
+        return false;
+    }
+    return true;
 }
 
 void ZoomableImage::DragTwoFingers() {
@@ -155,8 +181,7 @@ void ZoomableImage::DragTwoFingers() {
     _content.SetPivot({0.5f, 0.5f});
     ClampContentPosition();
 
-    const Vector2 newPosition = _content.AnchoredPosition();
-    if ((newPosition - oldPosition).SqrMagnitude() > Epsilon) PositionChanged.Raise(newPosition);
+    if (Settle(oldPosition)) PositionChanged.Raise(_content.AnchoredPosition());
     if (std::abs(_zoom - oldZoom) > Epsilon) ZoomChanged.Raise(_zoom);
 }
 

@@ -98,6 +98,9 @@ private:
     void AnchorOnSingleTouch();
     void DragOneFinger();
     void DragTwoFingers();
+    // After a step's clamp: false, with the content put back exactly, when it moved by no more
+    // than the clamp's float residue; true when it really moved.
+    bool Settle(Vector2 oldPosition);
     void SetContentZoom(float zoom);
 
     void ClampContentPosition();

@@ -34,7 +34,7 @@ public:
         lastDown = &e;
         Write("down", e);
     }
-    void OnPointerUp(PointerEventData& e) override { Write("up", e); }
+    void OnPointerUp(PointerEventData& e) override { Write(e.cancelled ? "cancel" : "up", e); }
     void OnPointerClick(PointerEventData& e) override { Write("click", e); }
     void OnBeginDrag(PointerEventData& e) override { Write("begin", e); }
     void OnDrag(PointerEventData& e) override { Write("drag", e); }
@@ -145,6 +145,30 @@ TEST_F(DeliveryTest, PressBubblesToTheNearestHandlerAndAloneGetsTheRelease) {
     events.Process({PointerInput::Type::Up, 0, {650, 50}});
     EXPECT_EQ(journal, (Journal{"view.down#0", "view.up#0"}));
     EXPECT_EQ(events.Pointer(0), nullptr);
+}
+
+TEST_F(DeliveryTest, ACancelledPressIsReleasedAsCancelledAndNeverClicks) {
+    Node& view = AddBox(canvas.Root(), "view", {0, 0, 500, 500});
+    view.AddComponent<Recorder>(journal, "view");
+    frame.driver.Advance(1);
+
+    // One pointer cancelled by its input, two at once by CancelAll (the app lost focus).
+    Down(0, 120, 120);
+    events.Process({PointerInput::Type::Cancel, 0, {120, 120}});
+    Down(1, 200, 200);
+    Down(2, 300, 300);
+    Move(2, 340, 300);  // dragging
+    events.CancelAll();
+    EXPECT_EQ(journal, (Journal{"view.down#0", "view.cancel#0", "view.down#1", "view.down#2",
+                                "view.begin#2", "view.drag#2", "view.cancel#1",
+                                "view.cancel#2", "view.end#2"}));
+    EXPECT_EQ(events.PressedPointerCount(), 0u);
+
+    // The record is reused for the next press, which is a plain tap again.
+    journal.clear();
+    Down(0, 120, 120);
+    Up(0, 120, 120);
+    EXPECT_EQ(journal, (Journal{"view.down#0", "view.up#0", "view.click#0"}));
 }
 
 TEST_F(DeliveryTest, DragBeginsPastTheThresholdScaledByDensity) {

@@ -25,6 +25,7 @@
 #include "game/levels/Different.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
+#include "tests/engine/core/TempDirectory.h"
 
 namespace GameScripts::Levels::Testing {
 
@@ -58,6 +59,11 @@ inline const std::vector<LevelView::Frame>& TestFrames() {
                                                          {1300, 200, 180, 180},
                                                          {1600, 700, 200, 200}};
     return frames;
+}
+
+inline const std::filesystem::path& WithSuccessTap(const Engine::Testing::TempDirectory& dir) {
+    dir.Write("Audio/SuccessTap.wav", "clip");
+    return dir.Path();
 }
 
 class BoardTest : public ::testing::Test {
@@ -102,6 +108,9 @@ protected:
     void Down(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Down, id, p}); }
     void Move(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Move, id, p}); }
     void Up(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Up, id, p}); }
+    void Cancel(int id, Vector2 p) {
+        canvas.Events().Process({PointerInput::Type::Cancel, id, p});
+    }
     void Tap(Vector2 p, int id = 0) {
         Down(id, p);
         Up(id, p);
@@ -122,7 +131,9 @@ protected:
     Engine::UI::ScopedTweenRunner runnerScope{runner};
     Engine::UI::Canvas canvas;
     Engine::MemoryKeyValueStore store;
-    Engine::Resources resources{testing::TempDir()};
+    // Holds the one clip the board plays, so a test can tell that sound from none.
+    Engine::Testing::TempDirectory assets;
+    Engine::Resources resources{WithSuccessTap(assets)};
     RecordingSource music;
     RecordingSource sound;
     Audio audio{music, sound, resources, store};

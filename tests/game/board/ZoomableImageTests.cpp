@@ -78,6 +78,41 @@ TEST_F(ZoomableImageTest, ClampAtZoomOneKeepsThePictureStill) {
     EXPECT_EQ(Top().Content().AnchoredPosition(), (Vector2{0, 0}));
 }
 
+TEST_F(ZoomableImageTest, APanAtZoomOneReportsNothingAtAnyScreenSize) {
+    // At a canvas scale other than 1 the clamp's round trip through world space leaves float
+    // residue; none of it may count as a move.
+    for (auto [width, height] : {std::pair{540, 960}, {720, 1280}, {1080, 1920}, {1440, 2560}}) {
+        canvas.SetScreenSize(width, height);
+        ctx.driver.Advance(1);
+        events.clear();
+        const Vector2 from = TopEmpty() * canvas.ScaleFactor();
+        Down(0, from);
+        for (int i = 1; i <= 20; ++i) Move(0, from + Vector2{7.3f, -3.1f} * static_cast<float>(i));
+        Up(0, from + Vector2{146, -62});
+        EXPECT_EQ(Count("top moved"), 0) << width << " x " << height;
+        EXPECT_EQ(Top().Content().AnchoredPosition(), (Vector2{0, 0})) << width << " x " << height;
+    }
+}
+
+TEST_F(ZoomableImageTest, ACancelledTouchIsNeverATapAndFreesThePartner) {
+    for (Vector2 at : {TopEmpty(), TopMarker(2)}) {
+        events.clear();
+        Down(0, at);
+        Cancel(0, at);
+        EXPECT_EQ(events, (std::vector<std::string>{"top down", "top up"}));
+        Tap(BottomEmpty(), 1);
+        EXPECT_EQ(Count("bottom wrong"), 1) << "the bottom picture takes touches again";
+    }
+    // A pinch whose fingers are taken away together (the app lost focus) ends as a drag does.
+    events.clear();
+    Down(0, TopMarker(1));
+    Down(1, TopMarker(3));
+    canvas.Events().CancelAll();
+    EXPECT_EQ(events, (std::vector<std::string>{"top down", "top up"}));
+    Tap(TopMarker(2));
+    EXPECT_EQ(Count("top different"), 1) << "the next touch is a fresh tap";
+}
+
 TEST_F(ZoomableImageTest, PinchStopsAtTheMaximumZoom) {
     Top().SetZoomSencivity(0.01f);
     const Vector2 centre = OnTop(964, 533);
