@@ -19,7 +19,10 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 void Component::RefreshEnabledState() {
-    const bool shouldBeEnabled = _started && IsActiveAndEnabled();
+    // Not only once started: a component waiting on an inactive node is enabled the moment
+    // the node is shown, so it takes part in the rest of that frame (its Start still waits
+    // for the next Components phase).
+    const bool shouldBeEnabled = IsActiveAndEnabled();
     if (shouldBeEnabled && !_enabledNotified) {
         _enabledNotified = true;
         OnEnable();

@@ -9,14 +9,17 @@ class RectTransform;
 //
 // Lifecycle, all on the main thread:
 // - the constructor runs inside Node::AddComponent (the node is already set);
-// - Start() runs once, at the first Components phase after the component was added, before
-//   its first Update(); OnEnable() runs just before Start() when the node is active then;
-// - afterwards OnEnable()/OnDisable() run whenever the component becomes enabled and active
-//   in the hierarchy, or stops being so (SetActive, SetEnabled, reparenting);
+// - Start() runs once, at the first Components phase in which the component is enabled and
+//   active, before its first Update();
+// - OnEnable() runs when the component becomes enabled and active in the hierarchy: at once
+//   when that happens through SetActive, SetEnabled or reparenting (also before its Start),
+//   or just before Start() for a component that was added active; OnDisable() runs when it
+//   stops being so;
 // - Update(dt) runs every frame in the Components phase while enabled and active;
 // - OnDestroy() runs when the node is really removed (at the end of the frame in which it
 //   was destroyed), after OnDisable().
-// A component added while its node is inactive waits with Start() until the node is active.
+// A component added while its node is inactive gets OnEnable() when the node is shown, and its
+// Start() at the next Components phase.
 class Component {
 public:
     explicit Component(Node& node) : _node(node) {}

@@ -62,16 +62,20 @@ TEST_F(NodeTest, ComponentsStartOnTheNextFrameAndFollowActivity) {
                                                  "label.enable"}));
 }
 
-TEST_F(NodeTest, AComponentOnAHiddenNodeStartsWhenShown) {
+TEST_F(NodeTest, AComponentOnAHiddenNodeIsEnabledWhenShownAndStartsInTheNextFrame) {
     Node& hint = canvas.Root().AddChild("hint");
     hint.SetActive(false);
     hint.AddComponent<Probe>(journal, "hint");
     frame.driver.Advance(3);
     EXPECT_TRUE(journal.empty());
-    hint.SetActive(true);  // not started yet: waits for the frame
-    EXPECT_TRUE(journal.empty());
+    hint.SetActive(true);  // enabled at once, so it takes part in the rest of this frame
+    EXPECT_EQ(journal, (std::vector<std::string>{"hint.enable"}));
     frame.driver.Advance(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"hint.enable", "hint.start"}));
+    hint.SetActive(false);
+    hint.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"hint.enable", "hint.start", "hint.disable",
+                                                 "hint.enable"}));
 }
 
 TEST_F(NodeTest, DestroyWaitsForTheEndOfTheFrameInWhichItIsDue) {
