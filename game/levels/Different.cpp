@@ -12,10 +12,12 @@ using Engine::UI::Color;
 
 namespace {
 // Flashes a graphic in to `peak` and back out to transparent white, each half `half` long.
-void Flash(Engine::UI::Image& image, Color peak, float half) {
-    Tweens::ColorTo(image, peak, half).OnComplete([&image, half] {
-        Tweens::ColorTo(image, Color::Clear(), half);
-    });
+Engine::UI::Sequence Flash(Engine::UI::Image& image, Color peak, float half) {
+    Engine::UI::Sequence flash = Tweens::NewSequence();
+    flash.Append(Tweens::ColorTo(image, peak, half))
+        .Append(Tweens::ColorTo(image, Color::Clear(), half))
+        .SetLink(image.GetNode());
+    return flash;
 }
 }  // namespace
 
@@ -42,14 +44,16 @@ void Different::Initialize(Vector2 position, float width, float height) {
 void Different::SetActiveBorder(bool isActiveBorder) {
     _framePanel.SetActive(isActiveBorder);
 
-    // A border that is replayed before its last growth ended starts over, rather than two
-    // animations fighting over its scale.
+    // A border that is replayed before its last appearance ended starts over, its glow and
+    // shine with it, rather than two animations fighting over one scale or colour.
     _tween.Kill();
+    _outFrameFlash.Kill();
+    _shineFlash.Kill();
     _framePanel.Transform().SetLocalScale({0, 0, 0});
     _tween = Tweens::Scale(_framePanel.Transform(), 1.0f, _duration / 2);
 
-    Flash(_outFrameImage, Color::White(), _duration / 2);
-    Flash(_shineImage, Color::White().WithAlpha(0.7f), _duration / 2);
+    _outFrameFlash = Flash(_outFrameImage, Color::White(), _duration / 2);
+    _shineFlash = Flash(_shineImage, Color::White().WithAlpha(0.7f), _duration / 2);
 }
 
 void Different::Win() {

@@ -59,6 +59,8 @@ private:
     std::shared_ptr<Engine::Picture> _startColor;
     float _duration;
     Engine::UI::Tween _tween;
+    Engine::UI::Sequence _outFrameFlash;  // the glow's flash in and out
+    Engine::UI::Sequence _shineFlash;
 };
 
 }  // namespace GameScripts::Levels

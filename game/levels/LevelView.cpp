@@ -1,5 +1,7 @@
 #include "game/levels/LevelView.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Node.h"
@@ -25,6 +27,7 @@ LevelView::LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, Zoomabl
     // no input, so the two pictures can never echo each other.
     Wire(_bottomImage, _topImage);
     Wire(_topImage, _bottomImage);
+    _pairsInUse = _differentPairs.size();
 }
 
 LevelView::~LevelView() { _routines.Cancel(); }
@@ -94,7 +97,8 @@ void LevelView::Initialize(std::shared_ptr<Engine::Picture> topImage,
         Engine::Log::Error("Level '{}': its bottom picture is missing or has no width; "
                            "its differences cannot be placed",
                            levelId);
-        for (MatchPair& pair : _differentPairs) pair.Initialize({}, 0, 0);
+        for (MatchPair& pair : _differentPairs) SetSpare(pair);
+        _pairsInUse = 0;
         return;
     }
     if (frames.size() < _differentPairs.size()) {
@@ -108,12 +112,30 @@ void LevelView::Initialize(std::shared_ptr<Engine::Picture> topImage,
         MatchPair& pair = _differentPairs[i];
         const auto rect = i < frames.size() ? PlaceMarker(frames[i], scale) : std::nullopt;
         if (rect) {
+            SetInUse(pair, true);
             pair.Initialize(rect->position, rect->width, rect->height);
         } else {
-            // An empty marker at the corner: it hides its border and can never be hit.
-            pair.Initialize({}, 0, 0);
+            SetSpare(pair);
         }
     }
+    _pairsInUse = std::min(frames.size(), _differentPairs.size());
+}
+
+void LevelView::SetInUse(MatchPair& pair, bool inUse) {
+    for (Different* marker : {pair.First(), pair.Second()}) {
+        if (marker) marker->GetNode().SetActive(inUse);
+    }
+}
+
+void LevelView::SetSpare(MatchPair& pair) {
+    // A pair without a frame: hidden, so it takes no hits and draws nothing, and left out of
+    // hints, the solution and the won look.
+    pair.Initialize({}, 0, 0);
+    SetInUse(pair, false);
+}
+
+std::span<MatchPair> LevelView::PairsInUse() {
+    return std::span(_differentPairs).first(std::min(_pairsInUse, _differentPairs.size()));
 }
 
 void LevelView::Subscribe() {
@@ -158,7 +180,7 @@ void LevelView::HintUsed() {
     if (_activeHint) return;
 
     MatchPair* pair = nullptr;
-    for (MatchPair& candidate : _differentPairs) {
+    for (MatchPair& candidate : PairsInUse()) {
         if (!candidate.IsClicked()) {
             pair = &candidate;
             break;
@@ -185,7 +207,7 @@ void LevelView::HideHint() {
 }
 
 void LevelView::ShowSolution() {
-    for (MatchPair& pair : _differentPairs) {
+    for (MatchPair& pair : PairsInUse()) {
         if (!pair.IsClicked()) pair.DifferentClicked();
     }
 }
@@ -194,7 +216,7 @@ Engine::Task<> LevelView::SetupZoom() { return ZoomOut({}); }
 
 void LevelView::Win() {
     Engine::Forget(ZoomOut([this] {
-                       for (MatchPair& pair : _differentPairs) pair.Win();
+                       for (MatchPair& pair : PairsInUse()) pair.Win();
                    }),
                    "the winning zoom-out");
 }

@@ -112,6 +112,10 @@ private:
     void OnImageDifferentClicked(Different& different);
     void OnImageWrongPlaceClicked(Vector2 screenPosition);
     Engine::Task<> ZoomOut(std::function<void()> onComplete);
+    static void SetInUse(MatchPair& pair, bool inUse);
+    static void SetSpare(MatchPair& pair);
+    // The pairs the current level placed, in frame order; the rest are spare.
+    std::span<MatchPair> PairsInUse();
 
     std::vector<MatchPair> _differentPairs;
     ZoomableImage& _bottomImage;
@@ -122,6 +126,7 @@ private:
     bool _activeHint = false;
 
     Engine::IKeyValueStore& _store;
+    std::size_t _pairsInUse = 0;
     bool _laidOut = false;
     bool _subscribed = false;
     // Cancels the running zoom-outs when the board goes away.

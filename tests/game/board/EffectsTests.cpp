@@ -75,5 +75,30 @@ TEST_F(BoardTest, BorderGrowsInAndWinJumpsToFullSizeThenPulses) {
     EXPECT_FLOAT_EQ(d.OutFrameImage().GetColor().a, 0);
 }
 
+TEST_F(BoardTest, ABorderReplayedWithinItsDurationRestartsItsGlowAndShineWithItsScale) {
+    Different& replayed = TopDifferent(0);
+    Different& fresh = TopDifferent(1);
+    const float d = replayed.Duration();
+    replayed.SetActiveBorder(true);
+    ctx.driver.AdvanceSeconds(0.4f * d);  // the glow is still flashing in
+    replayed.SetActiveBorder(true);
+    fresh.SetActiveBorder(true);
+
+    // From the peak on, a replayed border flashes out exactly like one shown for the first
+    // time: the first flash is gone and fights it over no colour.
+    ctx.driver.AdvanceSeconds(d / 2 + Frame);
+    for (float t = d / 2 + Frame; t < d + 3 * Frame; t += Frame) {
+        EXPECT_FLOAT_EQ(replayed.OutFrameImage().GetColor().a, fresh.OutFrameImage().GetColor().a)
+            << "glow at " << t;
+        EXPECT_FLOAT_EQ(replayed.ShineImage().GetColor().a, fresh.ShineImage().GetColor().a)
+            << "shine at " << t;
+        EXPECT_FLOAT_EQ(replayed.FramePanel().Transform().LocalScale().x,
+                        fresh.FramePanel().Transform().LocalScale().x);
+        ctx.driver.Advance(1);
+    }
+    EXPECT_EQ(replayed.OutFrameImage().GetColor().a, 0);
+    EXPECT_EQ(replayed.ShineImage().GetColor().a, 0);
+}
+
 }  // namespace
 }  // namespace GameScripts::Levels::Testing

@@ -27,25 +27,38 @@ protected:
     std::vector<Vector2> wrong;
 };
 
-TEST_F(LevelViewTest, MarkersArePlacedFromTheFrames) {
-    for (int i = 0; i < 5; ++i) {
-        const auto& f = TestFrames()[std::size_t(i)];
-        for (Different* d : {&TopDifferent(i), &BottomDifferent(i)}) {
-            const Vector2 position = d->Transform().AnchoredPosition();
-            EXPECT_FLOAT_EQ(position.x, Scale * f[0]) << i;
-            EXPECT_FLOAT_EQ(position.y, Scale * static_cast<float>(-f[1])) << i;
-            EXPECT_FLOAT_EQ(d->Transform().Size().x, Scale * f[2]) << i;
-            EXPECT_FLOAT_EQ(d->Transform().Size().y, Scale * f[3]) << i;
-            EXPECT_FLOAT_EQ(d->Center().x, Scale * f[0] + Scale * f[2] / 2) << i;
-            EXPECT_FLOAT_EQ(d->Center().y, -Scale * f[1] - Scale * f[3] / 2) << i;
-            EXPECT_FALSE(BorderShown(*d));
-        }
+TEST_F(LevelViewTest, MarkersArePlacedFromTheFramesWorkedExample) {
+    // A 1928-pixel picture is shown 1020 units wide on this board: 0.529046 units a pixel.
+    // Frame 1 is x 500, y 301, 150 x 150 pixels: its marker's top-left corner lies 264.523
+    // right of and 159.243 below the picture's top-left, 79.357 units square, so its centre
+    // is at (264.523 + 39.678, -159.243 - 39.678).
+    constexpr float Tolerance = 1e-3f;
+    for (Different* d : {&TopDifferent(1), &BottomDifferent(1)}) {
+        EXPECT_NEAR(d->Transform().AnchoredPosition().x, 264.523f, Tolerance);
+        EXPECT_NEAR(d->Transform().AnchoredPosition().y, -159.243f, Tolerance);
+        EXPECT_NEAR(d->Transform().Size().x, 79.357f, Tolerance);
+        EXPECT_NEAR(d->Transform().Size().y, 79.357f, Tolerance);
+        EXPECT_NEAR(d->Center().x, 304.201f, Tolerance);
+        EXPECT_NEAR(d->Center().y, -198.921f, Tolerance);
     }
-    // The pictures sit about the board's centre line with the gap between them.
-    EXPECT_FLOAT_EQ(Top().Transform().Size().x, PictureWidth);
-    EXPECT_FLOAT_EQ(Top().Transform().Size().y, PictureHeight);
-    EXPECT_FLOAT_EQ(Top().Transform().WorldRect().y, TopPictureBottom);
-    EXPECT_FLOAT_EQ(Bottom().Transform().WorldRect().Max().y, BottomPictureTop);
+    // Frame 0, 100 x 100 at (100, 100) pixels: 52.905 units in from the corner, 105.809 wide.
+    EXPECT_NEAR(TopDifferent(0).Transform().AnchoredPosition().x, 52.905f, Tolerance);
+    EXPECT_NEAR(TopDifferent(0).Transform().AnchoredPosition().y, -52.905f, Tolerance);
+    EXPECT_NEAR(TopDifferent(0).Transform().Size().x, 105.809f, Tolerance);
+    // Both markers of every pair share one rectangle, and every border starts hidden.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(TopDifferent(i).Transform().AnchoredPosition(),
+                  BottomDifferent(i).Transform().AnchoredPosition()) << i;
+        EXPECT_EQ(TopDifferent(i).Transform().Size(), BottomDifferent(i).Transform().Size()) << i;
+        EXPECT_FALSE(BorderShown(TopDifferent(i))) << i;
+        EXPECT_FALSE(BorderShown(BottomDifferent(i))) << i;
+    }
+    // The pictures, 1020 x 563.963 (the width bound wins), sit 15 units above and below the
+    // board's centre line at 960.
+    EXPECT_FLOAT_EQ(Top().Transform().Size().x, 1020);
+    EXPECT_NEAR(Top().Transform().Size().y, 563.963f, Tolerance);
+    EXPECT_FLOAT_EQ(Top().Transform().WorldRect().y, 975);
+    EXPECT_FLOAT_EQ(Bottom().Transform().WorldRect().Max().y, 945);
 }
 
 TEST_F(LevelViewTest, AFindShowsBothBordersOnceAndIgnoresRepeats) {
@@ -55,7 +68,8 @@ TEST_F(LevelViewTest, AFindShowsBothBordersOnceAndIgnoresRepeats) {
     EXPECT_TRUE(BorderShown(BottomDifferent(3)));
     EXPECT_EQ(found, 1);
     EXPECT_EQ(sound.clipsSet, 1);
-    ASSERT_TRUE(sound.Clip() == nullptr || sound.Clip()->Name().find("SuccessTap") != std::string::npos);
+    ASSERT_NE(sound.Clip(), nullptr);
+    EXPECT_EQ(sound.Clip()->Name(), "Audio/SuccessTap");
 
     Tap(BottomMarker(3));
     Tap(TopMarker(3));
@@ -140,6 +154,38 @@ TEST_F(LevelViewTest, ZoomOutFromTwoReachesOneAfterTwentyNineFramesAndCompletesA
     EXPECT_TRUE(zoom.IsCompleted());
 }
 
+TEST_F(LevelViewTest, AZoomOutStartedDuringAFrameTakesOneStepInIt) {
+    // A hint pressed or a level lost while input or update runs: the first step is taken at
+    // once, the next one in the following frame, never twice in the first frame.
+    Top().SetZoomWithoutNotification(2);
+    Bottom().SetZoomWithoutNotification(2);
+    Engine::Task<> zoom;
+    const auto token = ctx.loop.Update.Add([&](float) {
+        if (!zoom.IsValid()) zoom = view->SetupZoom();
+    });
+    ctx.driver.Advance(1);
+    ctx.loop.Update.Remove(token);
+    EXPECT_FLOAT_EQ(Top().Zoom(), 1 + 29.0f / 30.0f);
+    ctx.driver.Advance(1);
+    EXPECT_FLOAT_EQ(Top().Zoom(), 1 + 28.0f / 30.0f);
+    ctx.driver.Advance(27);
+    EXPECT_GT(Top().Zoom(), 1.0f);
+    ctx.driver.Advance(1);
+    EXPECT_EQ(Top().Zoom(), 1.0f);
+    EXPECT_FALSE(zoom.IsCompleted());
+    ctx.driver.Advance(1);
+    EXPECT_TRUE(zoom.IsCompleted());
+}
+
+TEST_F(LevelViewTest, AHintAndAFindInOneFrameLeaveNoHighlight) {
+    view->HintUsed();
+    Tap(TopMarker(3));  // before any frame has run since the hint was shown
+    ctx.driver.Advance(2);
+    EXPECT_FALSE(HintObject(Top()).ActiveSelf());
+    EXPECT_FALSE(HintObject(Bottom()).ActiveSelf());
+    EXPECT_FALSE(view->ActiveHint());
+}
+
 TEST_F(LevelViewTest, WinZoomsOutThenShowsTheWonLook) {
     auto won = std::make_shared<Engine::Picture>("won", "won.png", 128, 128);
     for (int i = 0; i < 5; ++i) Tap(TopMarker(i));
@@ -191,6 +237,34 @@ TEST_F(LevelViewTest, ALevelWithTooFewFramesIsNamedAndNeverReadOutOfRange) {
     EXPECT_EQ(wrong.size(), 1u);
     Tap(TopMarker(1));
     EXPECT_EQ(found, 1);
+}
+
+TEST_F(LevelViewTest, SpareMarkersTakeNoHitsAndDrawNothing) {
+    const std::vector<LevelView::Frame> three(TestFrames().begin(), TestFrames().begin() + 3);
+    view->Initialize(top, bottom, three, "short_level");
+    // A spare marker lies empty at the picture's top-left corner: a tap there is a wrong place.
+    Tap(OnTop(0, 0));
+    Tap(OnBottom(0, 0));
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(wrong.size(), 2u);
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_FALSE(TopDifferent(i).GetNode().ActiveInHierarchy()) << i;
+        EXPECT_FALSE(BottomDifferent(i).GetNode().ActiveInHierarchy()) << i;
+    }
+    // The solution and the won look leave them out; their borders never show.
+    view->ShowSolution();
+    view->Win();
+    ctx.driver.Advance(40);
+    EXPECT_TRUE(Found(2));
+    EXPECT_FALSE(Found(3));
+    EXPECT_FALSE(TopDifferent(4).GetNode().ActiveInHierarchy());
+
+    // A full level brings them back.
+    view->Initialize(top, bottom, TestFrames(), "test_level");
+    Tap(TopMarker(4));
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(TopDifferent(4).GetNode().ActiveInHierarchy());
+    EXPECT_TRUE(BorderShown(TopDifferent(4)));
 }
 
 TEST(MatchPairTest, ContainsIsByIdentity) {
