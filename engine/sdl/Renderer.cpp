@@ -27,6 +27,15 @@ SDL_FRect ToOutput(const Viewport& v, const UI::Rect& r) {
             r.width, r.height};
 }
 
+// The same rect on whole pixels, each edge rounded as the clip's edges are. SDL's software
+// renderer truncates a float rect's position and size apart, which can leave a rect one pixel
+// short of a clip that ends on the same edge.
+SDL_FRect ToWholePixels(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    const float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 void Renderer::RendererDeleter::operator()(SDL_Renderer* renderer) const {
@@ -303,8 +312,15 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
             return;
         }
     }
-    if (stretched && left <= 0 && bottom <= 0 && right <= 0 && top <= 0 &&
-        DrawVisiblePart(picture.texture, picture.width, picture.height, dst)) {
+    if (left <= 0 && bottom <= 0 && right <= 0 && top <= 0) {
+        // A plain picture (a level picture, zoomed or not) covers whole pixels, rounded like
+        // its mask, so it fills the mask exactly at every zoom.
+        const SDL_FRect whole = ToWholePixels(dst);
+        if (whole.w <= 0 || whole.h <= 0) return;
+        if (stretched && DrawVisiblePart(picture.texture, picture.width, picture.height, whole)) {
+            return;
+        }
+        SDL_RenderCopyF(r, picture.texture, nullptr, &whole);
         return;
     }
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
@@ -350,8 +366,11 @@ bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, cons
     const SDL_Rect src{static_cast<int>(srcX0), static_cast<int>(srcY0),
                        static_cast<int>(srcX1 - srcX0), static_cast<int>(srcY1 - srcY0)};
     if (src.w <= 0 || src.h <= 0) return true;
-    const SDL_FRect part{dst.x + srcX0 / sx, dst.y + srcY0 / sy, (srcX1 - srcX0) / sx,
-                         (srcY1 - srcY0) / sy};
+    // On whole pixels: the part reaches past the clip wherever the clip cuts it, so rounding
+    // its edges leaves no gap there, and where the picture's own edge shows, it lands where
+    // the whole picture's edge would.
+    const SDL_FRect part = ToWholePixels({dst.x + srcX0 / sx, dst.y + srcY0 / sy,
+                                          (srcX1 - srcX0) / sx, (srcY1 - srcY0) / sy});
     SDL_RenderCopyF(_renderer.get(), texture, &src, &part);
     return true;
 }

@@ -170,6 +170,39 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
     EXPECT_EQ(At(30, 81), (Rgb{0, 0, 255}));
 }
 
+TEST_F(RendererTest, AZoomedPictureCoversExactlyThePixelsItCoversAtRest) {
+    // The board's pictures sit at fractional positions (at 540 x 960 a picture is 281.98
+    // pixels high). Zoomed or not, the picture must fill its mask to the same whole pixels:
+    // no strip of background along one edge, no row more along another.
+    const auto path = WriteSolidPng("red", 16, 16, 0xffff0000u);
+    const Picture picture("red", path, 16, 16);
+    const Rect masks[] = {{10.4f, 20.3f, 50.4f, 60.4f},
+                          {7.5f, 33.5f, 61.5f, 40.5f},
+                          {15.0f, 10.6f, 55.0f, 70.98f}};
+    auto covered = [&](const DrawCommand& command) {
+        list.commands = {command};
+        renderer->Render(list);
+        std::vector<bool> pixels;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) pixels.push_back(At(x, y) != Rgb{0, 0, 255});
+        }
+        return pixels;
+    };
+    for (const Rect& mask : masks) {
+        DrawCommand atRest = PictureAt(picture, mask);
+        atRest.clipped = true;
+        atRest.clip = mask;
+        const std::vector<bool> expected = covered(atRest);
+        for (float zoom : {1.37f, 2.0f}) {
+            DrawCommand zoomed = atRest;
+            zoomed.rect = {mask.x - mask.width * (zoom - 1) / 2,
+                           mask.y - mask.height * (zoom - 1) / 2, mask.width * zoom,
+                           mask.height * zoom};
+            EXPECT_EQ(covered(zoomed), expected) << mask.x << ", " << mask.y << " at zoom " << zoom;
+        }
+    }
+}
+
 TEST_F(RendererTest, CommandsWhollyOutsideTheirClipAreNotDrawn) {
     const auto path =
         WritePng("marker", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffff0000u; });
