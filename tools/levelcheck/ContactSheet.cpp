@@ -47,10 +47,8 @@ void DrawThumb(cairo_t* cr, const std::optional<Canvas>& picture, const std::vec
 
 }  // namespace
 
-Engine::Result<bool> WriteContactSheet(const std::vector<LevelEntry>& levels,
-                                       const std::string& imagesDir,
-                                       const std::set<std::string>& faulty,
-                                       const std::string& outPath) {
+Canvas DrawContactSheet(const std::vector<LevelEntry>& levels, const std::string& imagesDir,
+                        const std::set<std::string>& faulty) {
     const int cellWidth = 2 * kThumbWidth + kGap;
     const int cellHeight = kLabel + kThumbHeight;
     const int rows = (static_cast<int>(levels.size()) + kColumns - 1) / kColumns;
@@ -87,7 +85,14 @@ Engine::Result<bool> WriteContactSheet(const std::vector<LevelEntry>& levels,
             DrawThumb(cr, picture, frames, x + side * (kThumbWidth + kGap), y + kLabel);
         }
     }
-    return sheet.SavePng(outPath);
+    return sheet;
+}
+
+Engine::Result<bool> WriteContactSheet(const std::vector<LevelEntry>& levels,
+                                       const std::string& imagesDir,
+                                       const std::set<std::string>& faulty,
+                                       const std::string& outPath) {
+    return DrawContactSheet(levels, imagesDir, faulty).SavePng(outPath);
 }
 
 }  // namespace Tools::Levelcheck

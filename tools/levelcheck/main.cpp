@@ -1,5 +1,5 @@
-// levelcheck: reads a level list and its pictures and reports every fault, level by level.
-// Exits with 0 only when the pack is clean.
+// levelcheck: reads a level list and its pictures and reports every fault, level by level, with
+// each level's measured difficulty. Exits with 0 only when the pack is clean.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "tools/levelcheck/ContactSheet.h"
 #include "tools/levelcheck/PackCheck.h"
+#include "tools/levelcheck/Plot.h"
 
 int main(int argc, char** argv) {
     using namespace Tools::Levelcheck;
@@ -16,12 +17,18 @@ int main(int argc, char** argv) {
     std::string listPath;
     std::string imagesDir;
     std::string sheetPath;
+    std::string plotPath;
+    std::string cropsDir;
     app.add_option("list", listPath, "the level list JSON (e.g. assets/LevelsConfig.json)")
         ->required();
     app.add_option(
         "--images", imagesDir,
         "folder of <id>_top.png and <id>_bottom.png (default: Images/ next to the list)");
     app.add_option("--sheet", sheetPath, "also write a contact sheet PNG of the whole pack");
+    app.add_option("--plot", plotPath,
+                   "also write the difficulty curve as a PNG, with the contact sheet beside it");
+    app.add_option("--crops", cropsDir,
+                   "also write each level's differences, top and bottom side by side, into this folder");
     CLI11_PARSE(app, argc, argv);
 
     if (imagesDir.empty()) {
@@ -31,8 +38,9 @@ int main(int argc, char** argv) {
     PackReport report = ReviewPack(listPath, imagesDir);
     const std::vector<Fault>& faults = report.faults;
     for (const LevelScore& score : report.scores) {
-        std::printf("level %-4s difficulty %5.1f  cores", score.level.c_str(), score.difficulty);
-        for (const auto& d : score.differences) std::printf(" %d", d.core);
+        std::printf("level %-6s difficulty %5.1f   solid cores:", score.level.c_str(),
+                    score.difficulty);
+        for (const auto& d : score.differences) std::printf(" %6d", d.core);
         std::printf("\n");
     }
     std::set<std::string> faulty;
@@ -53,6 +61,22 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("contact sheet written to %s\n", sheetPath.c_str());
+    }
+    if (!plotPath.empty() && levels) {
+        auto written = WriteDifficultyPlot(report.scores, *levels, imagesDir, faulty, plotPath);
+        if (!written) {
+            std::fprintf(stderr, "%s\n", written.ErrorMessage().c_str());
+            return 2;
+        }
+        std::printf("difficulty plot written to %s\n", plotPath.c_str());
+    }
+    if (!cropsDir.empty() && levels) {
+        auto written = WriteDifferenceCrops(*levels, imagesDir, cropsDir);
+        if (!written) {
+            std::fprintf(stderr, "%s\n", written.ErrorMessage().c_str());
+            return 2;
+        }
+        std::printf("crops of %d levels written to %s\n", *written, cropsDir.c_str());
     }
 
     if (faults.empty()) {

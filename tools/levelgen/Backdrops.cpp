@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tools/common/Rng.h"
+#include "tools/levelgen/Layouts.h"
 #include "tools/levelgen/Paint.h"
 #include "tools/levelgen/PropPainter.h"
 #include "tools/levelgen/Scene.h"
@@ -88,20 +89,36 @@ void Fence(cairo_t* cr, double y, double x0, double x1, const Rgb& c) {
 }
 
 void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
-    Sky(cr, s.mood, 560, rng);
-    Hills(cr, rng, 430, 40, 700, Rgb::Hex(0x9cc7a0), false);
-    Hills(cr, rng, 500, 30, 700, Rgb::Hex(0x7dbb5c));
-    Band(cr, 540, H, Rgb::Hex(0x8fd066), Rgb::Hex(0x4f9e3a));
-    // A dirt track that winds to the front.
-    cairo_move_to(cr, W * 0.55, 560);
-    cairo_curve_to(cr, W * 0.45, 700, W * 0.75, 850, W * 0.6, H);
-    cairo_line_to(cr, W * 0.8, H);
-    cairo_curve_to(cr, W * 0.92, 850, W * 0.58, 700, W * 0.58, 560);
-    cairo_close_path(cr);
-    Shaded(cr, Rgb::Hex(0xd8b47c), 2);
-    Fence(cr, 640, 20, W * 0.5, Rgb::Hex(0xf0e2c8));
+    const int layout = s.layout % kLayouts;
+    const double h = MeadowHorizon(layout);
+    Sky(cr, s.mood, h + 20, rng);
+    Hills(cr, rng, h - 110, 40 + 10 * (layout % 3), h + 160, Rgb::Hex(0x9cc7a0), false);
+    Hills(cr, rng, h - 40, 30, h + 160, Rgb::Hex(0x7dbb5c));
+    Band(cr, h, H, Rgb::Hex(layout % 2 ? 0x9ad46a : 0x8fd066), Rgb::Hex(0x4f9e3a));
+    if (layout % 3 == 2) {
+        // A pond on one side, with reeds.
+        double px = layout == 2 ? W * 0.22 : W * 0.78;
+        Ellipse(cr, px, h + 300, 230, 70);
+        Shaded(cr, Rgb::Hex(0x5ab0de), 3);
+        Ellipse(cr, px - 40, h + 290, 120, 22);
+        Flat(cr, Rgb::Hex(0xbfe6f6), 0.6);
+    } else {
+        // A dirt track that winds to the front, on the right or on the left.
+        double m = layout % 3 == 0 ? 1 : -1, o = layout % 3 == 0 ? 0 : W;
+        cairo_move_to(cr, o + m * W * 0.55, h + 20);
+        cairo_curve_to(cr, o + m * W * 0.45, h + 160, o + m * W * 0.75, 850, o + m * W * 0.6, H);
+        cairo_line_to(cr, o + m * W * 0.8, H);
+        cairo_curve_to(cr, o + m * W * 0.92, 850, o + m * W * 0.58, h + 160, o + m * W * 0.58,
+                       h + 20);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0xd8b47c), 2);
+    }
+    if (layout % 2 == 0)
+        Fence(cr, h + 100, 20, W * 0.5, Rgb::Hex(0xf0e2c8));
+    else
+        Fence(cr, h + 100, W * 0.55, W - 20, Rgb::Hex(0xf0e2c8));
     for (int i = 0; i < 90; ++i) {
-        double x = rng.Uniform(0, W), y = rng.Uniform(600, H);
+        double x = rng.Uniform(0, W), y = rng.Uniform(h + 60, H);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, 16));
     }
@@ -109,23 +126,56 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
 }
 
 void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % kLayouts;
+    const double shore = BeachShore(layout);
     Sky(cr, s.mood, 420, rng);
     Hills(cr, rng, 410, 26, 430, Rgb::Hex(0x8ab8a0), false);
-    Band(cr, 400, 600, Rgb::Hex(0x3fa8d8), Rgb::Hex(0x2a7fc0));
-    Waves(cr, rng, 410, 590, Rgb::Hex(0xbfe6f6), 70);
-    cairo_move_to(cr, 0, 560);
-    for (double x = 0; x <= W; x += 16) cairo_line_to(cr, x, 560 + 10 * std::sin(x / 70));
-    cairo_line_to(cr, W, H);
-    cairo_line_to(cr, 0, H);
+    Band(cr, 400, shore + 40, Rgb::Hex(0x3fa8d8), Rgb::Hex(0x2a7fc0));
+    Waves(cr, rng, 410, shore + 30, Rgb::Hex(0xbfe6f6), 70);
+    if (layout % 3 == 1) {
+        // A rocky headland at one side, running into the sea.
+        double m = layout == 1 ? 1 : -1, o = layout == 1 ? 0 : W;
+        Polygon(cr, {o, 300, o + m * 120, 330, o + m * 240, 400, o + m * 330, 470, o + m * 380,
+                     shore + 20, o, shore + 20});
+        Shaded(cr, Rgb::Hex(0x9a8a7a), 3);
+        Polygon(cr, {o, 310, o + m * 110, 340, o + m * 150, 360, o, 350});
+        Flat(cr, Rgb::Hex(0x6aa844));
+    }
+    // The shore runs past both edges so the sand reaches the picture's right side. On some
+    // beaches it slants.
+    const double slant = layout % 2 ? 40 : -30;
+    auto shoreY = [&](double x) { return shore + 10 * std::sin(x / 70) + slant * (x / W - 0.5); };
+    cairo_move_to(cr, -16, shoreY(-16));
+    for (double x = 0; x <= W + 16; x += 16) cairo_line_to(cr, x, shoreY(x));
+    cairo_line_to(cr, W + 16, H);
+    cairo_line_to(cr, -16, H);
     cairo_close_path(cr);
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
     Gradient(cr, y0, y1, Rgb::Hex(0xf6e2b0), Rgb::Hex(0xe2b97a));
-    cairo_move_to(cr, 0, 566);
-    for (double x = 0; x <= W; x += 16) cairo_line_to(cr, x, 566 + 10 * std::sin(x / 70));
+    cairo_move_to(cr, -16, shoreY(-16) + 6);
+    for (double x = 0; x <= W + 16; x += 16) cairo_line_to(cr, x, shoreY(x) + 6);
     Stroke(cr, Rgb::Hex(0xfbfdff), 6);
+    if (layout % 3 == 2) {
+        // A wooden pier from the sand out over the water.
+        double px = layout == 2 ? W * 0.7 : W * 0.3;
+        for (double y = 430; y < shoreY(px) + 10; y += 34) {
+            cairo_move_to(cr, px - 4, y);
+            cairo_line_to(cr, px - 4, y + 30);
+            cairo_move_to(cr, px + 84, y);
+            cairo_line_to(cr, px + 84, y + 30);
+        }
+        Stroke(cr, Rgb::Hex(0x6b4a2e), 6);
+        cairo_rectangle(cr, px - 10, 420, 100, shoreY(px) - 410);
+        Shaded(cr, Rgb::Hex(0xb88a5a), 2.4);
+        for (double y = 440; y < shoreY(px); y += 22) {
+            cairo_move_to(cr, px - 10, y);
+            cairo_line_to(cr, px + 90, y);
+        }
+        Stroke(cr, Rgb::Hex(0x8a6a48), 2);
+    }
     for (int i = 0; i < 160; ++i) {
-        Circle(cr, rng.Uniform(0, W), rng.Uniform(600, H), rng.Uniform(1, 2.5));
+        Circle(cr, rng.Uniform(0, W), rng.Uniform(shore + 40, H), rng.Uniform(1, 2.5));
     }
     Flat(cr, Rgb::Hex(0xc89a60), 0.6);
 }
@@ -138,32 +188,64 @@ void City(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_rectangle(cr, x, 720 - h, rng.Uniform(60, 120), h);
     }
     Flat(cr, far);
-    Band(cr, 700, 820, Rgb::Hex(0xc9c4bc), Rgb::Hex(0xa9a49c));
-    for (double x = 0; x < W; x += 64) {
-        cairo_move_to(cr, x, 700);
-        cairo_line_to(cr, x - 30, 820);
+    const int layout = s.layout % kLayouts;
+    if (layout % 3 == 2) {
+        // A park along the street: grass with a gravel path.
+        Band(cr, 700, 820, Rgb::Hex(0x8fd066), Rgb::Hex(0x5faa44));
+        cairo_rectangle(cr, 0, 780, W, 26);
+        Shaded(cr, Rgb::Hex(0xd8c8a0), 2);
+    } else {
+        Band(cr, 700, 820, Rgb::Hex(layout % 2 ? 0xd4c4b0 : 0xc9c4bc), Rgb::Hex(0xa9a49c));
+        for (double x = 0; x < W; x += 64) {
+            cairo_move_to(cr, x, 700);
+            cairo_line_to(cr, x - (layout % 2 ? -30 : 30), 820);
+        }
+        Stroke(cr, Rgb::Hex(0x8f8a84), 2);
     }
-    Stroke(cr, Rgb::Hex(0x8f8a84), 2);
     Band(cr, 820, 836, Rgb::Hex(0x8a8680), Rgb::Hex(0x6a6660));
     Band(cr, 836, H, Rgb::Hex(0x55585f), Rgb::Hex(0x3c3f46));
-    for (double x = 20; x < W; x += 160) cairo_rectangle(cr, x, 944, 90, 12);
-    Flat(cr, Rgb::Hex(0xf2f0e0));
+    if (layout % 3 == 1) {
+        // Tram rails down the road and a crossing.
+        for (double y : {900.0, 930.0}) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, W, y);
+        }
+        Stroke(cr, Rgb::Hex(0x9a9ca4), 4);
+        for (double y = 846; y < H - 10; y += 36) cairo_rectangle(cr, W * 0.3, y, 150, 18);
+        Flat(cr, Rgb::Hex(0xf2f0e0));
+    } else {
+        for (double x = 20; x < W; x += 160) cairo_rectangle(cr, x, 944, 90, 12);
+        Flat(cr, Rgb::Hex(0xf2f0e0));
+    }
 }
 
 void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % kLayouts;
+    const double quay = HarbourQuay(layout);
     Sky(cr, s.mood, 470, rng);
-    Hills(cr, rng, 420, 40, 480, Rgb::Hex(0x7aa88a));
-    Band(cr, 462, 820, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
-    Waves(cr, rng, 470, 810, Rgb::Hex(0xa8dcf0), 90);
-    Band(cr, 810, H, Rgb::Hex(0xb8aa98), Rgb::Hex(0x8a7c6c));
-    for (double y = 830; y < H; y += 40) {
+    Hills(cr, rng, 420, 30 + 12 * (layout % 3), 480, Rgb::Hex(layout % 2 ? 0x86b08a : 0x7aa88a));
+    Band(cr, 462, quay + 10, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
+    Waves(cr, rng, 470, quay, Rgb::Hex(0xa8dcf0), 90);
+    if (layout % 3 == 2) {
+        // A jetty on posts out from the quay.
+        double jx = layout == 2 ? W * 0.62 : W * 0.2;
+        cairo_rectangle(cr, jx, quay - 150, 110, 150);
+        Shaded(cr, Rgb::Hex(0xa87a4a), 2.4);
+        for (double y = quay - 140; y < quay; y += 24) {
+            cairo_move_to(cr, jx, y);
+            cairo_line_to(cr, jx + 110, y);
+        }
+        Stroke(cr, Rgb::Hex(0x7a5a38), 2);
+    }
+    Band(cr, quay, H, Rgb::Hex(0xb8aa98), Rgb::Hex(0x8a7c6c));
+    for (double y = quay + 20; y < H; y += 40) {
         double shift = (static_cast<int>(y / 40) % 2) * 40;
         for (double x = -shift; x < W; x += 80) {
             cairo_rectangle(cr, x, y, 80, 40);
         }
     }
     Stroke(cr, Rgb::Hex(0x6e6256), 2);
-    cairo_rectangle(cr, 0, 806, W, 14);
+    cairo_rectangle(cr, 0, quay - 4, W, 14);
     Shaded(cr, Rgb::Hex(0x8a6a48), 2);
 }
 
@@ -176,13 +258,25 @@ void Forest(cairo_t* cr, const Scene& s, Rng& rng) {
     }
     Flat(cr, Rgb::Hex(0x3e6e56));
     Hills(cr, rng, 540, 20, H, Rgb::Hex(0x6aa84a));
-    Band(cr, 560, H, Rgb::Hex(0x76b552), Rgb::Hex(0x3c7a34));
-    cairo_move_to(cr, W * 0.4, 560);
-    cairo_curve_to(cr, W * 0.3, 760, W * 0.5, 900, W * 0.3, H);
-    cairo_line_to(cr, W * 0.52, H);
-    cairo_curve_to(cr, W * 0.7, 900, W * 0.44, 760, W * 0.43, 560);
-    cairo_close_path(cr);
-    Shaded(cr, Rgb::Hex(0xc8a070), 2);
+    const int layout = s.layout % kLayouts;
+    Band(cr, 560, H, Rgb::Hex(layout % 2 ? 0x82bc58 : 0x76b552), Rgb::Hex(0x3c7a34));
+    if (layout % 3 == 2) {
+        // A lake in the clearing.
+        double lx = layout == 2 ? W * 0.68 : W * 0.3;
+        Ellipse(cr, lx, 700, 320, 60);
+        Shaded(cr, Rgb::Hex(0x4a9ac8), 3);
+        Ellipse(cr, lx + 40, 694, 160, 16);
+        Flat(cr, Rgb::Hex(0xbfe6f6), 0.55);
+    } else {
+        // A path through the trees, at a place of its own in each layout.
+        double px = W * (0.16 + 0.14 * layout);
+        cairo_move_to(cr, px, 560);
+        cairo_curve_to(cr, px - W * 0.1, 760, px + W * 0.1, 900, px - W * 0.1, H);
+        cairo_line_to(cr, px + W * 0.12, H);
+        cairo_curve_to(cr, px + W * 0.3, 900, px + W * 0.04, 760, px + W * 0.03, 560);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0xc8a070), 2);
+    }
 }
 
 void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
@@ -193,8 +287,30 @@ void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
         Polygon(cr, {x, 0, x + 80, 0, x + 260, 800, x + 120, 800});
     }
     Flat(cr, {1, 1, 1}, 0.07);
-    Hills(cr, rng, 760, 60, H, Rgb::Hex(0x2a6a8a), false);
-    Hills(cr, rng, 880, 30, H, Rgb::Hex(0xe8d29a));
+    const int layout = s.layout % kLayouts;
+    Hills(cr, rng, 760, 40 + 10 * (layout % 3), H, Rgb::Hex(0x2a6a8a), false);
+    if (layout % 3 == 2) {
+        // The hull of an old wreck on the sea floor.
+        double wx = layout == 2 ? W * 0.62 : W * 0.12;
+        cairo_move_to(cr, wx, 700);
+        cairo_line_to(cr, wx + 520, 660);
+        cairo_line_to(cr, wx + 470, 860);
+        cairo_line_to(cr, wx + 60, 880);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0x3a4a5a), 3);
+        for (int i = 0; i < 4; ++i) Circle(cr, wx + 110 + i * 100, 740 - i * 8, 16);
+        Flat(cr, Rgb::Hex(0x1a2a3a));
+    } else if (layout % 3 == 1) {
+        // A rock arch at one side.
+        double ax = layout == 1 ? W * 0.8 : W * 0.08;
+        cairo_move_to(cr, ax, 900);
+        cairo_curve_to(cr, ax - 20, 600, ax + 300, 600, ax + 280, 900);
+        cairo_line_to(cr, ax + 210, 900);
+        cairo_curve_to(cr, ax + 220, 720, ax + 60, 720, ax + 70, 900);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0x6a6a8a), 3);
+    }
+    Hills(cr, rng, 880, 30, H, Rgb::Hex(layout % 2 ? 0xf0dca8 : 0xe8d29a));
     for (int i = 0; i < 60; ++i) {
         Circle(cr, rng.Uniform(0, W), rng.Uniform(0, 800), rng.Uniform(3, 9));
     }
@@ -202,7 +318,6 @@ void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
 }
 
 void Space(cairo_t* cr, const Scene& s, Rng& rng) {
-    (void)s;
     Band(cr, 0, H, Rgb::Hex(0x0a0a26), Rgb::Hex(0x2a1a50));
     for (int i = 0; i < 4; ++i) {
         double x = rng.Uniform(0, W), y = rng.Uniform(0, 700), r = rng.Uniform(200, 420);
@@ -218,9 +333,19 @@ void Space(cairo_t* cr, const Scene& s, Rng& rng) {
         Circle(cr, rng.Uniform(0, W), rng.Uniform(0, H), rng.Uniform(0.8, 2.6));
     }
     Flat(cr, {1, 1, 0.95}, 0.9);
-    cairo_move_to(cr, -10, H);
-    cairo_curve_to(cr, W * 0.3, 820, W * 0.7, 820, W + 10, 900);
+    const int layout = s.layout % kLayouts;
+    if (layout >= 3) {
+        // A giant planet rising over one corner.
+        double px = layout == 4 ? W * 0.1 : W * 0.92;
+        Circle(cr, px, -60, 300);
+        Rounded(cr, Rgb::Hsv(20 + 70.0 * layout, 0.5, 0.8), 3);
+    }
+    const double left = 820 + 30 * (layout % 3), right = 900 - 40 * (layout % 2);
+    // The moon's ground spans the whole width, so whatever stands on it has ground under it.
+    cairo_move_to(cr, -10, 890 + 20 * (layout % 2));
+    cairo_curve_to(cr, W * 0.3, left, W * 0.7, left, W + 10, right);
     cairo_line_to(cr, W + 10, H);
+    cairo_line_to(cr, -10, H);
     cairo_close_path(cr);
     Shaded(cr, Rgb::Hex(0xa8a4b4), 3);
     for (int i = 0; i < 10; ++i) {
@@ -231,72 +356,124 @@ void Space(cairo_t* cr, const Scene& s, Rng& rng) {
 }
 
 void Winter(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % kLayouts;
+    // Snow takes the light of the hour: blue at night, rosy at sunset.
+    auto lit = [&](unsigned day) {
+        Rgb c = Rgb::Hex(day);
+        if (s.mood == Mood::Night) return c.Mix(Rgb::Hex(0x5a6aa8), 0.45);
+        if (s.mood == Mood::Sunset) return c.Mix(Rgb::Hex(0xf4b8a8), 0.25);
+        return c;
+    };
     Sky(cr, s.mood, 560, rng);
-    Hills(cr, rng, 420, 70, 700, Rgb::Hex(0xc8d8ea), false);
-    Hills(cr, rng, 520, 30, H, Rgb::Hex(0xeef4fa));
-    Band(cr, 560, H, Rgb::Hex(0xf6fafe), Rgb::Hex(0xd0dff0));
+    if (layout % 3 == 2) {
+        // Mountains behind the village.
+        double o = layout == 2 ? 0 : W * 0.35;
+        Polygon(cr, {o, 560, o + 260, 220, o + 420, 360, o + 640, 160, o + 980, 560});
+        Shaded(cr, lit(0xa8b8d4), 3);
+        Polygon(cr, {o + 200, 290, o + 260, 220, o + 320, 290, o + 290, 280, o + 260, 300});
+        Polygon(cr, {o + 570, 240, o + 640, 160, o + 710, 250, o + 660, 235, o + 620, 250});
+        Flat(cr, lit(0xfbfdff));
+    }
+    Hills(cr, rng, 420, 70, 700, lit(0xc8d8ea), false);
+    Hills(cr, rng, 520, 30, H, lit(0xeef4fa));
+    Band(cr, 560, H, lit(0xf6fafe), lit(0xd0dff0));
+    if (layout % 3 == 1) {
+        // A frozen pond.
+        double px = layout == 1 ? W * 0.7 : W * 0.28;
+        Ellipse(cr, px, 860, 260, 60);
+        Shaded(cr, lit(0xa8d4f0), 3);
+        cairo_move_to(cr, px - 160, 850);
+        cairo_line_to(cr, px - 40, 870);
+        cairo_move_to(cr, px + 30, 840);
+        cairo_line_to(cr, px + 150, 858);
+        Stroke(cr, lit(0xe8f6ff), 3);
+    }
     for (int i = 0; i < 40; ++i) {
         double x = rng.Uniform(0, W), y = rng.Uniform(620, H);
         Ellipse(cr, x, y, rng.Uniform(30, 90), 6);
     }
-    Flat(cr, Rgb::Hex(0xb8cce4), 0.5);
+    Flat(cr, lit(0xb8cce4), 0.5);
     for (int i = 0; i < 220; ++i) {
         Circle(cr, rng.Uniform(0, W), rng.Uniform(0, H), rng.Uniform(1.5, 3.5));
     }
-    Flat(cr, {1, 1, 1}, 0.75);
+    Flat(cr, lit(0xffffff), 0.75);
 }
 
 void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     (void)rng;
-    Band(cr, 0, 700, Rgb::Hex(0xf4e8d4), Rgb::Hex(0xe8d6ba));
-    for (double y = 0; y < 700; y += 60) {
+    const int layout = s.layout % kLayouts;
+    const KitchenPlan plan = KitchenLayout(layout);
+    Band(cr, 0, 700, Rgb::Hex(plan.tile), Rgb::Hex(plan.wall));
+    // Tiles: a grid behind the counter, rows higher up; the tile size changes with the layout.
+    const double tile = layout % 2 ? 48 : 60;
+    for (double y = 0; y < 700; y += tile) {
         cairo_move_to(cr, 0, y);
         cairo_line_to(cr, W, y);
     }
-    for (double x = 0; x < W; x += 60) {
+    for (double x = 0; x < W; x += tile) {
         cairo_move_to(cr, x, 480);
         cairo_line_to(cr, x, 700);
     }
-    Stroke(cr, Rgb::Hex(0xd9c6a6), 2);
-    // The window: sky, frame and curtains.
-    double wx = s.backdropSeed % 2 ? 900 : 730;
-    cairo_rectangle(cr, wx, 60, 300, 230);
-    Gradient(cr, 60, 290, s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
-             Rgb::Hex(0xdff2fb));
-    cairo_rectangle(cr, wx, 60, 300, 230);
-    cairo_move_to(cr, wx + 150, 60);
-    cairo_line_to(cr, wx + 150, 290);
-    Stroke(cr, Rgb::Hex(0xfbfaf5), 10);
-    for (int side = 0; side < 2; ++side) {
-        double cx = side ? wx + 300 : wx - 40;
-        cairo_move_to(cr, cx, 40);
-        cairo_line_to(cr, cx + 40, 40);
-        cairo_curve_to(cr, cx + 30, 160, cx + 50, 260, cx + 40, 320);
-        cairo_line_to(cr, cx, 320);
-        cairo_close_path(cr);
-        Shaded(cr, Rgb::Hex(0xe86a5a), 2.4);
+    Stroke(cr, Rgb::Hex(plan.wall).Darker(0.08), 2);
+    // The windows: sky in the light of the hour, frame and curtains.
+    std::vector<double> windows{plan.windowX};
+    if (layout == 3) windows.push_back(1420);
+    for (double wx : windows) {
+        const double ww = plan.windowW;
+        cairo_rectangle(cr, wx, 60, ww, 230);
+        Gradient(cr, 60, 290,
+                 s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
+                 Rgb::Hex(0xdff2fb));
+        cairo_rectangle(cr, wx, 60, ww, 230);
+        cairo_move_to(cr, wx + ww / 2, 60);
+        cairo_line_to(cr, wx + ww / 2, 290);
+        Stroke(cr, Rgb::Hex(0xfbfaf5), 10);
+        for (int side = 0; side < 2; ++side) {
+            double cx = side ? wx + ww : wx - 40;
+            cairo_move_to(cr, cx, 40);
+            cairo_line_to(cr, cx + 40, 40);
+            cairo_curve_to(cr, cx + 30, 160, cx + 50, 260, cx + 40, 320);
+            cairo_line_to(cr, cx, 320);
+            cairo_close_path(cr);
+            Shaded(cr, Rgb::Hex(layout % 2 ? 0x6a9ad8 : 0xe86a5a), 2.4);
+        }
     }
-    for (double y : {290.0, 520.0}) {
-        cairo_rectangle(cr, 60, y, 520, 16);
-        cairo_rectangle(cr, W - 580, y, 520, 16);
+    for (const KitchenShelf& shelf : plan.shelves) {
+        if (shelf.w > 0) cairo_rectangle(cr, shelf.x, shelf.y, shelf.w, 16);
     }
     Shaded(cr, Rgb::Hex(0xa0683a), 2.4);
     cairo_rectangle(cr, 0, 700, W, 34);
-    Shaded(cr, Rgb::Hex(0xc8a070), 3);
-    Band(cr, 734, H, Rgb::Hex(0x9ac0b0), Rgb::Hex(0x6f9a8a));
-    for (double x = 10; x < W; x += 240) {
-        RoundRect(cr, x, 760, 220, 280, 10);
-        Shaded(cr, Rgb::Hex(0x88b0a0), 3);
-        RoundRect(cr, x + 96, 790, 28, 10, 5);
-        Shaded(cr, Rgb::Hex(0xd8c08a), 2);
+    Shaded(cr, Rgb::Hex(layout % 3 == 1 ? 0x9aa0a8 : 0xc8a070), 3);
+    // Under the counter: the cupboards' open insides, behind their doors (which are objects).
+    Band(cr, 734, H, Rgb::Hex(plan.doorColour).Darker(0.35), Rgb::Hex(plan.doorColour).Darker(0.5));
+    for (int i = 0; i < plan.doors; ++i) {
+        double x = plan.doorX0 + i * plan.doorStep;
+        cairo_rectangle(cr, x + 8, 890, plan.doorStep - 16, 10);
     }
+    Flat(cr, Rgb::Hex(plan.doorColour).Darker(0.2));
 }
 
 void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % kLayouts;
     Sky(cr, s.mood, 560, rng);
-    Hills(cr, rng, 500, 40, 700, Rgb::Hex(0xe8b478), false);
+    if (layout % 3 == 2) {
+        // Flat-topped mesas on the horizon.
+        double o = layout == 2 ? W * 0.55 : W * 0.05;
+        Polygon(cr, {o, 600, o + 60, 420, o + 300, 420, o + 360, 600});
+        Polygon(cr, {o + 420, 600, o + 460, 480, o + 600, 480, o + 640, 600});
+        Shaded(cr, Rgb::Hex(0xc87a4a), 3);
+    }
+    Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(0xe8b478), false);
     Hills(cr, rng, 600, 50, H, Rgb::Hex(0xf0c888));
-    Band(cr, 640, H, Rgb::Hex(0xf4d49a), Rgb::Hex(0xdca868));
+    Band(cr, 640, H, Rgb::Hex(layout % 2 ? 0xf6dca8 : 0xf4d49a), Rgb::Hex(0xdca868));
+    if (layout % 3 == 1) {
+        // An oasis pool with reeds.
+        double px = layout == 1 ? W * 0.26 : W * 0.74;
+        Ellipse(cr, px, 730, 220, 44);
+        Shaded(cr, Rgb::Hex(0x4ab0c8), 3);
+        Ellipse(cr, px + 30, 724, 110, 12);
+        Flat(cr, Rgb::Hex(0xbfe6f6), 0.6);
+    }
     for (int i = 0; i < 30; ++i) {
         double x = rng.Uniform(0, W), y = rng.Uniform(680, H);
         cairo_move_to(cr, x, y);

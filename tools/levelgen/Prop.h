@@ -73,6 +73,7 @@ enum class PropKind {
     Bottle,
     Bread,
     Gift,
+    Cupboard,
     Count
 };
 

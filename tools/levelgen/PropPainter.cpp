@@ -77,6 +77,7 @@ const KindEntry kKinds[] = {
     {{"bottle", true}, Painters::Bottle},
     {{"bread", true}, Painters::Bread},
     {{"gift", true}, Painters::Gift},
+    {{"cupboard door", true}, Painters::Cupboard},
 };
 static_assert(std::size(kKinds) == static_cast<std::size_t>(PropKind::Count),
               "every PropKind needs a painter, in enum order");

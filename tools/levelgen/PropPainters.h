@@ -78,6 +78,7 @@ void PlantPot(cairo_t*, const Prop&);
 void Bottle(cairo_t*, const Prop&);
 void Bread(cairo_t*, const Prop&);
 void Gift(cairo_t*, const Prop&);
+void Cupboard(cairo_t*, const Prop&);
 
 // Shared bits.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points);

@@ -128,7 +128,11 @@ void Shop(cairo_t* cr, const Prop& p) {
 }
 
 void Lighthouse(cairo_t* cr, const Prop& p) {
-    GroundShadow(cr, 70);
+    // It stands on a rocky islet, never in open water.
+    Polygon(cr, {-104, 14, -92, -8, -64, -20, -30, -14, 0, -24, 40, -16, 74, -22, 98, -4, 110, 14});
+    Shaded(cr, Rgb::Hex(0x8a857e));
+    Polygon(cr, {-70, -12, -40, -16, -20, -8, -52, -4});
+    Flat(cr, Rgb::Hex(0xb8b2aa), 0.8);
     Polygon(cr, {-46, 0, -30, -240, 30, -240, 46, 0});
     Shaded(cr, kWhite);
     for (int i = 0; i < 3; ++i) {

@@ -145,7 +145,8 @@ void Rock(cairo_t* cr, const Prop& p) {
         cairo_curve_to(cr, -30, -64, 20, -66, 40, -38);
         cairo_curve_to(cr, 20, -44, 0, -34, -20, -38);
         cairo_curve_to(cr, -32, -30, -40, -26, -48, -30);
-        Shaded(cr, Rgb::Hex(0x5e9e3a), 2);
+        // The cap is what lies on rocks there: grass, moss, sand, snow or moon dust.
+        Shaded(cr, p.accent, 2);
     }
 }
 

@@ -445,4 +445,21 @@ void Gift(cairo_t* cr, const Prop& p) {
     }
 }
 
+// A lower cupboard's door, standing on the floor: a panel with a handle. The detail is a second,
+// upper panel with a knob (a drawer above the door).
+void Cupboard(cairo_t* cr, const Prop& p) {
+    RoundRect(cr, -106, -276, 212, 270, 10);
+    Shaded(cr, p.main, 3);
+    RoundRect(cr, -84, -200, 168, 170, 8);
+    Shaded(cr, p.main.Lighter(0.12), 2.4);
+    RoundRect(cr, -16, -236, 32, 10, 5);
+    Shaded(cr, p.accent, 2);
+    if (p.detail) {
+        RoundRect(cr, -84, -262, 168, 50, 6);
+        Shaded(cr, p.main.Darker(0.12), 2.4);
+        Circle(cr, 60, -110, 9);
+        Shaded(cr, p.accent, 2);
+    }
+}
+
 }  // namespace Tools::Levelgen::Painters

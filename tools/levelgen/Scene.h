@@ -34,6 +34,7 @@ inline constexpr int kPictureHeight = 1066;
 struct Scene {
     Theme theme = Theme::Meadow;
     Mood mood = Mood::Day;
+    int layout = 0;  // which of the theme's backdrop layouts (see Layouts.h)
     std::uint64_t backdropSeed = 0;
     std::vector<Prop> props;
 };
@@ -45,7 +46,8 @@ void RenderScene(cairo_t* cr, const Scene& scene);
 // The backdrop alone.
 void DrawBackdrop(cairo_t* cr, const Scene& scene);
 
-// Composes a scene of the theme from a seed; the same seed always gives the same scene.
-Scene ComposeScene(Theme theme, Mood mood, std::uint64_t seed);
+// Composes a scene of the theme in one of its layouts from a seed; the same seed always gives
+// the same scene.
+Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed);
 
 }  // namespace Tools::Levelgen

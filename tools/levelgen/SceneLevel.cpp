@@ -8,6 +8,7 @@
 #include "tools/common/LevelJudge.h"
 #include "tools/common/PixelDiff.h"
 #include "tools/common/Rng.h"
+#include "tools/levelgen/Layouts.h"
 #include "tools/levelgen/PropPainter.h"
 
 namespace Tools::Levelgen {
@@ -135,7 +136,9 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Rng& rng) {
 
 class Planner {
 public:
-    Planner(const Scene& scene, Rng& rng) : _top(scene), _bottom(scene), _rng(rng) {}
+    // `target` is the difficulty (0..1) each difference should come near.
+    Planner(const Scene& scene, Rng& rng, double target)
+        : _top(scene), _bottom(scene), _rng(rng), _target(target) {}
 
     // Chooses five differences of varied kinds; false when the scene has too few fair ones.
     bool Plan() {
@@ -182,31 +185,51 @@ private:
         return (prop.layer != 0 || sky < kMaxSky) && same < kMaxSameKind;
     }
 
+    // A fair change of one object, measured, not yet made.
+    struct Option {
+        std::size_t index = 0;
+        Change change = Change::Removed;
+        Prop after;
+        Rect frame;
+        double difficulty = 0;
+    };
+
+    // Weighs a few fair changes of this kind and makes the one whose difficulty is nearest the
+    // level's target.
     bool TryKind(Change change, std::vector<std::size_t>& candidates) {
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
+        constexpr int kChoices = 3;
+        std::optional<Option> best;
+        std::size_t bestAt = 0;
+        int found = 0;
+        for (std::size_t k = 0; k < candidates.size() && found < kChoices; ++k) {
             std::size_t index = candidates[k];
             if (!Allowed(_top.props[index])) continue;
             // A move or a mirror image: the mirror where it shows, the move otherwise.
-            bool placed = false;
-            if (change == Change::Moved && _rng.Chance(0.5)) placed = TryProp(index, Change::Mirrored);
-            if (!placed) placed = TryProp(index, change);
-            if (placed) {
-                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
-                return true;
+            std::optional<Option> option;
+            if (change == Change::Moved && _rng.Chance(0.5)) option = Evaluate(index, Change::Mirrored);
+            if (!option) option = Evaluate(index, change);
+            if (!option) continue;
+            ++found;
+            if (!best || std::abs(option->difficulty - _target) < std::abs(best->difficulty - _target)) {
+                best = option;
+                bestAt = k;
             }
         }
-        return false;
+        if (!best) return false;
+        Apply(*best);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(bestAt));
+        return true;
     }
 
-    bool TryProp(std::size_t index, Change change) {
+    std::optional<Option> Evaluate(std::size_t index, Change change) {
         const Prop& before = _bottom.props[index];
         std::optional<Prop> after = Edited(before, change, _rng);
-        if (!after) return false;
+        if (!after) return std::nullopt;
         // The frame holds the whole object as it is drawn in either picture, so a tap anywhere
         // on it finds the difference.
         Rect object = InkBounds(before).United(InkBounds(*after));
         Rect frame = FrameAround(object, kPictureWidth, kPictureHeight);
-        if (frame.Empty() || !KeepsApart(frame, _differences)) return false;
+        if (frame.Empty() || !KeepsApart(frame, _differences)) return std::nullopt;
 
         // Judge the change the way the checker judges the finished level, on the frame and a
         // border around it: visible, with a solid core, and nothing changed outside the frame.
@@ -218,25 +241,29 @@ private:
         Canvas b = RenderRegion(edited, region);
         Judgement judgement = JudgeLevel(a, b, {local}, JudgeRules{});
         if (!judgement.Clean() || judgement.differences[0].changed < FrameRules::kMinChanged)
-            return false;
-        PixelDiff diff = PixelDiff::Compare(a, b, JudgeRules{}.threshold);
-        Rect changed = diff.BoundsIn(local);
-        if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent) return false;
+            return std::nullopt;
+        Rect changed = PixelDiff::Compare(a, b, JudgeRules{}.threshold).BoundsIn(local);
+        if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent)
+            return std::nullopt;
+        return Option{index, change, *after, frame, judgement.differences[0].difficulty};
+    }
 
-        if (change == Change::Added) {
+    void Apply(const Option& option) {
+        const Prop& before = _bottom.props[option.index];
+        _differences.push_back({option.change, TraitsOf(before.kind).name, option.frame});
+        if (option.change == Change::Added) {
             // Present only in the bottom picture: hide it in the top one instead.
-            _top.props[index].visible = false;
+            _top.props[option.index].visible = false;
         } else {
-            _bottom.props[index] = *after;
+            _bottom.props[option.index] = option.after;
         }
-        _changed.push_back(index);
-        _differences.push_back({change, TraitsOf(before.kind).name, frame});
-        return true;
+        _changed.push_back(option.index);
     }
 
     Scene _top;
     Scene _bottom;
     Rng& _rng;
+    double _target;
     std::vector<Difference> _differences;
     std::vector<std::size_t> _changed;
 };
@@ -255,12 +282,26 @@ Theme ThemeOfLevel(int number) {
     return static_cast<Theme>((number - 1) % static_cast<int>(Theme::Count));
 }
 
+double TargetDifficulty(int number) {
+    // Each round through the themes aims its differences a little harder.
+    int round = (number - 1) / static_cast<int>(Theme::Count);
+    return std::min(0.2 + 0.07 * round, 0.7);
+}
+
+int LayoutOfLevel(int number) {
+    return ((number - 1) / static_cast<int>(Theme::Count)) % kLayouts;
+}
+
 Mood MoodOfLevel(int number) {
     int round = (number - 1) / static_cast<int>(Theme::Count);
     Theme theme = ThemeOfLevel(number);
     bool hasSky = theme != Theme::Reef && theme != Theme::Space;
     if (round % 3 == 1 && hasSky) return Mood::Sunset;
-    if (round % 3 == 2 && (theme == Theme::City || theme == Theme::Winter)) return Mood::Night;
+    // The town scenes come back at night in the third round, the open country in the sixth.
+    bool nightTown = theme == Theme::City || theme == Theme::Winter || theme == Theme::Harbour;
+    bool nightCountry = theme == Theme::Meadow || theme == Theme::Desert || theme == Theme::City;
+    if (round % 6 == 2 && nightTown) return Mood::Night;
+    if (round % 6 == 5 && nightCountry) return Mood::Night;
     return Mood::Day;
 }
 
@@ -270,8 +311,8 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
     Rng rng(seed ^ (static_cast<std::uint64_t>(number) * 0x9e3779b97f4a7c15ull));
     // A scene occasionally offers too few fair differences; compose another one.
     for (int attempt = 0; attempt < 12; ++attempt) {
-        Scene scene = ComposeScene(theme, mood, rng.Next());
-        Planner planner(scene, rng);
+        Scene scene = ComposeScene(theme, mood, LayoutOfLevel(number), rng.Next());
+        Planner planner(scene, rng, TargetDifficulty(number));
         if (!planner.Plan()) continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());

@@ -12,6 +12,11 @@ namespace Tools::Levelgen {
 // each round through them changes the time of day.
 Theme ThemeOfLevel(int number);
 Mood MoodOfLevel(int number);
+// Which of its theme's backdrop layouts the level uses: a new one in each round.
+int LayoutOfLevel(int number);
+// The difficulty (0..1) the level's differences aim at: a little higher in each round, so that
+// every theme has easy and hard levels to spread along the pack's ramp.
+double TargetDifficulty(int number);
 
 // Draws an illustrated level from a seed: a scene of the level's theme as the top picture and a
 // copy with five differences of varied kinds as the bottom one. The same number and seed always

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tools/common/Rng.h"
 #include "tools/levelgen/PropPainter.h"
+#include "tools/levelgen/Layouts.h"
 #include "tools/levelgen/Scene.h"
 
 namespace Tools::Levelgen {
@@ -47,6 +49,24 @@ struct Spread {
     double overlap = 0.2;  // how much of its box may be covered by earlier props
 };
 
+// The sky's objects take the light of the level's time of day.
+const Palette kCloudSunset{0xf8d0c4, 0xf4bcb4};
+const Palette kCloudNight{0x4a5482, 0x56608e};
+const Palette kBirdsSunset{0x6a3a4a, 0x8a4a3a, 0x4a3a5a};
+const Palette kBirdsNight{0x2a3050, 0x363a5a};
+const Palette kSnowRoofNight{0xb8c4e4, 0xaab8dc};
+const Palette kSnowRoofSunset{0xfbe4dc, 0xf6dad6};
+// What lies on top of a rock in each place.
+const Palette kGrassCap{0x5e9e3a, 0x6aa844};
+const Palette kSandCap{0xf0c888, 0xe8c07a};
+const Palette kDustCap{0x8c8898, 0x9a94a8};
+const Palette kSnowCap{0xf4f8fc};
+
+// Kinds whose boxes may overlap at one depth: a row of buildings along a street.
+bool Rows(PropKind kind) {
+    return kind == PropKind::Tower;
+}
+
 class Composer {
 public:
     Composer(Scene& scene, Rng& rng) : _scene(scene), _rng(rng) {}
@@ -72,8 +92,9 @@ public:
                 p.layer = s.layer;
                 p.editable = s.editable;
                 Rect box = InkBounds(p);
-                if (!Fits(box, s.overlap)) continue;
+                if (!Fits(p, box, s.overlap)) continue;
                 _boxes.push_back(box);
+                _placed.push_back(p);
                 _scene.props.push_back(p);
                 break;
             }
@@ -88,16 +109,28 @@ public:
                          });
     }
 
+    Rng& Random() { return _rng; }
+
 private:
-    bool Fits(const Rect& box, double overlap) const {
+    bool Fits(const Prop& p, const Rect& box, double overlap) const {
         if (box.x < -box.w / 3 || box.Right() > kPictureWidth + box.w / 3) return false;
         double area = static_cast<double>(box.w) * box.h;
         double covered = 0;
-        for (const Rect& other : _boxes) {
+        for (std::size_t k = 0; k < _boxes.size(); ++k) {
+            const Rect& other = _boxes[k];
             Rect i = box.Intersected(other);
-            covered += static_cast<double>(i.w) * i.h;
+            double shared = static_cast<double>(i.w) * i.h;
+            covered += shared;
             double otherArea = static_cast<double>(other.w) * other.h;
-            if (static_cast<double>(i.w) * i.h > overlap * std::min(area, otherArea)) return false;
+            double smaller = std::min(area, otherArea);
+            if (shared > overlap * smaller) return false;
+            // Two solid things standing at about the same depth must not run into each other
+            // (a person inside a rock, two snowmen grown together); one clearly in front of
+            // the other may hide part of it.
+            const Prop& q = _placed[k];
+            if (p.layer == 1 && q.layer == 1 && !(Rows(p.kind) && Rows(q.kind)) &&
+                shared > 0.04 * smaller && std::abs(p.y - q.y) < 36)
+                return false;
         }
         return covered <= overlap * area * 1.5;
     }
@@ -105,154 +138,219 @@ private:
     Scene& _scene;
     Rng& _rng;
     std::vector<Rect> _boxes;
+    std::vector<Prop> _placed;
 };
 
 using K = PropKind;
 constexpr double W = kPictureWidth;
 
-void Sky(Composer& c, bool sun) {
-    if (sun) c.Add({K::Sun, 1, 1, 160, W - 160, 110, 200, 0.9, 1.1, &kSun, &kSun, 0});
-    c.Add({K::Cloud, 3, 4, 80, W - 80, 90, 300, 0.8, 1.2, &kCloud, &kCloud, 0, true, 0.05});
-    c.Add({K::Bird, 2, 3, 100, W - 100, 120, 360, 0.9, 1.2, &kBright, &kBright, 0, true, 0.0});
+// The sky of a level: the sun by day, clouds and birds in the light of the time of day.
+void Sky(Composer& c, Mood mood, bool sun, int clouds = 3, int birds = 2) {
+    if (sun && mood != Mood::Night)
+        c.Add({K::Sun, 1, 1, 160, W - 160, 110, 200, 0.9, 1.1, &kSun, &kSun, 0});
+    const Palette* cloud = mood == Mood::Day ? &kCloud
+                           : mood == Mood::Sunset ? &kCloudSunset
+                                                  : &kCloudNight;
+    const Palette* bird = mood == Mood::Day ? &kBright
+                          : mood == Mood::Sunset ? &kBirdsSunset
+                                                 : &kBirdsNight;
+    c.Add({K::Cloud, clouds, clouds + 1, 80, W - 80, 90, 300, 0.8, 1.2, cloud, cloud, 0, true,
+           0.05});
+    if (mood != Mood::Night)
+        c.Add({K::Bird, birds, birds + 1, 100, W - 100, 120, 360, 0.9, 1.2, bird, bird, 0, true,
+               0.0});
 }
 
-void ComposeMeadow(Composer& c, Mood mood) {
-    Sky(c, mood != Mood::Night);
-    c.Add({K::Barn, 1, 1, 200, W - 300, 600, 620, 1.0, 1.05, &kRoofs, &kRoofs});
-    c.Add({K::House, 1, 1, 200, W - 200, 590, 610, 0.95, 1.0, &kWalls, &kRoofs});
-    c.Add({K::Tree, 4, 5, 60, W - 60, 560, 680, 0.75, 1.05, &kFoliage, &kBark});
-    c.Add({K::Haystack, 1, 2, 100, W - 100, 640, 720, 0.9, 1.1, &kSand, &kSand});
-    c.Add({K::Cow, 2, 3, 100, W - 160, 700, 860, 0.8, 1.05, &kDark, &kDark});
-    c.Add({K::Sheep, 2, 3, 100, W - 100, 700, 880, 0.85, 1.1, &kWhiteish, &kDark});
-    c.Add({K::Chicken, 2, 3, 100, W - 100, 800, 960, 0.95, 1.25, &kWhiteish, &kWhiteish});
+// A range [x0, x1] on the chosen side of the picture: 0 the left part, 1 the right part.
+struct Side {
+    double x0, x1;
+};
+Side PartOf(int side, double from = 0.08, double to = 0.46) {
+    return side == 0 ? Side{W * from, W * to} : Side{W * (1 - to), W * (1 - from)};
+}
+
+void ComposeMeadow(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 1 + layout % 3);
+    double h = MeadowHorizon(layout);
+    Side farm = PartOf(layout % 2);
+    Side other = PartOf(1 - layout % 2);
+    bool orchard = layout == 2 || layout == 5;
+    if (!orchard) c.Add({K::Barn, 1, 1, farm.x0, farm.x1, h + 50, h + 70, 1.0, 1.05, &kRoofs, &kRoofs});
+    c.Add({K::House, orchard ? 2 : 1, orchard ? 2 : 1, other.x0, other.x1, h + 40, h + 60, 0.95,
+           1.0, &kWalls, &kRoofs});
+    c.Add({K::Tree, orchard ? 6 : 3, orchard ? 7 : 4, 60, W - 60, h + 10, h + 130, 0.75, 1.05,
+           &kFoliage, &kBark});
+    if (layout != 4) c.Add({K::Haystack, 1, 2, farm.x0, farm.x1, h + 90, h + 170, 0.9, 1.1, &kSand, &kSand});
+    c.Add({K::Cow, orchard ? 1 : 2, orchard ? 2 : 3, 100, W - 160, h + 150, h + 300, 0.8, 1.05,
+           &kDark, &kDark});
+    c.Add({K::Sheep, layout == 3 ? 3 : 1, layout == 3 ? 4 : 3, 100, W - 100, h + 150, h + 320,
+           0.85, 1.1, &kWhiteish, &kDark});
+    c.Add({K::Chicken, 1, 3, 100, W - 100, 800, 960, 0.95, 1.25, &kWhiteish, &kWhiteish});
     c.Add({K::Person, 1, 2, 120, W - 120, 760, 900, 1.0, 1.2, &kBright, &kDark});
-    c.Add({K::Bush, 2, 3, 60, W - 60, 620, 760, 0.8, 1.1, &kFoliage, &kBright});
-    c.Add({K::Flower, 4, 6, 60, W - 60, 930, 1040, 1.3, 1.6, &kBright, &kBright});
-    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1020, 1.0, 1.3, &kStone, &kStone});
-    c.Add({K::Mushroom, 1, 2, 60, W - 60, 960, 1040, 1.2, 1.4, &kBright, &kBright});
+    c.Add({K::Bush, 1, 3, 60, W - 60, h + 60, h + 200, 0.8, 1.1, &kFoliage, &kBright});
+    c.Add({K::Flower, 3, 6, 60, W - 60, 930, 1040, 1.3, 1.6, &kBright, &kBright});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1020, 1.0, 1.3, &kStone, &kGrassCap});
+    c.Add({K::Mushroom, 0, 2, 60, W - 60, 960, 1040, 1.2, 1.4, &kBright, &kBright});
 }
 
-void ComposeBeach(Composer& c, Mood mood) {
-    Sky(c, mood != Mood::Night);
-    c.Add({K::Sailboat, 2, 3, 120, W - 120, 440, 560, 0.55, 0.8, &kBright, &kWhiteish});
-    c.Add({K::Buoy, 1, 2, 120, W - 120, 480, 560, 0.7, 0.9, &kBright, &kBright});
-    c.Add({K::Palm, 2, 3, 80, W - 80, 620, 720, 1.0, 1.2, &kFoliage, &kBark});
-    c.Add({K::Parasol, 2, 3, 120, W - 120, 660, 820, 0.9, 1.1, &kBright, &kBright});
-    c.Add({K::Person, 1, 2, 120, W - 120, 700, 880, 1.0, 1.2, &kBright, &kBright});
-    c.Add({K::Sandcastle, 1, 2, 120, W - 120, 820, 960, 1.0, 1.2, &kSand, &kBright});
-    c.Add({K::BeachBall, 1, 2, 120, W - 120, 760, 980, 1.1, 1.3, &kBright, &kBright});
-    c.Add({K::Crab, 2, 3, 100, W - 100, 860, 1030, 1.0, 1.2, &kCoral, &kCoral});
-    c.Add({K::Starfish, 2, 3, 100, W - 100, 900, 1020, 0.9, 1.1, &kCoral, &kCoral});
-    c.Add({K::Rock, 1, 2, 60, W - 60, 640, 760, 0.9, 1.1, &kStone, &kStone});
+void ComposeBeach(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 2);
+    double shore = BeachShore(layout);
+    Side palms = PartOf(layout % 2, 0.04, 0.34);
+    // Boats and buoys float on the sea, between the horizon and the shore.
+    c.Add({K::Sailboat, 1, 3, 120, W - 120, 440, shore - 20, 0.55, 0.8, &kBright, &kWhiteish});
+    c.Add({K::Buoy, 1, 2, 120, W - 120, 470, shore - 10, 0.7, 0.9, &kBright, &kBright});
+    c.Add({K::Palm, 1, 3, palms.x0, palms.x1, shore + 60, shore + 160, 1.0, 1.2, &kFoliage, &kBark});
+    c.Add({K::Parasol, 1, 3, 120, W - 120, shore + 100, shore + 260, 0.9, 1.1, &kBright, &kBright});
+    c.Add({K::Person, 1, 2, 120, W - 120, shore + 140, shore + 320, 1.0, 1.2, &kBright, &kBright});
+    c.Add({K::Sandcastle, 1, 2, 120, W - 120, 840, 960, 1.0, 1.2, &kSand, &kBright});
+    c.Add({K::BeachBall, 1, 2, 120, W - 120, 780, 980, 1.1, 1.3, &kBright, &kBright});
+    c.Add({K::Crab, 1, 3, 100, W - 100, 880, 1030, 1.0, 1.2, &kCoral, &kCoral});
+    c.Add({K::Starfish, 1, 3, 100, W - 100, 900, 1020, 0.9, 1.1, &kCoral, &kCoral});
+    c.Add({K::Rock, 1, 2, 60, W - 60, shore + 80, shore + 200, 0.9, 1.1, &kStone, &kGrassCap});
 }
 
-void ComposeCity(Composer& c, Mood mood) {
-    Sky(c, mood == Mood::Day);
-    c.Add({K::Tower, 5, 6, 60, W - 60, 706, 712, 1.0, 1.05, &kTowers, &kRoofs, 1, true, 0.25});
-    c.Add({K::Shop, 1, 2, 150, W - 150, 716, 720, 1.0, 1.0, &kBright, &kWalls, 1, true, 0.6});
-    c.Add({K::Tree, 2, 3, 80, W - 80, 770, 790, 0.8, 0.85, &kFoliage, &kBark, 1, true, 0.6});
+void ComposeCity(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, mood == Mood::Day, 2 + layout % 2, 1 + layout % 2);
+    bool park = layout == 2 || layout == 5;
+    c.Add({K::Tower, park ? 3 : 5, park ? 4 : 6, 60, W - 60, 706, 712, 1.0, 1.05, &kTowers,
+           &kRoofs, 1, true, 0.25});
+    c.Add({K::Shop, park ? 0 : 1, 2, 150, W - 150, 716, 720, 1.0, 1.0, &kBright, &kWalls, 1, true,
+           0.6});
+    c.Add({K::Tree, park ? 4 : 2, park ? 5 : 3, 80, W - 80, 770, 790, 0.8, 0.85, &kFoliage, &kBark,
+           1, true, 0.6});
     c.Add({K::LampPost, 2, 3, 80, W - 80, 790, 810, 1.0, 1.05, &kDark, &kDark, 1, true, 0.6});
-    c.Add({K::Bench, 1, 2, 100, W - 100, 780, 800, 0.9, 1.0, &kWood, &kWood, 1, true, 0.6});
-    c.Add({K::Person, 3, 4, 80, W - 80, 780, 820, 1.0, 1.1, &kBright, &kDark, 1, true, 0.5});
-    c.Add({K::Car, 2, 3, 120, W - 120, 900, 1040, 1.0, 1.2, &kBright, &kBright});
-    c.Add({K::Bus, 0, 1, 200, W - 200, 880, 920, 0.95, 1.0, &kBright, &kDark});
+    c.Add({K::Bench, 1, park ? 3 : 2, 100, W - 100, 780, 800, 0.9, 1.0, &kWood, &kWood, 1, true,
+           0.6});
+    c.Add({K::Person, 2, 4, 80, W - 80, 780, 820, 1.0, 1.1, &kBright, &kDark, 1, true, 0.5});
+    c.Add({K::Car, layout % 3 == 1 ? 3 : 1, 3, 120, W - 120, 900, 1040, 1.0, 1.2, &kBright,
+           &kBright});
+    c.Add({K::Bus, layout % 2, 1, 200, W - 200, 880, 920, 0.95, 1.0, &kBright, &kDark});
 }
 
-void ComposeHarbour(Composer& c, Mood mood) {
-    Sky(c, mood != Mood::Night);
-    c.Add({K::Lighthouse, 1, 1, 120, W - 120, 520, 540, 0.85, 0.9, &kBright, &kBright});
+void ComposeHarbour(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 2);
+    double quay = HarbourQuay(layout);
+    Side light = PartOf(layout % 2, 0.06, 0.3);
+    c.Add({K::Lighthouse, 1, 1, light.x0, light.x1, 520, 560, 0.8, 0.9, &kBright, &kBright});
     c.Add({K::House, 2, 3, 100, W - 100, 452, 458, 0.45, 0.5, &kWalls, &kRoofs, 1, true, 0.3});
-    c.Add({K::Sailboat, 3, 4, 120, W - 120, 540, 780, 0.6, 1.0, &kBright, &kWhiteish});
-    c.Add({K::Buoy, 1, 2, 100, W - 100, 560, 780, 0.7, 1.0, &kBright, &kBright});
-    c.Add({K::Barrel, 2, 4, 100, W - 100, 860, 1000, 1.1, 1.3, &kWood, &kWood});
-    c.Add({K::Crate, 2, 3, 100, W - 100, 860, 1010, 1.0, 1.2, &kWood, &kWood});
-    c.Add({K::Person, 2, 3, 100, W - 100, 880, 1020, 1.1, 1.25, &kBright, &kDark});
-    c.Add({K::Bench, 1, 1, 100, W - 100, 880, 900, 1.1, 1.1, &kWood, &kWood});
+    c.Add({K::Sailboat, 2, 4, 120, W - 120, 560, quay - 40, 0.6, 1.0, &kBright, &kWhiteish});
+    c.Add({K::Buoy, 1, 2, 100, W - 100, 560, quay - 30, 0.7, 1.0, &kBright, &kBright});
+    // The quay's things stand on its stones.
+    c.Add({K::Barrel, 1, 3, 100, W - 100, quay + 50, 1000, 1.1, 1.3, &kWood, &kWood});
+    c.Add({K::Crate, 1, 3, 100, W - 100, quay + 50, 1010, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Person, 1, 3, 100, W - 100, quay + 70, 1020, 1.1, 1.25, &kBright, &kDark});
+    c.Add({K::Bench, 0, 1, 100, W - 100, quay + 70, quay + 90, 1.1, 1.1, &kWood, &kWood});
     c.Add({K::Crab, 0, 1, 100, W - 100, 960, 1040, 1.1, 1.2, &kCoral, &kCoral});
-    c.Add({K::LampPost, 1, 2, 80, W - 80, 840, 860, 1.0, 1.0, &kDark, &kDark});
+    c.Add({K::LampPost, 1, 2, 80, W - 80, quay + 30, quay + 50, 1.0, 1.0, &kDark, &kDark});
     c.Add({K::Chest, 0, 1, 100, W - 100, 960, 1030, 1.0, 1.1, &kWood, &kWood});
 }
 
-void ComposeForest(Composer& c, Mood mood) {
-    Sky(c, mood != Mood::Night);
-    c.Add({K::Pine, 4, 6, 60, W - 60, 560, 640, 0.8, 1.0, &kPines, &kBark, 1, true, 0.3});
+void ComposeForest(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 1 + layout % 2);
+    Side camp = PartOf(layout % 2, 0.1, 0.4);
+    bool lake = layout == 2 || layout == 5;
+    c.Add({K::Pine, lake ? 3 : 4, lake ? 4 : 6, 60, W - 60, 560, 640, 0.8, 1.0, &kPines, &kBark, 1,
+           true, 0.3});
     c.Add({K::Tree, 2, 3, 60, W - 60, 600, 700, 0.9, 1.1, &kFoliage, &kBark, 1, true, 0.3});
-    c.Add({K::Tent, 1, 1, 200, W - 200, 700, 760, 1.0, 1.1, &kBright, &kBright});
+    c.Add({K::Tent, layout == 4 ? 0 : 1, 1, camp.x0, camp.x1, 700, 760, 1.0, 1.1, &kBright,
+           &kBright});
     c.Add({K::Bush, 2, 3, 60, W - 60, 700, 860, 0.9, 1.2, &kFoliage, &kBright});
     c.Add({K::Fox, 1, 2, 100, W - 100, 780, 920, 1.0, 1.2, &kFox, &kFox});
-    c.Add({K::Person, 1, 1, 100, W - 100, 760, 900, 1.0, 1.15, &kBright, &kDark});
-    c.Add({K::Rock, 2, 3, 60, W - 60, 800, 1000, 1.0, 1.3, &kStone, &kStone});
+    c.Add({K::Person, 1, 1, camp.x0, camp.x1, 780, 900, 1.0, 1.15, &kBright, &kDark});
+    c.Add({K::Rock, 1, 3, 60, W - 60, 800, 1000, 1.0, 1.3, &kStone, &kGrassCap});
     c.Add({K::Mushroom, 2, 4, 60, W - 60, 900, 1040, 1.2, 1.5, &kBright, &kBright});
-    c.Add({K::Flower, 2, 4, 60, W - 60, 940, 1040, 1.3, 1.6, &kBright, &kBright});
+    c.Add({K::Flower, 1, 4, 60, W - 60, 940, 1040, 1.3, 1.6, &kBright, &kBright});
 }
 
-void ComposeReef(Composer& c, Mood) {
-    c.Add({K::Fish, 8, 10, 120, W - 120, 140, 780, 0.8, 1.2, &kBright, &kBright, 1, true, 0.1});
+void ComposeReef(Composer& c, Mood, int layout) {
+    Side wreck = PartOf(layout % 2, 0.1, 0.4);
+    c.Add({K::Fish, 6, 9, 120, W - 120, 140, 780, 0.8, 1.2, &kBright, &kBright, 1, true, 0.1});
     c.Add({K::Jellyfish, 1, 2, 120, W - 120, 160, 500, 1.2, 1.4, &kCoral, &kCoral});
     c.Add({K::Turtle, 1, 1, 200, W - 200, 300, 600, 0.9, 1.1, &kFoliage, &kFoliage});
-    c.Add({K::Coral, 3, 4, 80, W - 80, 880, 1020, 1.0, 1.3, &kCoral, &kCoral});
+    c.Add({K::Coral, 2, 4, 80, W - 80, 880, 1020, 1.0, 1.3, &kCoral, &kCoral});
     c.Add({K::Seaweed, 2, 4, 60, W - 60, 880, 1040, 0.9, 1.2, &kFoliage, &kFoliage});
     c.Add({K::Starfish, 1, 2, 100, W - 100, 960, 1030, 0.8, 1.0, &kCoral, &kCoral});
     c.Add({K::Crab, 1, 2, 100, W - 100, 960, 1040, 1.0, 1.1, &kCoral, &kCoral});
-    c.Add({K::Chest, 1, 1, 200, W - 200, 940, 1020, 1.0, 1.2, &kWood, &kWood});
-    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.1, 1.4, &kStone, &kStone});
+    c.Add({K::Chest, 1, 1, wreck.x0, wreck.x1, 940, 1020, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.1, 1.4, &kStone, &kGrassCap});
 }
 
-void ComposeSpace(Composer& c, Mood) {
-    c.Add({K::Star, 5, 7, 60, W - 60, 60, 800, 0.9, 1.2, &kSun, &kSun, 0, true, 0.0});
-    c.Add({K::Planet, 2, 3, 160, W - 160, 140, 600, 0.8, 1.1, &kBright, &kSand, 0, true, 0.0});
-    c.Add({K::Rocket, 1, 1, 200, W - 200, 300, 560, 1.0, 1.2, &kWhiteish, &kBright});
+void ComposeSpace(Composer& c, Mood, int layout) {
+    Side base = PartOf(layout % 2, 0.1, 0.45);
+    c.Add({K::Star, 4, 6, 60, W - 60, 60, 700, 0.9, 1.2, &kSun, &kSun, 0, true, 0.0});
+    c.Add({K::Planet, 1, layout >= 3 ? 2 : 3, 160, W - 160, 140, 600, 0.8, 1.1, &kBright, &kSand,
+           0, true, 0.0});
+    c.Add({K::Rocket, 1, 1, base.x0, base.x1, 300, 560, 1.0, 1.2, &kWhiteish, &kBright});
     c.Add({K::Ufo, 1, 2, 160, W - 160, 200, 600, 0.9, 1.1, &kMetal, &kMetal});
     c.Add({K::Satellite, 1, 1, 200, W - 200, 200, 640, 0.9, 1.0, &kMetal, &kPanels});
-    c.Add({K::Astronaut, 1, 2, 160, W - 160, 500, 760, 1.0, 1.2, &kVisor, &kBright});
-    c.Add({K::Rock, 2, 3, 60, W - 60, 960, 1040, 1.0, 1.3, &kStone, &kStone});
+    // Astronauts and rocks stand on the moon's ground.
+    c.Add({K::Astronaut, 1, 2, 160, W - 160, 930, 1010, 1.0, 1.2, &kVisor, &kBright});
+    c.Add({K::Rock, 2, 3, 60, W - 60, 960, 1040, 1.0, 1.3, &kStone, &kDustCap});
 }
 
-void ComposeWinter(Composer& c, Mood mood) {
-    Sky(c, mood == Mood::Day);
-    c.Add({K::House, 3, 4, 120, W - 120, 590, 640, 0.85, 1.0, &kWalls, &kSnowRoof, 1, true, 0.25});
+void ComposeWinter(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, mood == Mood::Day, 2 + layout % 2, 1);
+    const Palette* roofs = mood == Mood::Day ? &kSnowRoof
+                           : mood == Mood::Sunset ? &kSnowRoofSunset
+                                                  : &kSnowRoofNight;
+    Side village = PartOf(layout % 2, 0.05, 0.6);
+    c.Add({K::House, 2, 4, village.x0, village.x1, 590, 640, 0.85, 1.0, &kWalls, roofs, 1, true,
+           0.25});
     c.Add({K::Pine, 3, 5, 60, W - 60, 600, 720, 0.8, 1.1, &kPines, &kBark, 1, true, 0.3});
-    c.Add({K::Pine, 2, 3, 60, W - 60, 900, 1040, 1.3, 1.5, &kPines, &kBark, 1, true, 0.2});
-    c.Add({K::Snowman, 2, 2, 120, W - 120, 760, 980, 1.0, 1.25, &kBright, &kBright});
+    c.Add({K::Pine, 1, 3, 60, W - 60, 900, 1040, 1.3, 1.5, &kPines, &kBark, 1, true, 0.2});
+    c.Add({K::Snowman, 1, 2, 120, W - 120, 760, 980, 1.0, 1.25, &kBright, &kBright, 1, true, 0.0});
     c.Add({K::LampPost, 1, 2, 80, W - 80, 700, 760, 1.0, 1.05, &kDark, &kDark});
     c.Add({K::Person, 2, 3, 100, W - 100, 780, 960, 1.0, 1.25, &kBright, &kDark});
     c.Add({K::Sled, 1, 2, 100, W - 100, 880, 1020, 1.0, 1.2, &kBright, &kBright});
     c.Add({K::Gift, 1, 2, 100, W - 100, 940, 1030, 1.0, 1.2, &kBright, &kBright});
+    c.Add({K::Rock, 0, 1, 60, W - 60, 900, 1020, 1.0, 1.2, &kStone, &kSnowCap});
 }
 
-void ComposeKitchen(Composer& c, Mood) {
+void ComposeKitchen(Composer& c, Mood, int layout) {
     const Palette jam{0xc0304a, 0xf28c28, 0x7b3aa0, 0xe8c03a};
     const Palette glass{0x3a8a52, 0x3a6ab0, 0x8a3a2a};
-    c.Add({K::WallClock, 1, 1, 180, W - 180, 140, 170, 1.3, 1.4, &kBright, &kBright, 0});
-    for (double shelf : {290.0, 520.0}) {
-        c.Add({K::Jar, 1, 2, 90, 560, shelf, shelf, 1.3, 1.3, &jam, &kBright, 1, true, 0.05});
-        c.Add({K::Bottle, 1, 1, 90, 560, shelf, shelf, 1.2, 1.2, &glass, &kDark, 1, true, 0.05});
-        c.Add({K::Cup, 0, 1, 90, 560, shelf, shelf, 1.3, 1.3, &kBright, &kBright, 1, true, 0.05});
-        c.Add(
-            {K::Jar, 1, 2, W - 560, W - 90, shelf, shelf, 1.3, 1.3, &jam, &kBright, 1, true, 0.05});
-        c.Add({K::PlantPot, 0, 1, W - 560, W - 90, shelf, shelf, 1.1, 1.1, &kCoral, &kBright, 1,
-               true, 0.05});
-        c.Add({K::Cup, 1, 1, W - 560, W - 90, shelf, shelf, 1.3, 1.3, &kBright, &kBright, 1, true,
-               0.05});
+    const KitchenPlan plan = KitchenLayout(layout);
+    c.Add({K::WallClock, 1, 1, plan.clockX0, plan.clockX1, 140, 170, 1.3, 1.4, &kBright, &kBright,
+           0});
+    for (const KitchenShelf& shelf : plan.shelves) {
+        if (shelf.w <= 0) continue;
+        double x0 = shelf.x + 30, x1 = shelf.x + shelf.w - 30, y = shelf.y;
+        c.Add({K::Jar, 1, 2, x0, x1, y, y, 1.3, 1.3, &jam, &kBright, 1, true, 0.05});
+        c.Add({K::Bottle, 0, 1, x0, x1, y, y, 1.2, 1.2, &glass, &kDark, 1, true, 0.05});
+        c.Add({K::Cup, 0, 1, x0, x1, y, y, 1.3, 1.3, &kBright, &kBright, 1, true, 0.05});
+        c.Add({K::PlantPot, 0, 1, x0, x1, y, y, 1.1, 1.1, &kCoral, &kBright, 1, true, 0.05});
     }
+    // The counter.
     c.Add({K::Pot, 1, 1, 100, W - 100, 712, 724, 1.6, 1.7, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Kettle, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Bread, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kSand, &kSand, 1, true, 0.05});
-    c.Add({K::Apple, 2, 3, 100, W - 100, 712, 724, 1.6, 1.7, &kCoral, &kCoral, 1, true, 0.05});
-    c.Add({K::Cup, 1, 2, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
-    c.Add({K::Bottle, 1, 1, 100, W - 100, 712, 724, 1.5, 1.5, &glass, &kDark, 1, true, 0.05});
-    c.Add({K::PlantPot, 1, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kCoral, &kBright, 1, true, 0.05});
+    c.Add({K::Kettle, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bread, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kSand, &kSand, 1, true, 0.05});
+    c.Add({K::Apple, 1, 3, 100, W - 100, 712, 724, 1.6, 1.7, &kCoral, &kCoral, 1, true, 0.05});
+    c.Add({K::Cup, 0, 2, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
+    c.Add({K::Bottle, 0, 1, 100, W - 100, 712, 724, 1.5, 1.5, &glass, &kDark, 1, true, 0.05});
+    c.Add({K::PlantPot, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kCoral, &kBright, 1, true, 0.05});
+    // The lower cupboards: each door is an object a difference may change.
+    const Palette doors{plan.doorColour};
+    for (int i = 0; i < plan.doors; ++i) {
+        double x = plan.doorX0 + i * plan.doorStep + plan.doorStep / 2;
+        c.Add({K::Cupboard, 1, 1, x, x, plan.doorY, plan.doorY, plan.doorScale, plan.doorScale,
+               &doors, &kSand, 1, true, 0.02});
+    }
 }
 
-void ComposeDesert(Composer& c, Mood mood) {
-    Sky(c, mood != Mood::Night);
-    c.Add({K::Pyramid, 1, 2, 240, W - 240, 600, 620, 0.7, 0.85, &kSand, &kSand, 1, true, 0.1});
-    c.Add({K::Palm, 1, 2, 100, W - 100, 640, 700, 0.9, 1.0, &kFoliage, &kBark});
+void ComposeDesert(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 1 + layout % 2, 1 + layout % 2);
+    Side oasis = PartOf(layout % 2, 0.1, 0.42);
+    bool hasOasis = layout == 1 || layout == 4;
+    c.Add({K::Pyramid, layout == 2 ? 0 : 1, 2, 240, W - 240, 600, 620, 0.7, 0.85, &kSand, &kSand,
+           1, true, 0.1});
+    c.Add({K::Palm, hasOasis ? 2 : 1, hasOasis ? 3 : 2, oasis.x0, oasis.x1, 640, 700, 0.9, 1.0,
+           &kFoliage, &kBark});
     c.Add({K::Tent, 1, 2, 120, W - 120, 680, 760, 0.95, 1.05, &kBright, &kBright});
-    c.Add({K::Camel, 2, 3, 150, W - 150, 720, 900, 0.9, 1.1, &kBright, &kCamel});
+    c.Add({K::Camel, 1, 3, 150, W - 150, 720, 900, 0.9, 1.1, &kBright, &kCamel});
     c.Add({K::Person, 1, 2, 100, W - 100, 760, 920, 1.0, 1.15, &kBright, &kWhiteish});
-    c.Add({K::Cactus, 3, 4, 60, W - 60, 700, 1000, 0.8, 1.15, &kFoliage, &kFoliage});
-    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.0, 1.3, &kStone, &kStone});
+    c.Add({K::Cactus, 2, 4, 60, W - 60, 700, 1000, 0.8, 1.15, &kFoliage, &kFoliage});
+    c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.0, 1.3, &kStone, &kSandCap});
 }
 
 }  // namespace
@@ -285,43 +383,44 @@ const char* ThemeName(Theme theme) {
     return "?";
 }
 
-Scene ComposeScene(Theme theme, Mood mood, std::uint64_t seed) {
+Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed) {
     Scene scene;
     scene.theme = theme;
     scene.mood = mood;
+    scene.layout = layout;
     Rng rng(seed);
     scene.backdropSeed = rng.Next();
     Composer c(scene, rng);
     switch (theme) {
         case Theme::Meadow:
-            ComposeMeadow(c, mood);
+            ComposeMeadow(c, mood, layout);
             break;
         case Theme::Beach:
-            ComposeBeach(c, mood);
+            ComposeBeach(c, mood, layout);
             break;
         case Theme::City:
-            ComposeCity(c, mood);
+            ComposeCity(c, mood, layout);
             break;
         case Theme::Harbour:
-            ComposeHarbour(c, mood);
+            ComposeHarbour(c, mood, layout);
             break;
         case Theme::Forest:
-            ComposeForest(c, mood);
+            ComposeForest(c, mood, layout);
             break;
         case Theme::Reef:
-            ComposeReef(c, mood);
+            ComposeReef(c, mood, layout);
             break;
         case Theme::Space:
-            ComposeSpace(c, mood);
+            ComposeSpace(c, mood, layout);
             break;
         case Theme::Winter:
-            ComposeWinter(c, mood);
+            ComposeWinter(c, mood, layout);
             break;
         case Theme::Kitchen:
-            ComposeKitchen(c, mood);
+            ComposeKitchen(c, mood, layout);
             break;
         case Theme::Desert:
-            ComposeDesert(c, mood);
+            ComposeDesert(c, mood, layout);
             break;
         case Theme::Count:
             break;

@@ -59,11 +59,23 @@ TEST_F(LevelgenTest, SameSeedDrawsTheSameBytes) {
     EXPECT_FALSE(Bytes(_dir / "a/Images/7_top.png") == Bytes(_dir / "c/Images/7_top.png"));
 }
 
-TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheck) {
-    // Levels 11 to 20 are one round through the themes, at sunset where there is a sky.
+TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheckInOrderOfDifficulty) {
+    // Two rounds through the themes, the second at sunset where there is a sky.
     ASSERT_EQ(Run("--out " + _dir.string() + " --count 20 --seed 5"), 0) << Bytes(_dir / "log.txt");
-    auto faults = Check(_dir);
-    for (const auto& f : faults) ADD_FAILURE() << "level " << f.level << ": " << f.message;
+    auto report = Tools::Levelcheck::ReviewPack((_dir / "LevelsConfig.json").string(),
+                                                (_dir / "Images").string());
+    for (const auto& f : report.faults) ADD_FAILURE() << "level " << f.level << ": " << f.message;
+    ASSERT_EQ(report.scores.size(), 20u);
+    // Measured by the checker, the pack starts with its easiest level and ends harder.
+    EXPECT_EQ(report.scores[0].level, "1");
+    double first = report.scores[0].difficulty, lastFive = 0, firstFive = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        firstFive += report.scores[i].difficulty;
+        lastFive += report.scores[15 + i].difficulty;
+    }
+    for (const auto& s : report.scores) EXPECT_GE(s.difficulty, first) << "level " << s.level;
+    EXPECT_GT(lastFive, firstFive);
+    EXPECT_FALSE(fs::exists(_dir / "Images" / ".drafts"));
 }
 
 // A picture a content maker brings: not of the level shape, with some shapes to edit.
