@@ -23,6 +23,21 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    // What the player should be told about their save, in a sentence a screen can show: set
+    // when this run's progress will not be kept (the save cannot be read or written, or comes
+    // from a newer version of the game). Empty when all is well.
+    virtual std::string Notice() const { return {}; }
+    // The notice the first time it is asked for, empty afterwards, so that it is shown once.
+    std::string TakeNotice() {
+        if (_noticeTaken) return {};
+        std::string notice = Notice();
+        _noticeTaken = !notice.empty();
+        return notice;
+    }
+
+private:
+    bool _noticeTaken = false;
 };
 
 }  // namespace Engine

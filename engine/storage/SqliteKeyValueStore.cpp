@@ -31,15 +31,71 @@ struct ConnectionDeleter {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
 
-// Why a database could not be used, and whether moving it aside can help.
+// Why a database could not be used, and whether moving it aside can help. Only a file that
+// is plainly not a save of ours is moved; every other kind is left exactly as it is, since a
+// later run (with the permission back, or the newer build) can still carry on from it.
 struct OpenFailure {
     enum class Kind {
-        Unusable,  // damaged, not a database, or not ours: move it aside and start afresh
-        Busy,      // locked by another process: the save is probably fine, leave it alone
+        Damaged,       // not a database, failed its check, or not ours: move it aside
+        Busy,          // locked by another process
+        Inaccessible,  // the game may not read or write it (permissions, I/O errors)
+        ReadOnly,      // readable, but the game may not write it
+        Newer,         // written by a newer build of the game
     };
     Kind kind;
     std::string reason;
 };
+
+OpenFailure::Kind KindOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return OpenFailure::Kind::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenFailure::Kind::Busy;
+        default:
+            return OpenFailure::Kind::Inaccessible;
+    }
+}
+
+// What the player is told, once, when this run's progress will not be kept.
+std::string NoticeFor(OpenFailure::Kind kind) {
+    switch (kind) {
+        case OpenFailure::Kind::Inaccessible:
+            return "Your saved progress can't be read right now. It is kept safe, but this "
+                   "session will not be saved.";
+        case OpenFailure::Kind::ReadOnly:
+            return "Your saved progress can't be updated right now (the save is read-only). It "
+                   "is kept safe, but this session will not be saved.";
+        case OpenFailure::Kind::Newer:
+            return "Your saved progress comes from a newer version of the game. It is kept "
+                   "safe, but this session will not be saved.";
+        case OpenFailure::Kind::Busy:
+        case OpenFailure::Kind::Damaged:
+            break;
+    }
+    return "Progress can't be saved on this device right now; this session will not be saved.";
+}
+
+const char* TypeName(int storedType) {
+    switch (storedType) {
+        case 1: return "an integer";
+        case 2: return "a float";
+        case 3: return "text";
+        default: return nullptr;
+    }
+}
+
+const char* ColumnName(int column) {
+    switch (column) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a float";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "binary data";
+        default: return "nothing";
+    }
+}
 
 std::string UtcStamp(const IClock& clock) {
     const std::time_t now = std::chrono::system_clock::to_time_t(clock.UtcNow());
@@ -96,10 +152,8 @@ private:
 };
 
 OpenFailure SqliteKeyValueStore::Database::Failure(std::string_view what) const {
-    const int code = sqlite3_errcode(_db.get()) & 0xff;
-    const auto kind = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? OpenFailure::Kind::Busy
-                                                                     : OpenFailure::Kind::Unusable;
-    return {kind, fmt::format("{}: {}", what, sqlite3_errmsg(_db.get()))};
+    return {KindOf(sqlite3_extended_errcode(_db.get())),
+            fmt::format("{}: {}", what, sqlite3_errmsg(_db.get()))};
 }
 
 bool SqliteKeyValueStore::Database::Execute(const char* sql) {
@@ -161,7 +215,7 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     }
 
     if (*applicationId != ApplicationId) {
-        return OpenFailure{OpenFailure::Kind::Unusable,
+        return OpenFailure{OpenFailure::Kind::Damaged,
                            fmt::format("not a save of this game (application id {:#x}, {} "
                                        "schema objects)",
                                        *applicationId, *objects)};
@@ -169,9 +223,9 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     std::optional<long long> version = QueryInteger("PRAGMA user_version");
     if (!version) return Failure("cannot read the save version");
     if (*version > SchemaVersion) {
-        // A save from a newer build: refusing it keeps it intact for that build.
+        // A save from a newer build: left alone, it stays intact for that build.
         return OpenFailure{
-            OpenFailure::Kind::Unusable,
+            OpenFailure::Kind::Newer,
             fmt::format("save version {} is newer than this game's {}", *version, SchemaVersion)};
     }
     std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
@@ -180,8 +234,11 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
         // The report can run to many lines; its start says enough for the log.
         std::string report = integrity->substr(0, 200);
         std::replace(report.begin(), report.end(), '\n', ' ');
-        return OpenFailure{OpenFailure::Kind::Unusable,
+        return OpenFailure{OpenFailure::Kind::Damaged,
                            fmt::format("the database is damaged: {}", report)};
+    }
+    if (sqlite3_db_readonly(_db.get(), "main") == 1) {
+        return OpenFailure{OpenFailure::Kind::ReadOnly, "the file may be read but not written"};
     }
     std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
     if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
@@ -211,10 +268,14 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueSto
             values.SetString(
                 key, std::string_view(text ? text : "",
                                       static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-        } else {
+        } else if (const char* expected = TypeName(type)) {
             // Left in the file untouched; it reads as missing.
-            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing", key,
-                         type);
+            Log::Warning(
+                "The save holds \"{}\" as {} but its value is {}; it reads as missing",
+                key, expected, ColumnName(column));
+        } else {
+            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
+                         key, type);
         }
     }
     if (rc != SQLITE_DONE) return Failure("cannot read the saved values");
@@ -230,16 +291,28 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
     Connection connection(raw);
     if (rc != SQLITE_OK) {
         failure = OpenFailure{
-            OpenFailure::Kind::Unusable,
+            KindOf(rc),
             fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
+    // Closing a connection checkpoints the journal into the file. Until the file is known to
+    // be a save this build can use, nothing may change it, so that is off.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another copy of the game may hold the file for a moment; wait a little rather than fail.
     sqlite3_busy_timeout(raw, 1000);
 
     std::unique_ptr<Database> db(new Database(std::move(connection)));
-    if ((failure = db->Check())) return nullptr;
+    if ((failure = db->Check())) {
+        // A save this run may only look at: play on a copy of what it holds, if it reads.
+        if (failure->kind == OpenFailure::Kind::ReadOnly ||
+            failure->kind == OpenFailure::Kind::Newer) {
+            MemoryKeyValueStore copy;
+            if (!db->Load(copy)) values = std::move(copy);
+        }
+        return nullptr;
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (!db->Execute("PRAGMA synchronous=FULL")) {
         failure = db->Failure("cannot set synchronous=FULL");
         return nullptr;
@@ -304,14 +377,26 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     _database = Database::Open(_path, _cache, failure);
     if (_database) return;
 
-    if (failure->kind == OpenFailure::Kind::Busy) {
-        Log::Error(
-            "The save {} is in use by another process ({}); this run keeps its progress "
-            "in memory only",
-            _path.string(), failure->reason);
+    if (failure->kind != OpenFailure::Kind::Damaged) {
+        _notice = NoticeFor(failure->kind);
+        if (!Exists(_path)) {
+            Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
+                       _path.string(), failure->reason);
+        } else if (failure->kind == OpenFailure::Kind::Busy) {
+            Log::Error(
+                "The save {} is in use by another process ({}); this run keeps its progress "
+                "in memory only",
+                _path.string(), failure->reason);
+        } else {
+            Log::Error(
+                "The save {} cannot be used by this run ({}). It is left as it is, and this run "
+                "plays on a copy in memory ({} values) that will not be saved",
+                _path.string(), failure->reason, _cache.Count());
+        }
         return;
     }
     if (!Exists(_path)) {
+        _notice = NoticeFor(failure->kind);
         Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
                    _path.string(), failure->reason);
         return;
@@ -327,6 +412,7 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     std::error_code ec;
     std::filesystem::rename(_path, aside, ec);
     if (ec) {
+        _notice = NoticeFor(OpenFailure::Kind::Inaccessible);
         Log::Error(
             "The save {} cannot be used ({}) and cannot be moved aside ({}); this run "
             "keeps its progress in memory only",
@@ -344,6 +430,7 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     _cache.DeleteAll();
     _database = Database::Open(_path, _cache, failure);
     if (!_database) {
+        _notice = NoticeFor(OpenFailure::Kind::Inaccessible);
         Log::Error(
             "Cannot start a new save at {} ({}); this run keeps its progress in memory "
             "only",

@@ -18,9 +18,13 @@ namespace Engine {
 //   value half written.
 // - Reads come from an in-memory copy loaded at opening; the database is only written.
 // - Each value keeps its type; reading it under another type gives the caller's default.
-// - A file that cannot be opened, is damaged or is not one of our saves is renamed aside to
+// - A file that is damaged or is not one of our saves is renamed aside to
 //   `save.db.corrupt-<UTC time>` (never deleted), the log says so with both paths, and a
 //   fresh save is started. If even that fails, the store keeps values in memory for this run.
+// - A save this run may not read or write (permissions, a read-only file, a lock held by
+//   another process) or does not understand (written by a newer build) is left exactly as it
+//   is: the run plays on a copy in memory of what could be read, the log says why, and
+//   Notice() holds a sentence for the player. The next run that can use the file carries on.
 // - Write errors (a full disk) are logged; the value stays readable for this run.
 //
 // Main thread only, like the rest of the game.
@@ -40,6 +44,8 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     // False when no database could be opened and values last only until the game quits.
     bool IsPersistent() const { return _database != nullptr; }
+    // Set when this run's progress is not being saved; see the class comment.
+    std::string Notice() const override { return _notice; }
 
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
@@ -62,6 +68,7 @@ private:
     std::filesystem::path _path;
     std::unique_ptr<Database> _database;
     MemoryKeyValueStore _cache;
+    std::string _notice;
 };
 
 }  // namespace Engine

@@ -1,11 +1,16 @@
 #include <sqlite3.h>
 
+#include <map>
+#include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "tests/engine/core/KeyValueStoreContract.h"
 #include "tests/engine/core/TempDirectory.h"
+#include "tests/engine/storage/AccessVfs.h"
 
 using Engine::SqliteKeyValueStore;
 using Engine::Log::Capture;
@@ -185,14 +190,6 @@ void WriteOtherProgramsDatabase(const TempDirectory& dir) {
            "CREATE TABLE players (name TEXT, score INTEGER); INSERT INTO players VALUES ('a', 1);");
 }
 
-void WriteSaveFromNewerBuild(const TempDirectory& dir) {
-    {
-        SqliteKeyValueStore store(dir.Path());
-        store.SetInt("Level", 40);
-    }
-    RunSql(dir.Path() / "save.db", "PRAGMA user_version = 99");
-}
-
 void WriteSaveWithBrokenHeader(const TempDirectory& dir) {
     {
         SqliteKeyValueStore store(dir.Path());
@@ -253,7 +250,6 @@ INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
                          ::testing::Values(Damage{"Garbage", WriteGarbage},
                                            Damage{"OtherProgramsDatabase",
                                                   WriteOtherProgramsDatabase},
-                                           Damage{"SaveFromNewerBuild", WriteSaveFromNewerBuild},
                                            Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
                                            Damage{"BrokenPage", WriteSaveWithBrokenPage}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -284,6 +280,117 @@ TEST(SqliteKeyValueStore, WithoutAWritableFolderItKeepsValuesForTheRunAndSaysSo)
     EXPECT_EQ(store.GetInt("Level"), 2);
     EXPECT_EQ(TempDirectory::Read(dir.Path() / "blocker"),
               "a file where the data folder should be");
+}
+
+// A save from an earlier run: Level 40, two hints.
+void WriteSave(const TempDirectory& dir) {
+    SqliteKeyValueStore store(dir.Path());
+    store.SetInt("Level", 40);
+    store.SetInt("Hints", 2);
+}
+
+// Every file of the save folder with the size and a hash of its bytes, to show that nothing
+// was touched.
+std::map<std::string, std::string> Snapshot(const TempDirectory& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string bytes = TempDirectory::Read(entry.path());
+        files[entry.path().filename().string()] =
+            std::to_string(bytes.size()) + " bytes, hash " +
+            std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+// A save the game may not read, may not write, or does not understand is not damaged: it is
+// left exactly as it is, the run plays on a copy in memory, the player is told once, and the
+// next run that can use the file carries on from it.
+struct Obstacle {
+    const char* name;
+    std::optional<Engine::Testing::AccessVfs::Mode> access;  // simulated permission
+    bool newerBuild;
+    bool valuesReadable;  // whether the copy in memory holds the saved values
+};
+
+class SaveThatCannotBeUsedThisRun : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(SaveThatCannotBeUsedThisRun, IsLeftAsItIsAndTheRunPlaysOnACopy) {
+    const Obstacle& obstacle = GetParam();
+    TempDirectory dir;
+    WriteSave(dir);
+    if (obstacle.newerBuild) RunSql(dir.Path() / "save.db", "PRAGMA user_version = 99");
+    const auto before = Snapshot(dir);
+    {
+        std::optional<Engine::Testing::AccessVfs> access;
+        if (obstacle.access) access.emplace(*obstacle.access);
+        Capture log;
+        SqliteKeyValueStore store(dir.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("Level", -1), obstacle.valuesReadable ? 40 : -1);
+        EXPECT_TRUE(log.Contains(Level::Error, (dir.Path() / "save.db").string()));
+        EXPECT_TRUE(log.Contains(Level::Error, "left as it is"));
+        EXPECT_FALSE(store.Notice().empty());
+        EXPECT_EQ(store.TakeNotice(), store.Notice());
+        EXPECT_EQ(store.TakeNotice(), "") << "the player is told once";
+
+        // Play goes on in memory, without a log line per write.
+        log.Clear();
+        store.SetInt("Level", 41);
+        store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+        store.DeleteKey("Hints");
+        EXPECT_EQ(store.GetInt("Level"), 41);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    }
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    // Every file is left byte for byte (SQLite may add its empty side files next to them).
+    const auto after = Snapshot(dir);
+    for (const auto& [name, content] : before) {
+        ASSERT_TRUE(after.contains(name)) << name;
+        EXPECT_EQ(after.at(name), content) << name;
+    }
+
+    // The next run that can use the file carries on from it.
+    if (obstacle.newerBuild) RunSql(dir.Path() / "save.db", "PRAGMA user_version = 1");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("Level"), 40);
+    EXPECT_EQ(store.GetInt("Hints"), 2);
+    EXPECT_EQ(store.Notice(), "");
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteKeyValueStore, SaveThatCannotBeUsedThisRun,
+    ::testing::Values(
+        Obstacle{"Unreadable", Engine::Testing::AccessVfs::Mode::Unreadable, false, false},
+        Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true},
+        Obstacle{"FromANewerBuild", std::nullopt, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteKeyValueStore, AUsableSaveHasNoNotice) {
+    TempDirectory dir;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_EQ(store.Notice(), "");
+    EXPECT_EQ(store.TakeNotice(), "");
+}
+
+TEST(SqliteKeyValueStore, ARowWhoseValueDoesNotMatchItsTypeIsNamedForWhatItIs) {
+    TempDirectory dir;
+    WriteSave(dir);
+    RunSql(dir.Path() / "save.db",
+           "INSERT INTO kv VALUES ('Health', 1, 'three'), ('Odd', 7, 1), "
+           "('Bad\x01key', 3, 5)");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("Health"));
+    EXPECT_EQ(store.GetInt("Level"), 40);
+    EXPECT_TRUE(log.Contains(Level::Warning,
+                             "\"Health\" as an integer but its value is text; it reads as missing"));
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Odd\" with an unknown type 7"));
+    // The key is the file's bytes: the log spells the control character out.
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\\x01key\" as text but its value is an integer"));
 }
 
 }  // namespace
