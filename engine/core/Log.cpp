@@ -61,8 +61,75 @@ void SetLevel(Level level) { minimumLevel = static_cast<int>(level); }
 
 bool IsEnabled(Level level) { return static_cast<int>(level) >= minimumLevel.load(); }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (2 to 4 bytes), or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+bool NeedsEscape(std::string_view text) {
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b >= 0x7f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7f) {
+            out += text[i++];
+        } else if (b == '\t') {
+            out += '\t';
+            ++i;
+        } else if (const std::size_t n = b >= 0x80 ? Utf8SequenceLength(text.substr(i)) : 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += fmt::format("\\x{:02x}", b);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void Write(Level level, std::string_view message) {
     if (!IsEnabled(level)) return;
+    // Most lines are plain ASCII and are written as they are.
+    std::string escaped;
+    if (NeedsEscape(message)) {
+        escaped = Escape(message);
+        message = escaped;
+    }
     Logger()->log(ToSpd(level), "{}", message);
     std::lock_guard lock(captureMutex);
     for (Capture* c : captures) c->Append(level, message);

@@ -20,7 +20,13 @@ void Init(const std::filesystem::path& dataDir, bool console = true);
 void SetLevel(Level level);
 bool IsEnabled(Level level);
 
+// Writes one line. Bytes that could garble the log or forge a line (control characters, a
+// line break, bytes that are not UTF-8) are escaped as \xNN, since messages often quote
+// what a damaged file holds.
 void Write(Level level, std::string_view message);
+
+// `text` with those bytes escaped; valid UTF-8 (and a tab) is kept as it is.
+std::string Escape(std::string_view text);
 
 template <class... A>
 void Debug(fmt::format_string<A...> format, A&&... args) {

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -10,21 +11,6 @@
 namespace Engine {
 
 namespace {
-
-// A name as it may be shown in the log: control characters (a NUL above all) spelled out.
-std::string Printable(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += fmt::format("\\x{:02x}", byte);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::uint32_t BigEndian32(const unsigned char* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -50,7 +36,7 @@ std::optional<std::filesystem::path> Resources::Resolve(
         Log::Warning(
             "Refused the resource name \"{}\": names are relative to the assets folder "
             "and hold no \"..\", backslash or NUL",
-            Printable(name));
+            name);
         return std::nullopt;
     }
     for (std::string_view extension : extensions) {
@@ -58,9 +44,28 @@ std::optional<std::filesystem::path> Resources::Resolve(
         file += extension;
         std::filesystem::path candidate = _root / file;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+        if (!LeadsInside(candidate)) {
+            Log::Warning(
+                "Refused the resource \"{}\": a symbolic link leads it outside the assets "
+                "folder",
+                name);
+            return std::nullopt;
+        }
+        return candidate;
     }
     return std::nullopt;
+}
+
+bool Resources::LeadsInside(const std::filesystem::path& file) const {
+    // The name itself holds no "..", but a link on the way may: compare the real paths.
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(_root, ec);
+    if (ec) return false;
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end() && realAt != real.end();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) const {
@@ -89,6 +94,12 @@ std::shared_ptr<Picture> Resources::LoadPicture(std::string_view name) {
     std::optional<std::pair<int, int>> size = ReadPngSize(*path);
     if (!size) {
         Log::Warning("The picture {} is not a readable PNG", path->string());
+        return nullptr;
+    }
+    if (size->first > MaxPictureSide || size->second > MaxPictureSide) {
+        Log::Warning("The picture {} is {} x {} pixels, more than the {} a side the game "
+                     "decodes; it is left out",
+                     path->string(), size->first, size->second, MaxPictureSide);
         return nullptr;
     }
     auto picture = std::make_shared<Picture>(key, *path, size->first, size->second);

@@ -10,6 +10,10 @@
 
 namespace Engine {
 
+// The largest picture side the game decodes. A phone has no use for more, and a header that
+// claims more would otherwise have the decoder ask for gigabytes before it gives up.
+inline constexpr int MaxPictureSide = 4096;
+
 // A picture by path. Its pixel size comes from the file header at creation; the pixels are
 // decoded by the renderer on first draw (and may be dropped again by its cache).
 class Picture {
@@ -45,7 +49,8 @@ private:
 
 // The shipped resources, by relative name under the assets folder, with the usual extensions
 // tried in turn ("Images/12_top" finds "Images/12_top.png"). A name that is absolute, holds
-// "..", a backslash or a NUL is refused with a log line and treated as missing.
+// "..", a backslash or a NUL is refused with a log line and treated as missing, and so is a
+// file that a symbolic link inside the folder would lead outside it.
 class Resources {
 public:
     explicit Resources(std::filesystem::path root);
@@ -54,8 +59,9 @@ public:
 
     // The text of "name" (tries .json, .txt, then the bare name). Nothing when missing.
     std::optional<std::string> LoadText(std::string_view name) const;
-    // A picture handle (tries .png); its size is read from the header. Nothing when missing or
-    // unreadable. The same name gives the same handle.
+    // A picture handle (tries .png); its size is read from the header. Nothing when missing,
+    // unreadable, or larger than MaxPictureSide a side (logged). The same name gives the same
+    // handle.
     std::shared_ptr<Picture> LoadPicture(std::string_view name);
     // A sound handle (tries .wav, .ogg). Nothing when missing.
     std::shared_ptr<AudioClip> LoadAudioClip(std::string_view name);
@@ -70,6 +76,9 @@ public:
     static bool IsSafeName(std::string_view name);
 
 private:
+    // Whether the real path of `file`, links resolved, lies inside the real assets folder.
+    bool LeadsInside(const std::filesystem::path& file) const;
+
     std::filesystem::path _root;
     std::unordered_map<std::string, std::shared_ptr<Picture>> _pictures;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> _clips;

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
 namespace Engine::Sdl {
 
 namespace {
@@ -65,6 +70,15 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
                                                   const std::filesystem::path& path) {
     Decoded result;
     result.key = std::move(key);
+    // The header says what the decode would cost; a picture no phone could hold is refused
+    // before a byte of it is decoded.
+    if (std::optional<std::pair<int, int>> size = ReadPngSize(path);
+        size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
+        result.error = fmt::format("{} x {} pixels is more than the {} a side the game decodes",
+                                   size->first, size->second, MaxPictureSide);
+        Log::Warning("The picture {} is not decoded: {}", path.string(), result.error);
+        return result;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         result.error = SDL_GetError();

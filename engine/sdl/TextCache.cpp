@@ -31,7 +31,13 @@ std::filesystem::path TextCache::FindFont(const std::filesystem::path& assetsDir
     };
     for (const auto& path : candidates) {
         std::error_code error;
-        if (!path.empty() && std::filesystem::is_regular_file(path, error)) return path;
+        if (path.empty() || !std::filesystem::is_regular_file(path, error)) continue;
+        if (path != candidates[0]) {
+            // Fine on a desktop; a phone has no such font, and its labels would be blank.
+            Log::Warning("The shipped font {} is missing; labels use the system's {} instead",
+                         candidates[0].string(), path.string());
+        }
+        return path;
     }
     return {};
 }

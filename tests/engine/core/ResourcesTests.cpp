@@ -103,6 +103,38 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsFolderAreRefusedAndLogged) {
         << "the NUL is spelled out, not cut off";
 }
 
+// A header that asks for more than a phone could hold is refused before any decode.
+TEST_F(ResourcesTest, APictureLargerThanThePhoneLimitIsRefusedFromItsHeader) {
+    dir.Write("assets/Images/huge.png", PngHeader(60000, 60000));
+    dir.Write("assets/Images/wide.png", PngHeader(4097, 10));
+    dir.Write("assets/Images/tall.png", PngHeader(10, 4097));
+    dir.Write("assets/Images/limit.png", PngHeader(4096, 4096));
+    for (const char* name : {"Images/huge", "Images/wide", "Images/tall"}) {
+        Engine::Log::Capture log;
+        EXPECT_EQ(resources.LoadPicture(name), nullptr) << name;
+        EXPECT_EQ(log.Count("more than the 4096 a side"), 1u) << name;
+    }
+    ASSERT_NE(resources.LoadPicture("Images/limit"), nullptr);
+    EXPECT_EQ(resources.LoadPicture("Images/limit")->Width(), Engine::MaxPictureSide);
+}
+
+// Names are checked as text, and then where they really lead: a link inside the assets folder
+// must not reach a file outside it.
+TEST_F(ResourcesTest, ALinkThatLeadsOutsideTheAssetsFolderIsRefused) {
+    dir.Write("outside.txt", "secret");
+    dir.Write("elsewhere/level.png", PngHeader(10, 10));
+    const std::filesystem::path root = resources.Root();
+    std::filesystem::create_symlink(dir.Path() / "outside.txt", root / "Leak.txt");
+    std::filesystem::create_directory_symlink(dir.Path() / "elsewhere", root / "Linked");
+    std::filesystem::create_symlink("Notes.txt", root / "Alias.txt");  // stays inside
+
+    Engine::Log::Capture log;
+    EXPECT_FALSE(resources.LoadText("Leak"));
+    EXPECT_EQ(resources.LoadPicture("Linked/level"), nullptr);
+    EXPECT_EQ(log.Count("leads it outside the assets folder"), 2u);
+    EXPECT_EQ(resources.LoadText("Alias"), "plain");
+}
+
 TEST_F(ResourcesTest, AMissingButSafeNameIsNotReportedAsRefused) {
     Engine::Log::Capture log;
     EXPECT_FALSE(resources.LoadText("Levels/none"));

@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/PictureCache.h"
+#include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/Renderer.h"
+#include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 namespace Engine::Sdl {
@@ -111,6 +113,25 @@ TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {
     EXPECT_EQ(log.Count("bad.png"), 1u);
     EXPECT_EQ(renderer->Stats().pictureDraws, 2u);
     EXPECT_EQ(renderer->Stats().pictureSkips, 2u);
+}
+
+// A header that claims 60000 x 60000 would have the decoder reserve 14 GB before it notices
+// the data is missing: it is refused from the header.
+TEST(PictureDecoder, APictureLargerThanThePhoneLimitIsRefusedBeforeDecoding) {
+    Engine::Testing::TempDirectory dir;
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t side : {60000u, 60000u}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift);
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    const auto path = dir.Write("huge.png", bytes);
+    Log::Capture log;
+    PictureDecoder::Decoded decoded = PictureDecoder::DecodeNow("huge", path);
+    EXPECT_EQ(decoded.surface, nullptr);
+    EXPECT_NE(decoded.error.find("60000 x 60000 pixels is more than the 4096 a side"),
+              std::string::npos)
+        << decoded.error;
+    EXPECT_EQ(log.Count("huge.png is not decoded"), 1u);
 }
 
 }  // namespace

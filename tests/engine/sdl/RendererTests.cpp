@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 namespace Engine::Sdl {
@@ -693,6 +696,27 @@ TEST_F(RendererTest, ScreenshotIntoAnUnwritablePlaceIsAnError) {
     WriteSolidPng("file", 1, 1, 0xff000000);
     std::filesystem::rename(Dir() / "file.png", blocker);
     EXPECT_TRUE(renderer->SaveScreenshot(blocker / "shot.png").has_value());
+}
+
+// A phone has no system fonts: a build that forgot to ship its font must say so, not just
+// look fine on a desktop.
+TEST(FindFont, FallingBackToTheSystemsFontIsLoggedAndTheShippedOneIsNot) {
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(system)) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    Engine::Testing::TempDirectory assets;
+    {
+        Log::Capture log;
+        EXPECT_EQ(TextCache::FindFont(assets.Path()), system);
+        EXPECT_TRUE(log.Contains(Log::Level::Warning, "The shipped font " +
+                                                          (assets.Path() / "Fonts/DejaVuSans.ttf")
+                                                              .string() +
+                                                          " is missing"));
+    }
+    std::filesystem::create_directories(assets.Path() / "Fonts");
+    std::filesystem::copy_file(system, assets.Path() / "Fonts/DejaVuSans.ttf");
+    Log::Capture log;
+    EXPECT_EQ(TextCache::FindFont(assets.Path()), assets.Path() / "Fonts/DejaVuSans.ttf");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
