@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <limits>
+
 #include "shell/sdk/RemoteConfig.h"
 
 namespace GameScripts {
@@ -124,7 +126,10 @@ void Game::OnLevelLose(Levels::Level& level) {
 }
 
 void Game::AdvanceProgress() {
-    _playerPreferences->SetCurrentLevel(_playerPreferences->CurrentLevel() + 1);
+    // At the largest index (only a damaged save holds it) progress stays where it is.
+    const int current = _playerPreferences->CurrentLevel();
+    _playerPreferences->SetCurrentLevel(current < std::numeric_limits<int>::max() ? current + 1
+                                                                                 : current);
     _playerPreferences->SetLevel(_playerPreferences->CurrentLevel());
 }
 

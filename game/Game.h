@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -69,7 +70,10 @@ public:
     // The engine and host services the session was made with (analytics, haptics, ...).
     const GameServices& Services() const { return _services; }
     // The number of the furthest level reached, 1-based.
-    int LevelNumber() const { return _playerPreferences->Level() + 1; }
+    int LevelNumber() const {
+        const int level = _playerPreferences->Level();
+        return level < std::numeric_limits<int>::max() ? level + 1 : level;
+    }
     bool IsPaused() const { return !_pauseConditions.empty(); }
 
     // Replaces the current level by a new one at the saved "Current_Level" index.

@@ -1,6 +1,10 @@
 #include "game/configs/Configurations.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -50,7 +54,13 @@ void Configurations::Initialize() {
     _levelConfigs.reserve(parsed->size());
     for (std::size_t i = 0; i < parsed->size(); ++i) {
         try {
-            _levelConfigs.push_back((*parsed)[i].get<LevelConfig>());
+            LevelConfig level = (*parsed)[i].get<LevelConfig>();
+            if (std::optional<std::string> fault = UnplayableBecause(level)) {
+                Engine::Log::Error("Level catalogue \"{}\": entry {} left out: level \"{}\" {}",
+                                   name, i, level.Id, *fault);
+                continue;
+            }
+            _levelConfigs.push_back(std::move(level));
         } catch (const std::exception& e) {
             Engine::Log::Error("Level catalogue \"{}\": entry {} left out: {}", name, i, e.what());
         }
@@ -58,6 +68,34 @@ void Configurations::Initialize() {
     if (_levelConfigs.empty()) {
         FailCatalogue("the level list \"" + name + "\" holds no playable level");
     }
+}
+
+std::optional<std::string> Configurations::UnplayableBecause(const LevelConfig& level) {
+    if (level.Frames.size() != LevelConfig::FrameCount) {
+        return fmt::format(
+            "has {} frames, but the board has {} pairs and a win takes a find per frame",
+            level.Frames.size(), LevelConfig::FrameCount);
+    }
+    // Frames must fit both pictures; without pictures only their own shape can be checked.
+    std::optional<std::pair<int, int>> bounds;
+    for (const char* side : {"_top", "_bottom"}) {
+        if (auto picture = _resources.LoadPicture("Images/" + level.Id + side)) {
+            bounds = bounds ? std::pair{std::min(bounds->first, picture->Width()),
+                                        std::min(bounds->second, picture->Height())}
+                            : std::pair{picture->Width(), picture->Height()};
+        }
+    }
+    if (!bounds) return std::nullopt;
+    for (std::size_t i = 0; i < level.Frames.size(); ++i) {
+        const LevelConfig::Frame& f = level.Frames[i];
+        const std::int64_t right = std::int64_t{f[0]} + f[2];
+        const std::int64_t bottom = std::int64_t{f[1]} + f[3];
+        if (right > bounds->first || bottom > bounds->second) {
+            return fmt::format("frame {} [{}, {}, {}, {}] does not lie inside its {} x {} picture",
+                               i, f[0], f[1], f[2], f[3], bounds->first, bounds->second);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Configs::TimerParameters> Configurations::TimerParameters() const {

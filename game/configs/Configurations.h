@@ -16,8 +16,9 @@ namespace GameScripts::Configs {
 // level catalogue is read once, by Initialize.
 //
 // The catalogue is the JSON array in the text resource named by "local_levels_config". Levels
-// that are malformed, or whose id could not safely name a picture, are left out with a log
-// line; a catalogue that is missing, unreadable or left empty sets CatalogueError instead.
+// that are malformed, whose id could not safely name a picture, that do not list one frame per
+// marker pair, or whose frames do not lie inside their pictures are left out with a log line;
+// a catalogue that is missing, unreadable or left empty sets CatalogueError instead.
 class Configurations {
 public:
     Configurations(Core::SDK::RemoteConfig& remoteConfig, Engine::Resources& resources);
@@ -40,6 +41,9 @@ public:
 
 private:
     void FailCatalogue(std::string message);
+    // Why `level` could not be played (its frame count, a frame outside its pictures), or
+    // nothing when it can.
+    std::optional<std::string> UnplayableBecause(const LevelConfig& level);
 
     Core::SDK::RemoteConfig& _remoteConfig;
     Engine::Resources& _resources;

@@ -60,6 +60,11 @@ void from_json(const nlohmann::json& json, LevelConfig& config) {
             throw std::invalid_argument("level \"" + idText + "\": frame " + std::to_string(i) +
                                         " is not a list of four integers");
         }
+        if (values[0] < 0 || values[1] < 0 || values[2] <= 0 || values[3] <= 0) {
+            throw std::invalid_argument(
+                "level \"" + idText + "\": frame " + std::to_string(i) + " " + frame.dump() +
+                " does not lie inside the picture (x and y from 0, width and height from 1)");
+        }
         parsed.push_back(values);
     }
     config.Id = idText;

@@ -13,6 +13,10 @@ struct LevelConfig {
     // x, y, width, height in pixels of the picture, from its top-left corner, y downwards.
     using Frame = std::array<int, 4>;
 
+    // The board has five marker pairs and a level is won by a find per frame, so a playable
+    // level lists exactly this many frames.
+    static constexpr std::size_t FrameCount = 5;
+
     std::string Id;
     std::vector<Frame> Frames;
 
@@ -23,7 +27,8 @@ struct LevelConfig {
 };
 
 // Strict: throws std::invalid_argument naming the fault when "id" or "frames" is missing or
-// malformed, or when the id is not a valid one.
+// malformed (a frame is four integers, x and y from 0, width and height from 1), or when the
+// id is not a valid one. Whether the frames fit the pictures is the catalogue's check.
 void from_json(const nlohmann::json& json, LevelConfig& config);
 void to_json(nlohmann::json& json, const LevelConfig& config);
 

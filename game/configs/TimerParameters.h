@@ -1,6 +1,9 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/Json.h"
 
 namespace GameScripts::Configs {
 
@@ -13,10 +16,18 @@ struct TimerParameters {
 };
 
 // Read by member name; a missing member reads as 0. Anything but an object with numeric
-// members throws (the config store then falls back to its default).
+// members in a float's range throws (the config store then falls back to its default).
 inline void from_json(const nlohmann::json& json, TimerParameters& parameters) {
-    parameters.LevelTimeLength = json.value("level_time_length", 0.0f);
-    parameters.TimePenalty = json.value("time_penalty", 0.0f);
+    if (!json.is_object()) throw std::invalid_argument("timer parameters must be an object");
+    const auto member = [&json](const char* name) {
+        auto it = json.find(name);
+        if (it == json.end()) return 0.0f;
+        std::optional<float> seconds = Engine::Json::ToNumber<float>(*it);
+        if (!seconds) throw std::invalid_argument(std::string(name) + " is not a float");
+        return *seconds;
+    };
+    parameters.LevelTimeLength = member("level_time_length");
+    parameters.TimePenalty = member("time_penalty");
 }
 
 inline void to_json(nlohmann::json& json, const TimerParameters& parameters) {

@@ -1,5 +1,6 @@
 #include "game/factories/LevelsFactory.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -44,7 +45,9 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
             "\"level_time_length\" and \"time_penalty\"; using {} s and a {} s penalty",
             FallbackTimerParameters.LevelTimeLength, FallbackTimerParameters.TimePenalty);
     }
-    return std::make_shared<Levels::Level>(config, timer, PicturesOf(config.Id), levelIndex + 1,
+    // A damaged save may hold the largest index there is; its number then stays there.
+    const int number = levelIndex < std::numeric_limits<int>::max() ? levelIndex + 1 : levelIndex;
+    return std::make_shared<Levels::Level>(config, timer, PicturesOf(config.Id), number,
                                            _services);
 }
 

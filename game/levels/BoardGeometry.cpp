@@ -1,6 +1,7 @@
 #include "game/levels/BoardGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace GameScripts::Levels {
 
@@ -45,7 +46,9 @@ std::optional<MarkerRect> PlaceMarker(std::span<const int> frame, float scale) {
     MarkerRect rect;
     // y is negated as a whole number first: the frame counts down from the top edge, the
     // content's y grows upwards.
-    const int negatedY = -frame[1];
+    // In 64 bits, so that even a frame at INT_MIN negates (the catalogue refuses such frames,
+    // but a level may be built from any config).
+    const std::int64_t negatedY = -std::int64_t{frame[1]};
     rect.position = {scale * static_cast<float>(frame[0]), scale * static_cast<float>(negatedY)};
     rect.width = scale * static_cast<float>(frame[2]);
     rect.height = scale * static_cast<float>(frame[3]);

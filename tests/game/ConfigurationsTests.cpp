@@ -54,7 +54,8 @@ TEST_F(ConfigurationsTest, MissingKeysGiveZeroAndTransparentBlack) {
 
 TEST_F(ConfigurationsTest, TimerParametersAreMissingUnlessANestedObject) {
     for (const char* value :
-         {R"("{\"level_time_length\": 60}")", "60", "null", R"({"level_time_length": "sixty"})"}) {
+         {R"("{\"level_time_length\": 60}")", "60", "null", R"({"level_time_length": "sixty"})",
+          R"({"level_time_length": 60, "time_penalty": 1e300})"}) {
         Core::SDK::RemoteConfig store{world.resources};
         world.assets.Write("RemoteConfig.json",
                            std::string(R"({"timer_parameters": )") + value + "}");
@@ -67,7 +68,7 @@ TEST_F(ConfigurationsTest, TimerParametersAreMissingUnlessANestedObject) {
 
 TEST_F(ConfigurationsTest, MalformedLevelsAreLeftOutByName) {
     world.assets.Write("LevelsConfig.json", R"([
-        {"id": "1", "frames": [[1,2,3,4]]},
+        {"id": "1", "frames": [[1,2,3,4],[1,2,3,4],[1,2,3,4],[1,2,3,4],[1,2,3,4]]},
         {"id": "../secret", "frames": [[1,2,3,4]]},
         {"id": "a b", "frames": [[1,2,3,4]]},
         {"frames": [[1,2,3,4]]},
@@ -77,7 +78,8 @@ TEST_F(ConfigurationsTest, MalformedLevelsAreLeftOutByName) {
         {"id": "text", "frames": [["1",2,3,4]]},
         {"id": "not_a_list", "frames": "[[1,2,3,4]]"},
         42,
-        {"id": "ok-2_B", "frames": [[1,2,3,4],[5,6,7,8]], "extra": true}
+        {"id": "ok-2_B", "frames": [[1,2,3,4],[5,6,7,8],[0,0,1,1],[9,9,9,9],[1,1,1,1]],
+         "extra": true}
     ])");
     Engine::Log::Capture log;
     Configurations configurations{LoadConfig(StandardConfig), world.resources};
@@ -88,6 +90,55 @@ TEST_F(ConfigurationsTest, MalformedLevelsAreLeftOutByName) {
     for (const char* named : {"../secret", "a b", "no_frames", "short", "fraction", "text",
                               "not_a_list", "entry 3", "entry 9"}) {
         EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, named)) << named;
+    }
+}
+
+// A level must be winnable on the board (one frame per marker pair) and its frames must lie
+// inside its pictures: otherwise it is left out with one line naming the level and the frame.
+TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
+    for (const char* id : {"fits", "wide", "low", "min", "negative", "empty", "nopics"}) {
+        if (std::string(id) == "nopics") continue;
+        world.assets.Write(std::string("Images/") + id + "_top.png", PngHeader(200, 100));
+        world.assets.Write(std::string("Images/") + id + "_bottom.png", PngHeader(200, 100));
+    }
+    world.assets.Write("Images/small_top.png", PngHeader(200, 100));
+    world.assets.Write("Images/small_bottom.png", PngHeader(150, 100));
+    const std::string four = "[0,0,10,10],[10,10,10,10],[20,20,10,10],[30,30,10,10]";
+    const auto level = [&four](const char* id, const char* last) {
+        return std::string(R"({"id": ")") + id + R"(", "frames": [)" + four + "," + last + "]}";
+    };
+    world.assets.Write(
+        "LevelsConfig.json",
+        "[" + level("fits", "[190,90,10,10]") + "," + level("wide", "[190,90,11,10]") + "," +
+            level("low", "[0,95,10,6]") + "," + level("min", "[0,-2147483648,10,10]") + "," +
+            level("negative", "[-1,0,10,10]") + "," + level("empty", "[5,5,0,10]") + "," +
+            level("small", "[140,0,20,20]") + "," + level("nopics", "[5000,5000,10,10]") + "," +
+            R"({"id": "six", "frames": [)" + four + R"(,[1,1,1,1],[2,2,2,2]]},)" +
+            R"({"id": "four", "frames": [)" + four + R"(]},)" + R"({"id": "none", "frames": []}])");
+    Engine::Log::Capture log;
+    Configurations configurations{LoadConfig(StandardConfig), world.resources};
+    std::vector<std::string> kept;
+    for (const auto& config : configurations.LevelConfigs()) kept.push_back(config.Id);
+    EXPECT_EQ(kept, (std::vector<std::string>{"fits", "nopics"}));
+    const struct {
+        const char* id;
+        const char* fault;
+    } refused[] = {
+        {"wide", "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"},
+        {"low", "frame 4 [0, 95, 10, 6] does not lie inside its 200 x 100 picture"},
+        {"min", "frame 4 [0,-2147483648,10,10] does not lie inside the picture"},
+        {"negative", "frame 4 [-1,0,10,10] does not lie inside the picture"},
+        {"empty", "frame 4 [5,5,0,10] does not lie inside the picture"},
+        {"small", "frame 4 [140, 0, 20, 20] does not lie inside its 150 x 100 picture"},
+        {"six", "has 6 frames, but the board has 5 pairs"},
+        {"four", "has 4 frames, but the board has 5 pairs"},
+        {"none", "has 0 frames, but the board has 5 pairs"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(log.Count(std::string("\"") + r.id + "\""), 1u) << r.id;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error,
+                                 std::string("level \"") + r.id + "\"")) << r.id;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, r.fault)) << r.fault;
     }
 }
 

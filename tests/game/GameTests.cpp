@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -173,6 +175,21 @@ TEST_F(GameTest, WinningAReplayedLevelMovesOnWithoutLoweringTheFurthestLevel) {
     EXPECT_EQ(world.store.GetInt("Current_Level", -1), 5);
     EXPECT_EQ(world.store.GetInt("Level", -1), 9);
     EXPECT_EQ(session.LevelNumber(), 10);
+}
+
+TEST_F(GameTest, ADamagedSaveAtTheLargestLevelIndexPlaysOnWithoutOverflowing) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    world.store.SetInt("Current_Level", largest);
+    world.store.SetInt("Level", largest);
+    Game& session = Open();
+    EXPECT_EQ(Play().LevelNumber(), largest);
+    EXPECT_EQ(session.LevelNumber(), largest);
+    session.SkipLevel();
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), largest);
+    EXPECT_EQ(world.store.GetInt("Level", -1), largest);
+    EXPECT_EQ(session.Level()->LevelNumber(), largest);
+    WinWithTheBoard();
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), largest);
 }
 
 TEST_F(GameTest, ASkipMovesOnAndStartsTheNextLevelWithoutAResultOrALostLife) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -35,7 +36,9 @@ TEST_F(LevelsFactoryTest, IndicesPastTheEndWrapButTheNumberKeepsGrowing) {
         int index;
         const char* id;
         int number;
-    } cases[] = {{0, "1", 1}, {29, "30", 30}, {30, "1", 31}, {75, "16", 76}, {-1, "30", 0}};
+    } cases[] = {{0, "1", 1},   {29, "30", 30}, {30, "1", 31}, {75, "16", 76}, {-1, "30", 0},
+                 // A damaged save's largest index: its number stays there instead of overflowing.
+                 {std::numeric_limits<int>::max(), "8", std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         auto level = factory->Create(c.index);
         EXPECT_EQ(level->LevelId(), c.id) << c.index;

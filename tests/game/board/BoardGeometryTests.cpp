@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace GameScripts::Levels {
 namespace {
 
@@ -71,6 +73,12 @@ TEST(PlaceMarker, FrameBecomesTopLeftAnchoredRectScaled) {
     EXPECT_FLOAT_EQ(rect->position.y, -50);
     EXPECT_FLOAT_EQ(rect->width, 25);
     EXPECT_FLOAT_EQ(rect->height, 20);
+}
+
+TEST(PlaceMarker, AFrameAtTheSmallestIntegerIsNegatedWithoutOverflow) {
+    const auto rect = PlaceMarker(std::vector<int>{0, std::numeric_limits<int>::min(), 1, 1}, 1);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_FLOAT_EQ(rect->position.y, 2147483648.0f);
 }
 
 TEST(PlaceMarker, RejectsShortFramesAndIgnoresExtraNumbers) {
