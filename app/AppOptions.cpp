@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 
@@ -70,8 +71,12 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option_function<double>(
            "--fixed-dt",
            [&o](double dt) {
-               if (!(dt > 0 && dt <= 1)) {
-                   throw CLI::ValidationError("--fixed-dt", "must be above 0 and at most 1 second");
+               // Frames carry their time as a float, and a step too small to add up would never
+               // reach a script's next wait: 1e-300 passes "above 0" but is 0 as a float.
+               if (!(dt >= MinFixedDt && dt <= 1)) {
+                   throw CLI::ValidationError(
+                       "--fixed-dt", fmt::format("must be at least {} (above 0) and at most 1 second",
+                                                 MinFixedDt));
                }
                o.fixedDt = dt;
            },

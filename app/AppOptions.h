@@ -15,6 +15,9 @@ class App;
 
 namespace App {
 
+// The smallest --fixed-dt: a tenth of a millisecond of game time per frame.
+inline constexpr double MinFixedDt = 0.0001;
+
 // The command line of the spotdiff executable. What the scenes may know of it is `launch`
 // (its data folder is empty here until the app has chosen one: SDL's per-user pref folder).
 struct AppOptions {

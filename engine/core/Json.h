@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +37,57 @@ Result<T> ToRecord(const Value& value, std::string_view sourceName) {
         return value.get<T>();
     } catch (const std::exception& e) {
         return Result<T>::Failure(Detail::RecordError(sourceName, e.what()));
+    }
+}
+
+// A JSON number (or boolean, as 1 or 0) as a T, the way the library's get<T> converts it
+// (doubles to integers by truncation), but nothing where get<T> would be undefined behaviour:
+// a value outside T's range, such as 1e300 as a float or 3e9 as an int. Any other kind of
+// value gives nothing too.
+template <class T>
+    requires std::is_arithmetic_v<T>
+std::optional<T> ToNumber(const Value& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.is_boolean()) return value.get<bool>();
+        return std::nullopt;
+    } else {
+        switch (value.type()) {
+            case Value::value_t::boolean:
+                return static_cast<T>(value.get<bool>() ? 1 : 0);
+            case Value::value_t::number_integer: {
+                const auto n = value.get<std::int64_t>();
+                if constexpr (std::is_integral_v<T>) {
+                    if (!std::in_range<T>(n)) return std::nullopt;
+                }
+                return static_cast<T>(n);
+            }
+            case Value::value_t::number_unsigned: {
+                const auto n = value.get<std::uint64_t>();
+                if constexpr (std::is_integral_v<T>) {
+                    if (!std::in_range<T>(n)) return std::nullopt;
+                }
+                return static_cast<T>(n);
+            }
+            case Value::value_t::number_float: {
+                const double d = value.get<double>();
+                if (!std::isfinite(d)) return std::nullopt;
+                if constexpr (std::is_integral_v<T>) {
+                    // T's range is [-2^digits, 2^digits) for signed T, [0, 2^digits) otherwise.
+                    const double t = std::trunc(d);
+                    const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+                    const double low = std::is_signed_v<T> ? -limit : 0.0;
+                    if (t < low || t >= limit) return std::nullopt;
+                    return static_cast<T>(t);
+                } else {
+                    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+                        return std::nullopt;
+                    }
+                    return static_cast<T>(d);
+                }
+            }
+            default:
+                return std::nullopt;
+        }
     }
 }
 

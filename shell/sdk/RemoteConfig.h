@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/CancellationToken.h"
@@ -76,10 +77,15 @@ template <class T>
 std::optional<T> RemoteConfig::TryGetObject(std::string_view key) const {
     const Engine::Json::Value* value = Find(key);
     if (value == nullptr) return std::nullopt;
-    try {
-        return value->get<T>();
-    } catch (const std::exception&) {
-        return std::nullopt;
+    if constexpr (std::is_arithmetic_v<T>) {
+        // The library's own conversion of an out-of-range number is undefined behaviour.
+        return Engine::Json::ToNumber<T>(*value);
+    } else {
+        try {
+            return value->get<T>();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 }
 

@@ -174,6 +174,24 @@ TEST_F(RemoteConfigTest, GetObjectConvertsNestedObjectsButNotJsonHeldInText) {
     EXPECT_EQ(config.GetObject("missing", fallback), fallback);
 }
 
+// Numbers read as numbers convert like the library's get, but a value outside the type's range
+// (whose conversion would be undefined) gives the default, as any other failure does.
+TEST_F(RemoteConfigTest, GetObjectOfANumberTypeGivesTheDefaultOutsideItsRange) {
+    Load(SampleConfig);
+    EXPECT_EQ(config.GetObject<int>("int", -1), 3);
+    EXPECT_EQ(config.GetObject<int>("half_up", -1), 3) << "truncated, like the library";
+    EXPECT_EQ(config.GetObject<int>("huge_float", -1), -1);
+    EXPECT_EQ(config.GetObject<int>("big", -1), -1);
+    EXPECT_EQ(config.GetObject<std::int64_t>("big", -1), 4294967296);
+    EXPECT_EQ(config.GetObject<unsigned>("negative_half", 7u), 7u);
+    EXPECT_EQ(config.GetObject<float>("huge_float", -1.0f), -1.0f);
+    EXPECT_EQ(config.GetObject<double>("huge_float", -1.0), 1e300);
+    EXPECT_EQ(config.GetObject<float>("half_down", -1.0f), 2.5f);
+    EXPECT_EQ(config.GetObject<bool>("yes", false), true);
+    EXPECT_EQ(config.GetObject<int>("int_text", -1), -1) << "text is not a number here";
+    EXPECT_EQ(config.GetObject<int>("nothing", -1), -1);
+}
+
 TEST_F(RemoteConfigTest, DestroyingTheStoreWhileItLoadsResumesNothing) {
     assets.Write("RemoteConfig.json", R"({"max_health": 5})");
     Engine::Task<bool> ready;
