@@ -4,6 +4,14 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "app/Application.h"
+#include "app/SceneRegistry.h"
+
+#ifndef SPOTDIFF_VERSION
+#define SPOTDIFF_VERSION "0.0.0"
+#endif
 
 namespace App {
 
@@ -51,7 +59,34 @@ Engine::Result<std::uint32_t> ParseMask(std::string_view text) {
     return value;
 }
 
+std::string_view Version() {
+    return SPOTDIFF_VERSION;
+}
+
+Engine::Result<std::uint64_t> ParseSeed(std::string_view text) {
+    using R = Engine::Result<std::uint64_t>;
+    std::uint64_t value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || r.ec != std::errc{} || r.ptr != text.data() + text.size()) {
+        return R::Failure("seed '" + std::string(text) +
+                          "' is not a whole number from 0 to 18446744073709551615");
+    }
+    return value;
+}
+
+Engine::Result<Engine::Log::Level> ParseLogLevel(std::string_view text) {
+    using Engine::Log::Level;
+    for (auto [name, level] : {std::pair{"debug", Level::Debug}, std::pair{"info", Level::Info},
+                               std::pair{"warning", Level::Warning},
+                               std::pair{"error", Level::Error}}) {
+        if (text == name) return level;
+    }
+    return Engine::Result<Level>::Failure("log level '" + std::string(text) +
+                                          "' is not one of debug, info, warning, error");
+}
+
 void AddOptions(CLI::App& cli, AppOptions& o) {
+    cli.set_version_flag("--version", std::string(Version()), "Print the version and exit");
     cli.add_option("--data-dir", o.launch.dataDir,
                    "Folder for the save, the log and analytics output (default: the user's "
                    "app data folder)")
@@ -82,8 +117,13 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Advance every frame by exactly SECONDS of game time (headless: as fast as possible)")
         ->type_name("SECONDS");
-    cli.add_option_function<std::uint64_t>(
-           "--seed", [&o](std::uint64_t seed) { o.seed = seed; },
+    cli.add_option_function<std::string>(
+           "--seed",
+           [&o](const std::string& text) {
+               auto seed = ParseSeed(text);
+               if (!seed) throw CLI::ValidationError("--seed", seed.ErrorMessage());
+               o.seed = *seed;
+           },
            "Seed of the random source, to replay a run (default: from the clock, logged)")
         ->type_name("N");
     cli.add_option_function<std::string>(
@@ -106,12 +146,41 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Override the logging mask of the debug lines, e.g. 0xff (for testers)")
         ->type_name("MASK");
+    cli.add_option_function<std::string>(
+           "--log-level",
+           [&o](const std::string& text) {
+               auto level = ParseLogLevel(text);
+               if (!level) throw CLI::ValidationError("--log-level", level.ErrorMessage());
+               o.logLevel = *level;
+           },
+           "Lowest level written to the log: debug, info, warning or error (default: info)")
+        ->type_name("LEVEL");
     cli.add_option("--preview-level", o.launch.previewLevel,
                    "Play level N (as numbered in the game, from 1) on its own")
         ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+        ->check(CLI::Validator(CLI::Range(1, 1000000)).description(""));
     cli.add_option("--scene", o.scene, "Start this scene by name instead of the usual one")
         ->type_name("NAME");
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options,
+                                    const SceneRegistry& scenes) {
+    CLI::App cli{"Spot the Difference: find every difference between two pictures."};
+    cli.get_formatter()->column_width(34);
+    AddOptions(cli, options);
+    scenes.AddOptions(cli);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and succeed; every other refusal is bad input.
+        const int code = cli.exit(e);
+        return code == 0 ? ExitOk : ExitFailure;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) options.commandLine += ' ';
+        options.commandLine += argv[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace App

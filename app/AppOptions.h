@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Result.h"
 #include "shell/scenes/LaunchOptions.h"
 
@@ -30,14 +31,31 @@ struct AppOptions {
     int windowHeight = 960;
     bool fullscreen = false;
     std::string scene;  // a scene by name; empty: the scene the options ask for
+    std::optional<Engine::Log::Level> logLevel;  // empty: info in a release build, else debug
+    std::string commandLine;  // the arguments as given, for the log's first line
 };
 
-// Adds the options above to `cli`, storing into `options`.
+class SceneRegistry;
+
+// The version the executable reports (--version, the log's first line).
+std::string_view Version();
+
+// Adds the options above (and --version) to `cli`, storing into `options`.
 void AddOptions(CLI::App& cli, AppOptions& options);
+
+// Parses the command line into `options`, with the scenes' own options. Returns the exit code
+// when the run ends here: 0 after --help or --version, 1 (ExitFailure) for a bad option, with
+// the reason on stderr. Nothing when the game should run.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options,
+                                    const SceneRegistry& scenes);
 
 // "540x960" → {540, 960}. Refuses sizes below 90 x 160 and above 16384.
 Engine::Result<std::pair<int, int>> ParseWindowSize(std::string_view text);
 // A logging mask: decimal, or hexadecimal with 0x, or binary with 0b.
 Engine::Result<std::uint32_t> ParseMask(std::string_view text);
+// A random seed: a whole number from 0 to 2^64 - 1 (a minus sign is refused, not wrapped).
+Engine::Result<std::uint64_t> ParseSeed(std::string_view text);
+// "debug", "info", "warning" or "error".
+Engine::Result<Engine::Log::Level> ParseLogLevel(std::string_view text);
 
 }  // namespace App

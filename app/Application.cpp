@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
@@ -33,6 +34,13 @@ using PointerType = UI::PointerInput::Type;
 constexpr double TargetFrameSeconds = 1.0 / 60.0;
 constexpr double LongestFrameSeconds = 0.1;  // a stall (a breakpoint, a drag of the window)
 
+// A player's build logs what happened; a developer's build also what each part decided.
+#ifdef NDEBUG
+constexpr Log::Level DefaultLogLevel = Log::Level::Info;
+#else
+constexpr Log::Level DefaultLogLevel = Log::Level::Debug;
+#endif
+
 std::filesystem::path ResolveDataDir(const AppOptions& options) {
     if (!options.launch.dataDir.empty()) return options.launch.dataDir;
     auto pref = Sdl::SdlSystem::PrefPath("spotdiff", "spotdiff");
@@ -54,10 +62,17 @@ public:
     int Run();
 
     void ScriptPointer(PointerType type, int id, float x, float y) override {
-        _pending.push_back({type, id, Sdl::ReferenceToViewport(_renderer->GetViewport(), x, y)});
+        _pending.push_back(
+            {PendingInput::Kind::Pointer,
+             {type, id, Sdl::ReferenceToViewport(_renderer->GetViewport(), x, y)}, {}});
     }
     void ScriptKey(std::string_view name) override {
-        if (!Sdl::PushKey(name)) Log::Warning("Script: there is no key named '{}'", name);
+        if (!Sdl::PushKey(name)) {
+            Log::Warning("Script: there is no key named '{}'", name);
+            return;
+        }
+        // Taken in now, so that the key lands in the frame's input after the lines before it.
+        Sdl::PumpEvents(_input);
     }
     void ScriptScreenshot(const std::filesystem::path& path) override {
         _screenshots.push_back(path);
@@ -104,7 +119,13 @@ private:
     const SceneRegistry::Entry* _reloadEntry = nullptr;  // the scene to build at the frame's end
     std::unique_ptr<Core::Scenes::IScene> _scene;
 
-    std::vector<UI::PointerInput> _pending;  // this frame's pointer changes, in order
+    // This frame's input, in the order it came: delivered in the frame's input phase.
+    struct PendingInput {
+        enum class Kind { Pointer, Back, Key } kind;
+        UI::PointerInput pointer;
+        std::string key;  // Key: SDL's name for it
+    };
+    std::vector<PendingInput> _pending;
     std::vector<std::filesystem::path> _screenshots;
     UI::DrawList _drawList;
     Sdl::Viewport _viewport;
@@ -119,6 +140,13 @@ int Runtime::Start() {
     std::error_code error;
     std::filesystem::create_directories(_dataDir, error);
     Log::Init(_dataDir);
+    Log::SetLevel(_options.logLevel.value_or(DefaultLogLevel));
+    const std::uint64_t seed =
+        _options.seed ? *_options.seed
+                      : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    // The first line of every run: enough to tell the build and to replay the run.
+    Log::Info("spotdiff {} starting; seed {}; options: {}", Version(), seed,
+              _options.commandLine.empty() ? "(none)" : _options.commandLine);
     _assetsDir = ResolveAssetsDir(_options);
     Log::Info("Data folder '{}', assets '{}'", _dataDir.string(), _assetsDir.string());
 
@@ -183,9 +211,6 @@ int Runtime::Start() {
     _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock);
     _resources = std::make_unique<Resources>(_assetsDir);
 
-    const std::uint64_t seed =
-        _options.seed ? *_options.seed
-                      : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     _random = std::make_unique<Random>(seed);
     Log::Info("Random seed {} (replay with --seed {})", seed, seed);
     if (_options.launch.logModules) {
@@ -200,9 +225,13 @@ int Runtime::Start() {
 }
 
 void Runtime::Wire() {
-    _input.Pointer.Add([this](const UI::PointerInput& p) { _pending.push_back(p); });
-    _input.Back.Add([this] { _keys.Back.Raise(); });
-    _input.Key.Add([this](std::string_view key) { _keys.KeyPressed.Raise(key); });
+    _input.Pointer.Add([this](const UI::PointerInput& p) {
+        _pending.push_back({PendingInput::Kind::Pointer, p, {}});
+    });
+    _input.Back.Add([this] { _pending.push_back({PendingInput::Kind::Back, {}, {}}); });
+    _input.Key.Add([this](std::string_view key) {
+        _pending.push_back({PendingInput::Kind::Key, {}, std::string(key)});
+    });
     _input.PauseChanged.Add([this](bool paused) { _relay->OnApplicationPause(paused); });
     _input.FocusChanged.Add([this](bool focused) { _relay->OnApplicationFocus(focused); });
     _input.Quit.Add([this] { _quit = true; });
@@ -215,8 +244,18 @@ void Runtime::Wire() {
     _loop->Input.Add([this](float) {
         // Handlers may cause more input (a cancel on a reload): walk a stable copy.
         for (std::size_t i = 0; i < _pending.size(); ++i) {
-            const UI::PointerInput input = _pending[i];
-            _canvas->Events().Process(input);
+            const PendingInput input = _pending[i];
+            switch (input.kind) {
+                case PendingInput::Kind::Pointer:
+                    _canvas->Events().Process(input.pointer);
+                    break;
+                case PendingInput::Kind::Back:
+                    _keys.Back.Raise();
+                    break;
+                case PendingInput::Kind::Key:
+                    _keys.KeyPressed.Raise(input.key);
+                    break;
+            }
         }
         _pending.clear();
     });
@@ -329,8 +368,11 @@ int Runtime::Run() {
     Log::Info("Starting scene '{}'", _sceneEntry->name);
     BuildScene();
 
-    const bool paced = !(_options.launch.headless && _options.fixedDt) && !_renderer->HasVsync();
-    auto nextFrame = std::chrono::steady_clock::now();
+    const bool vsyncThatWaits = _renderer->HasVsync() && _renderer->Name() != "software";
+    std::optional<FramePacer> pacer;
+    if (NeedsPacing(_options.launch.headless, _options.fixedDt.has_value(), vsyncThatWaits)) {
+        pacer.emplace(FramePacer::SixtyHertz());
+    }
     while (!_quit) {
         UpdateScreen();
         if (_script) _script->BeforeFrame(*this);
@@ -348,15 +390,7 @@ int Runtime::Run() {
             TeardownScene();
             BuildScene();
         }
-        if (paced) {
-            nextFrame += std::chrono::microseconds(static_cast<int>(TargetFrameSeconds * 1e6));
-            const auto now = std::chrono::steady_clock::now();
-            if (nextFrame > now) {
-                std::this_thread::sleep_until(nextFrame);
-            } else {
-                nextFrame = now;  // late: do not try to catch up
-            }
-        }
+        if (pacer) pacer->EndFrame();
     }
 
     _quitting.Raise();

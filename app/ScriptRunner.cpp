@@ -60,8 +60,10 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
                 host.ScriptKey(c.argument);
                 break;
             case Kind::Screenshot:
+                // The picture shows the lines before it and none after: the next line waits
+                // for the coming frame to be drawn.
                 host.ScriptScreenshot(c.argument);
-                break;
+                return;
             case Kind::Quit:
                 _quit = true;
                 host.ScriptQuit();

@@ -25,7 +25,9 @@ public:
 };
 
 // Plays a parsed script against the frame loop: BeforeFrame() runs every command that is due
-// before the coming frame, AfterFrame() counts the frame and its time for waits.
+// before the coming frame, AfterFrame() counts the frame and its time for waits. Each line
+// takes effect after the one before it: the host delivers pointers and keys in order in the
+// coming frame, and a screenshot of the coming frame holds back the lines after it.
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);

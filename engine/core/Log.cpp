@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -40,7 +40,7 @@ std::shared_ptr<spdlog::logger>& Logger() {
 
 }  // namespace
 
-void Init(const std::filesystem::path& dataDir, bool console) {
+void Init(const std::filesystem::path& dataDir, bool console, FileLimits limits) {
     auto& logger = Logger();
     logger->sinks().clear();
     if (console) logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -48,7 +48,9 @@ void Init(const std::filesystem::path& dataDir, bool console) {
     std::filesystem::create_directories(dataDir, ec);
     try {
         logger->sinks().push_back(
-            std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "log.txt").string()));
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                (dataDir / "log.txt").string(), std::max<std::size_t>(limits.maxBytes, 1),
+                limits.keptFiles));
     } catch (const spdlog::spdlog_ex& e) {
         Write(Level::Error, fmt::format("Cannot open the log file in {}: {}", dataDir.string(),
                                         e.what()));

@@ -13,9 +13,16 @@ namespace Engine::Log {
 
 enum class Level { Debug, Info, Warning, Error };
 
-// Sends the log to `<dataDir>/log.txt` (appending) and, when asked, to the console.
-// Before Init (and in tests) lines go to the console only.
-void Init(const std::filesystem::path& dataDir, bool console = true);
+// How large the log file may grow: past `maxBytes` log.txt becomes log.1.txt (log.1.txt
+// becomes log.2.txt, ...) and a fresh log.txt starts; at most `keptFiles` old files are kept.
+struct FileLimits {
+    std::size_t maxBytes = 4 * 1024 * 1024;
+    std::size_t keptFiles = 3;
+};
+
+// Sends the log to `<dataDir>/log.txt` (appending, rotated by `limits`) and, when asked, to the
+// console. Before Init (and in tests) lines go to the console only.
+void Init(const std::filesystem::path& dataDir, bool console = true, FileLimits limits = {});
 // Lines below `level` are dropped. The default is Debug.
 void SetLevel(Level level);
 bool IsEnabled(Level level);

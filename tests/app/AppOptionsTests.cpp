@@ -43,7 +43,7 @@ TEST(AppOptionsTest, DefaultsAreAWindowedRunOfTheUsualScene) {
 TEST(AppOptionsTest, EveryOptionReachesItsField) {
     const Parsed p = Parse({"--headless", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--seed",
                             "42", "--window", "720x1280", "--fullscreen", "--log-modules", "0x1f",
-                            "--scene", "empty"});
+                            "--scene", "empty", "--log-level", "warning", "--preview-level", "4"});
     ASSERT_EQ(p.error, "");
     EXPECT_TRUE(p.options.launch.headless);
     EXPECT_EQ(p.options.launch.dataDir, "/tmp/x");
@@ -54,6 +54,9 @@ TEST(AppOptionsTest, EveryOptionReachesItsField) {
     EXPECT_TRUE(p.options.fullscreen);
     EXPECT_EQ(*p.options.launch.logModules, 0x1fu);
     EXPECT_EQ(p.options.scene, "empty");
+    EXPECT_EQ(p.options.logLevel, Engine::Log::Level::Warning);
+    EXPECT_EQ(p.options.launch.previewLevel, 4);
+    EXPECT_EQ(*p.options.seed, 42u);
 }
 
 TEST(AppOptionsTest, BadValuesAreRefusedWithTheReason) {
@@ -72,6 +75,9 @@ TEST(AppOptionsTest, BadValuesAreRefusedWithTheReason) {
         {{"--log-modules", "lots"}, "not a number"},
         {{"--script", "/nonexistent/script.txt"}, "nonexistent"},
         {{"--frobnicate"}, "frobnicate"},
+        {{"--seed", "-3"}, "not a whole number"},
+        {{"--seed", "18446744073709551616"}, "not a whole number"},
+        {{"--log-level", "verbose"}, "debug, info, warning, error"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -103,7 +109,8 @@ TEST(AppOptionsTest, HelpListsEveryOptionOnOneLine) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(help, line);) lines.push_back(line);
     for (const char* option : {"--data-dir", "--assets", "--headless", "--script", "--fixed-dt",
-                               "--seed", "--window", "--fullscreen", "--log-modules", "--help"}) {
+                               "--seed", "--window", "--fullscreen", "--log-modules", "--log-level",
+                               "--version", "--help"}) {
         int found = 0;
         for (const auto& line : lines) {
             const auto at = line.find(option);

@@ -69,8 +69,15 @@ TEST(ScriptRunnerTest, PointerCommandsRunTogetherUntilAWait) {
 }
 
 TEST(ScriptRunnerTest, QuitEndsTheScriptAndNothingAfterItRuns) {
-    EXPECT_THAT(Play("screenshot a.png\nquit\nkey Z", 0.1f),
-                ::testing::ElementsAre("0: screenshot a.png", "0: quit", "1: end"));
+    EXPECT_THAT(Play("key Y\nquit\nkey Z", 0.1f),
+                ::testing::ElementsAre("0: key Y", "0: quit", "1: end"));
+}
+
+TEST(ScriptRunnerTest, AScreenshotHoldsBackTheLinesAfterItUntilItsFrameIsDrawn) {
+    EXPECT_THAT(Play("key H\nscreenshot a.png\nkey H\ndown 0 1 2\nscreenshot b.png\nquit", 0.1f),
+                ::testing::ElementsAre("0: key H", "0: screenshot a.png", "1: key H",
+                                       "1: down 0 1 2", "1: screenshot b.png", "2: quit",
+                                       "3: end"));
 }
 
 }  // namespace
