@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/FramePacer.h"
+#include "app/OffsetClock.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
@@ -204,6 +205,11 @@ int Runtime::Start() {
         _clock = std::move(clock);
     } else {
         _clock = std::make_unique<SystemClock>();
+    }
+    if (_launch.clockOffsetSeconds != 0) {
+        _clock = std::make_unique<OffsetClock>(std::move(_clock),
+                                               std::chrono::seconds(_launch.clockOffsetSeconds));
+        Log::Info("The clock runs {} s off the real time", _launch.clockOffsetSeconds);
     }
     _haptics = std::make_unique<Sdl::SdlHaptics>(
         _options.launch.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,

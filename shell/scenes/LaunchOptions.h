@@ -23,7 +23,8 @@ struct LaunchOptions {
     bool headless = false;          // offscreen software rendering, no audio device
     // The device's safe area, when a tester asks for one; nothing: the window's own.
     std::optional<SafeAreaInsets> safeArea;
-    // Added to the UTC clock, so a tester can jump ahead (lives recovery) without waiting.
+    // Added to the UTC clock, so a tester can jump ahead (lives recovery) without waiting. The
+    // app applies it: the context's clock already runs this far off the real time.
     std::int64_t clockOffsetSeconds = 0;
     bool consoleEnabled = false;  // the in-game debug console may be opened
     int previewLevel = 0;         // 1-based level to open on its own; 0: not asked for

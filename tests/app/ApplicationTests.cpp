@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,10 @@ struct Probe {
     std::vector<std::size_t> childrenAtBuild;
     std::vector<int> storedAtBuild;
     int frames = 0;
+    std::vector<std::chrono::system_clock::time_point> utcAtBuild;
+    std::vector<std::filesystem::path> dataDirAtBuild;
+    int relayUpdates = 0;
+    int updatesAfterTheRelay = 0;  // scene updates that came after the relay's OnUpdate
 };
 
 Probe g_probe;
@@ -32,15 +37,19 @@ public:
         _context = &context;
         ++g_probe.builds;
         g_probe.stores.push_back(&context.store);
+        g_probe.utcAtBuild.push_back(context.clock.UtcNow());
+        g_probe.dataDirAtBuild.push_back(context.launch.dataDir);
         g_probe.childrenAtBuild.push_back(context.canvas.Root().ChildCount());
         g_probe.storedAtBuild.push_back(context.store.GetInt("probe_builds", 0));
         context.store.SetInt("probe_builds", g_probe.builds);
         context.canvas.Root().AddChild("ProbeNode");
         _quitToken = context.eventsBroadcaster.ApplicationQuit.Add([] { ++g_probe.quits; });
         _backToken = context.keys.Back.Add([] { ++g_probe.backs; });
+        _updateToken = context.eventsBroadcaster.OnUpdate.Add([] { ++g_probe.relayUpdates; });
     }
     void Update(float) override {
         ++g_probe.frames;
+        if (g_probe.relayUpdates == g_probe.frames) ++g_probe.updatesAfterTheRelay;
         if (++_frames == 3) {
             if (g_probe.builds == 1) {
                 _context->requestReload("");
@@ -53,12 +62,13 @@ public:
         ++g_probe.teardowns;
         _context->eventsBroadcaster.ApplicationQuit.Remove(_quitToken);
         _context->keys.Back.Remove(_backToken);
+        _context->eventsBroadcaster.OnUpdate.Remove(_updateToken);
     }
 
 private:
     Core::Scenes::SceneContext* _context = nullptr;
     int _frames = 0;
-    Engine::Event<>::Token _quitToken = 0, _backToken = 0;
+    Engine::Event<>::Token _quitToken = 0, _backToken = 0, _updateToken = 0;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -97,8 +107,22 @@ TEST_F(ApplicationTest, SceneReloadRebuildsTheSceneAndKeepsProcessWideObjects) {
     EXPECT_EQ(g_probe.childrenAtBuild, (std::vector<std::size_t>{0, 0}));
     // The quit notice reached the live scene once, before its teardown.
     EXPECT_EQ(g_probe.quits, 1);
+    // The one relay ticked every frame, before the scene's own update.
+    EXPECT_EQ(g_probe.relayUpdates, 6);
+    EXPECT_EQ(g_probe.updatesAfterTheRelay, 6);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "save.db"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "log.txt"));
+}
+
+TEST_F(ApplicationTest, TheScenesClockRunsAtTheLaunchOffsetAndTheDataFolderIsKnown) {
+    options.launch.clockOffsetSeconds = 2 * 86400;
+    const auto before = std::chrono::system_clock::now();
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    ASSERT_FALSE(g_probe.utcAtBuild.empty());
+    const auto ahead = g_probe.utcAtBuild.front() - before;
+    EXPECT_GE(ahead, std::chrono::hours(48));
+    EXPECT_LT(ahead, std::chrono::hours(48) + std::chrono::minutes(1));
+    EXPECT_EQ(g_probe.dataDirAtBuild.front(), dir / "data");
 }
 
 TEST_F(ApplicationTest, ScriptKeysReachTheSceneAndTheScriptEndsAHeadlessRun) {
