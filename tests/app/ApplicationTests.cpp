@@ -7,6 +7,7 @@
 
 #include "shell/scenes/SceneContext.h"
 #include "app/Application.h"
+#include "engine/core/Log.h"
 
 namespace App {
 namespace {
@@ -147,6 +148,41 @@ TEST_F(ApplicationTest, ScriptKeysReachTheSceneAndTheScriptEndsAHeadlessRun) {
     ASSERT_EQ(RunApplication(options, registry), ExitOk);
     EXPECT_EQ(g_probe.backs, 2);
     EXPECT_EQ(g_probe.frames, 2);
+}
+
+TEST_F(ApplicationTest, AReloadByNameBuildsThatSceneAndAnUnknownNameChangesNothing) {
+    // "first" asks for "nope" (ignored), then for "second", which quits.
+    std::vector<std::string> built;
+    struct Asking final : Core::Scenes::IScene {
+        std::vector<std::string>& built;
+        std::string name;
+        Core::Scenes::SceneContext* context = nullptr;
+        int frames = 0;
+        Asking(std::vector<std::string>& b, std::string n) : built(b), name(std::move(n)) {}
+        void Build(Core::Scenes::SceneContext& c) override {
+            context = &c;
+            built.push_back(name);
+        }
+        void Update(float) override {
+            ++frames;
+            if (name == "second") {
+                context->requestQuit();
+            } else if (frames == 1) {
+                context->requestReload("nope");
+            } else if (frames == 2) {
+                context->requestReload("second");
+            }
+        }
+        void Teardown() override {}
+    };
+    registry = {};
+    registry.Add({"first", {}, {}, [&built] { return std::make_unique<Asking>(built, "first"); }});
+    registry.Add(
+        {"second", {}, {}, [&built] { return std::make_unique<Asking>(built, "second"); }});
+    Engine::Log::Capture log;
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    EXPECT_EQ(built, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "no scene 'nope'"));
 }
 
 TEST_F(ApplicationTest, ABadScriptOrSceneNameFailsBeforeAnyFrame) {
