@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "tools/levelgen/PropPainters.h"
+#include "tools/levelgen/Scene.h"
 
 namespace Tools::Levelgen {
 namespace {
@@ -83,6 +85,73 @@ static_assert(std::size(kKinds) == static_cast<std::size_t>(PropKind::Count),
               "every PropKind needs a painter, in enum order");
 
 }  // namespace
+
+const std::vector<unsigned>& PlausibleColours(PropKind kind) {
+    static const std::vector<unsigned> any{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df, 0x7b5ec4, 0xe85a9a,
+                                           0x2fb59a, 0x3f6fd8, 0x8bd63a, 0x2a2a34, 0xfbfaf5, 0x9a4a2a};
+    static const std::vector<unsigned> foliage{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0xe8902a, 0xd8b030,
+                                               0xc0443a};
+    static const std::vector<unsigned> greens{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0x3f8a6a, 0xa8c84a};
+    static const std::vector<unsigned> stone{0x9a9aa4, 0x8a6a50, 0xc8a070, 0x5a5a64, 0xd8d0c8};
+    static const std::vector<unsigned> coat{0x3a3f4a, 0x8a5a34, 0xc8783a, 0xf0ece0, 0x9a9aa0};
+    static const std::vector<unsigned> fox{0xe8742a, 0x9a9aa0, 0xf4f4f0, 0x8a4a2a};
+    static const std::vector<unsigned> warm{0xffd23a, 0xf28c28, 0xfff2c0, 0xe8502a};
+    static const std::vector<unsigned> straw{0xe8c98a, 0xc89a4a, 0xa8a050};
+    static const std::vector<unsigned> bread{0xd8a050, 0x8a5a34, 0xf0d49a};
+    static const std::vector<unsigned> apple{0xe8322b, 0x8bd63a, 0xf6c52a};
+    static const std::vector<unsigned> mushroom{0xe8322b, 0xf28c28, 0x8a5a34, 0xe8c98a,
+                                                0xf6c52a};
+    static const std::vector<unsigned> dark{0x2a2a34, 0x2f5a3a, 0x2a3a6a, 0x6a3a2a};
+    static const std::vector<unsigned> towers{0xc9b8a6, 0x9fb3c8, 0xd8c8b0, 0xa8a4b8, 0xc89a80,
+                                              0x6a7a8a, 0xe8e0d0};
+    switch (kind) {
+        case PropKind::Tree:
+        case PropKind::Bush:
+            return foliage;
+        case PropKind::Pine:
+        case PropKind::Palm:
+        case PropKind::Cactus:
+        case PropKind::Seaweed:
+        case PropKind::Turtle:
+            return greens;
+        case PropKind::Rock:
+        case PropKind::Pyramid:
+            return stone;
+        case PropKind::Cow:
+        case PropKind::Sheep:
+        case PropKind::Chicken:
+            return coat;
+        case PropKind::Fox:
+            return fox;
+        case PropKind::Sun:
+        case PropKind::Star:
+            return warm;
+        case PropKind::Haystack:
+            return straw;
+        case PropKind::Bread:
+            return bread;
+        case PropKind::Apple:
+            return apple;
+        case PropKind::Mushroom:
+            return mushroom;
+        case PropKind::LampPost:
+            return dark;
+        case PropKind::Tower:
+            return towers;
+        default:
+            return any;
+    }
+}
+
+bool HasOwnColours(PropKind kind) {
+    return &PlausibleColours(kind) != &PlausibleColours(PropKind::Person);
+}
+
+bool HasDetailIn(PropKind kind, Theme theme) {
+    // A pine's detail is snow on its branches: only where snow lies.
+    if (kind == PropKind::Pine) return theme == Theme::Winter;
+    return TraitsOf(kind).hasDetail;
+}
 
 const PropTraits& TraitsOf(PropKind kind) {
     return kKinds[static_cast<std::size_t>(kind)].traits;

@@ -85,9 +85,11 @@ public:
                 double t = s.y1 > s.y0 ? (p.y - s.y0) / (s.y1 - s.y0) : 0.5;
                 p.scale = (s.farScale + (s.nearScale - s.farScale) * t) * _rng.Uniform(0.92, 1.08);
                 p.mirrored = _rng.Chance(0.5);
-                p.main = Rgb::Hex(_rng.Pick(*s.mains));
+                p.main = Rgb::Hex(_rng.Pick(HasOwnColours(s.kind) && s.layer == 1
+                                                ? PlausibleColours(s.kind)
+                                                : *s.mains));
                 p.accent = Rgb::Hex(_rng.Pick(*s.accents));
-                p.detail = TraitsOf(s.kind).hasDetail && _rng.Chance(0.5);
+                p.detail = HasDetailIn(s.kind, _scene.theme) && _rng.Chance(0.5);
                 p.variant = _rng.Int(0, 63);
                 p.layer = s.layer;
                 p.editable = s.editable;
@@ -325,7 +327,8 @@ void ComposeKitchen(Composer& c, Mood, int layout) {
     c.Add({K::Pot, 1, 1, 100, W - 100, 712, 724, 1.6, 1.7, &kBright, &kBright, 1, true, 0.05});
     c.Add({K::Kettle, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
     c.Add({K::Bread, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kSand, &kSand, 1, true, 0.05});
-    c.Add({K::Apple, 1, 3, 100, W - 100, 712, 724, 1.6, 1.7, &kCoral, &kCoral, 1, true, 0.05});
+    const Palette apples{0xe8322b, 0xc0304a, 0x8bd63a, 0xf6c52a};
+    c.Add({K::Apple, 1, 3, 100, W - 100, 712, 724, 1.6, 1.7, &apples, &kFoliage, 1, true, 0.05});
     c.Add({K::Cup, 0, 2, 100, W - 100, 712, 724, 1.5, 1.6, &kBright, &kBright, 1, true, 0.05});
     c.Add({K::Bottle, 0, 1, 100, W - 100, 712, 724, 1.5, 1.5, &glass, &kDark, 1, true, 0.05});
     c.Add({K::PlantPot, 0, 1, 100, W - 100, 712, 724, 1.5, 1.6, &kCoral, &kBright, 1, true, 0.05});

@@ -1,5 +1,7 @@
 #include "tools/soundgen/Effects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tools/soundgen/Synth.h"
@@ -9,6 +11,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr float kPeak = 0.89f;  // -1 dBFS
+// Every effect plays at this loudness (see LoudnessDb), so none jumps out over the others.
+constexpr double kLoudness = -16.0;
 
 Sound Blank(double seconds) {
     Sound sound;
@@ -18,10 +22,14 @@ Sound Blank(double seconds) {
     return sound;
 }
 
-// Every effect ends the same way: at full level without clipping, with no click at either end.
+// Every effect ends the same way: at the common loudness, never above -1 dBFS, with no click at
+// either end.
 Sound Finish(Sound sound) {
-    Normalize(sound, kPeak);
     FadeEdges(sound, 0.004, 0.04);
+    NormalizeLoudness(sound, kLoudness);
+    float loudest = 0.0f;
+    for (const float sample : sound.samples) loudest = std::max(loudest, std::abs(sample));
+    if (loudest > kPeak) Normalize(sound, kPeak);
     return sound;
 }
 
@@ -41,16 +49,17 @@ Sound MakeClock() {
                  .amplitude = tick ? 0.6 : 0.8,
                  .wave = Wave::Bell,
                  .attack = 0.001,
-                 .release = 0.03,
-                 .decay = 0.035});
+                 .release = 0.05,
+                 .decay = 0.07});
+        // The wooden body rings on a little after each beat, so the ticking has some weight.
         AddTone(sound, start,
                 {.frequency = pitch * 0.5,
-                 .duration = 0.16,
-                 .amplitude = 0.4,
+                 .duration = 0.22,
+                 .amplitude = 0.6,
                  .wave = Wave::Sine,
                  .attack = 0.001,
-                 .release = 0.03,
-                 .decay = 0.03});
+                 .release = 0.05,
+                 .decay = 0.07});
         AddNoiseBurst(sound, start, 0.03, 0.5, 1800.0, 7000.0, 0.006, noise);
     }
     sound.samples.resize(static_cast<std::size_t>(1.2 * kRate));
@@ -155,25 +164,32 @@ Sound MakeSuccessTap() {
 
 Sound MakeWrongTap() {
     Sound sound = Blank(0.38);
-    // Two low notes that each drop a little: a gentle "nuh-uh", not a harsh buzzer.
-    AddTone(sound, 0.005,
-            {.frequency = 233.0,
-             .endFrequency = 210.0,
-             .duration = 0.13,
-             .amplitude = 0.5,
-             .wave = Wave::Soft,
-             .attack = 0.004,
-             .release = 0.04,
-             .decay = 0.09});
-    AddTone(sound, 0.15,
-            {.frequency = 196.0,
-             .endFrequency = 165.0,
-             .duration = 0.2,
-             .amplitude = 0.5,
-             .wave = Wave::Soft,
-             .attack = 0.004,
-             .release = 0.1,
-             .decay = 0.12});
+    // Two notes that each drop a little: a gentle "nuh-uh", not a harsh buzzer. They sit in the
+    // middle of the range with bright harmonics, where a phone's small speaker plays them; a
+    // soft octave below gives them body on headphones.
+    const struct {
+        double start, from, to, duration, release, decay;
+    } notes[] = {{0.005, 466.0, 415.0, 0.13, 0.04, 0.09}, {0.15, 392.0, 330.0, 0.2, 0.1, 0.12}};
+    for (const auto& n : notes) {
+        AddTone(sound, n.start,
+                {.frequency = n.from,
+                 .endFrequency = n.to,
+                 .duration = n.duration,
+                 .amplitude = 0.45,
+                 .wave = Wave::Brass,
+                 .attack = 0.004,
+                 .release = n.release,
+                 .decay = n.decay});
+        AddTone(sound, n.start,
+                {.frequency = n.from / 2,
+                 .endFrequency = n.to / 2,
+                 .duration = n.duration,
+                 .amplitude = 0.2,
+                 .wave = Wave::Soft,
+                 .attack = 0.004,
+                 .release = n.release,
+                 .decay = n.decay});
+    }
     sound.samples.resize(static_cast<std::size_t>(0.38 * kRate));
     return Finish(std::move(sound));
 }

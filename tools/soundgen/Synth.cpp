@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace SoundGen {
 namespace {
@@ -145,6 +146,61 @@ void Normalize(Sound& sound, float peak) {
     for (float& sample : sound.samples) {
         sample *= scale;
     }
+}
+
+namespace {
+
+// A second-order Butterworth high-pass over the clip's first channel.
+std::vector<double> HighPassed(const Sound& sound, double hertz) {
+    const double w = std::tan(std::numbers::pi * hertz / sound.sampleRate);
+    const double k = 1.0 / (1.0 + std::numbers::sqrt2 * w + w * w);
+    const double b0 = k, b1 = -2 * k, b2 = k;
+    const double a1 = 2 * (w * w - 1) * k, a2 = (1 - std::numbers::sqrt2 * w + w * w) * k;
+    std::vector<double> out(sound.Frames());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double x = sound.samples[i * channels];
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        out[i] = y;
+    }
+    return out;
+}
+
+}  // namespace
+
+double LoudnessDb(const Sound& sound) {
+    const std::vector<double> x = HighPassed(sound, 100.0);
+    if (x.empty()) return -120.0;
+    const std::size_t window = std::min(x.size(), static_cast<std::size_t>(0.4 * sound.sampleRate));
+    const std::size_t hop = std::max<std::size_t>(1, static_cast<std::size_t>(0.01 * sound.sampleRate));
+    std::vector<double> squares(x.size() + 1, 0.0);
+    for (std::size_t i = 0; i < x.size(); ++i) squares[i + 1] = squares[i] + x[i] * x[i];
+    double loudest = 0;
+    for (std::size_t start = 0; start + window <= x.size(); start += hop) {
+        loudest = std::max(loudest, (squares[start + window] - squares[start]) / window);
+    }
+    return loudest > 0 ? 10.0 * std::log10(loudest) : -120.0;
+}
+
+double EnergyShareAbove(const Sound& sound, double hertz) {
+    const std::vector<double> high = HighPassed(sound, hertz);
+    double all = 0, above = 0;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    for (std::size_t i = 0; i < high.size(); ++i) {
+        const double x = sound.samples[i * channels];
+        all += x * x;
+        above += high[i] * high[i];
+    }
+    return all > 0 ? above / all : 0.0;
+}
+
+void NormalizeLoudness(Sound& sound, double loudnessDb) {
+    const double now = LoudnessDb(sound);
+    if (now <= -120.0) return;
+    const auto scale = static_cast<float>(std::pow(10.0, (loudnessDb - now) / 20.0));
+    for (float& sample : sound.samples) sample *= scale;
 }
 
 void FadeEdges(Sound& sound, double fadeIn, double fadeOut) {

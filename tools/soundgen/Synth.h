@@ -53,6 +53,18 @@ void AddNoiseBurst(Sound& sound, double start, double duration, double amplitude
 // Scales the clip so that its loudest sample has the magnitude `peak`.
 void Normalize(Sound& sound, float peak);
 
+// How loud the clip sounds, in dB below full scale: the RMS level of its loudest 400 ms (the
+// whole clip when shorter), after a gentle high-pass at 100 Hz that discounts the bass a small
+// speaker cannot play anyway.
+double LoudnessDb(const Sound& sound);
+
+// The share (0..1) of the clip's energy above `hertz`, measured through a second-order
+// high-pass filter.
+double EnergyShareAbove(const Sound& sound, double hertz);
+
+// Scales the clip to the given loudness (LoudnessDb).
+void NormalizeLoudness(Sound& sound, double loudnessDb);
+
 // Raised-cosine fades at both ends, so playback neither starts nor stops with a click.
 void FadeEdges(Sound& sound, double fadeIn, double fadeOut);
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/tools/art/WavFile.h"
+#include "tools/soundgen/Sound.h"
+#include "tools/soundgen/Synth.h"
 
 namespace {
 
@@ -62,9 +64,9 @@ TEST(SoundFiles, EffectsAreShortNormalisedAndStartAndEndInSilence) {
         ASSERT_EQ(wav.error, "");
         EXPECT_LT(wav.Seconds(), 1.5);
         EXPECT_GT(wav.Seconds(), 0.15);
-        // Normalised: the loudest sample sits just under full scale, without clipping.
-        EXPECT_GE(Peak(wav), 0.8f);
-        EXPECT_LT(Peak(wav), 0.999f);
+        // Levelled by loudness, not by peak: never clipping, never faint.
+        EXPECT_GE(Peak(wav), 0.2f);
+        EXPECT_LT(Peak(wav), 0.9f);
         // No click: the first and last 3 ms are near silence.
         const std::size_t edge = wav.sampleRate * 3 / 1000;
         EXPECT_LT(PeakOf(wav, 0, edge), 0.02f);
@@ -72,6 +74,35 @@ TEST(SoundFiles, EffectsAreShortNormalisedAndStartAndEndInSilence) {
         // And something is heard in between.
         EXPECT_GT(Rms(wav, 0, wav.Frames()), 0.03);
     }
+}
+
+SoundGen::Sound AsSound(const WavFile& wav) {
+    SoundGen::Sound sound;
+    sound.sampleRate = wav.sampleRate;
+    sound.channels = wav.channels;
+    sound.samples = wav.samples;
+    return sound;
+}
+
+TEST(SoundFiles, EffectsPlayWithinTwoDecibelsOfEachOther) {
+    double softest = 0, loudest = -200;
+    std::string soft, loud;
+    for (const char* name : kEffects) {
+        const WavFile wav = ReadWav(kAudio + name + ".wav");
+        ASSERT_EQ(wav.error, "") << name;
+        double level = SoundGen::LoudnessDb(AsSound(wav));
+        if (soft.empty() || level < softest) softest = level, soft = name;
+        if (level > loudest) loudest = level, loud = name;
+    }
+    EXPECT_LE(loudest - softest, 2.0) << loud << " at " << loudest << " dB, " << soft << " at "
+                                      << softest << " dB";
+}
+
+TEST(SoundFiles, WrongTapHasMostOfItsEnergyWhereAPhoneSpeakerPlays) {
+    // Small speakers roll off steeply below about 300 Hz.
+    const WavFile wav = ReadWav(kAudio + std::string("WrongTap.wav"));
+    ASSERT_EQ(wav.error, "");
+    EXPECT_GT(SoundGen::EnergyShareAbove(AsSound(wav), 300.0), 0.5);
 }
 
 TEST(SoundFiles, MusicIsAboutThirtySecondsAndLoopsWithoutASeam) {

@@ -16,6 +16,33 @@ namespace {
 
 using SoundGen::Sound;
 
+Sound Sine(double hertz, double amplitude, double seconds) {
+    Sound sound;
+    sound.samples.resize(static_cast<std::size_t>(seconds * sound.sampleRate));
+    for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+        sound.samples[i] = static_cast<float>(
+            amplitude * std::sin(2 * 3.14159265358979 * hertz * i / sound.sampleRate));
+    }
+    return sound;
+}
+
+TEST(SoundGenLoudness, MeasuresTheLoudestStretchAndTheShareAboveAPitch) {
+    // A full-scale 1 kHz sine has an RMS of -3 dB; at half the amplitude, 6 dB less.
+    EXPECT_NEAR(SoundGen::LoudnessDb(Sine(1000, 1.0, 1.0)), -3.0, 0.2);
+    EXPECT_NEAR(SoundGen::LoudnessDb(Sine(1000, 0.5, 1.0)), -9.0, 0.2);
+    // The loudest 400 ms count, not the silence after them.
+    Sound burst = Sine(1000, 1.0, 0.4);
+    burst.samples.resize(burst.samples.size() * 3, 0.0f);
+    EXPECT_NEAR(SoundGen::LoudnessDb(burst), -3.0, 0.3);
+    // Bass far below 300 Hz barely counts above it; a tone well above it counts almost whole.
+    EXPECT_LT(SoundGen::EnergyShareAbove(Sine(80, 0.8, 0.5), 300), 0.1);
+    EXPECT_GT(SoundGen::EnergyShareAbove(Sine(1500, 0.8, 0.5), 300), 0.9);
+    // And a level set by loudness reads back as set.
+    Sound tone = Sine(600, 0.3, 0.5);
+    SoundGen::NormalizeLoudness(tone, -16.0);
+    EXPECT_NEAR(SoundGen::LoudnessDb(tone), -16.0, 0.05);
+}
+
 TEST(SoundGenCatalog, NamesEveryTrackTheGamePlaysAndTheMusic) {
     std::vector<std::string> names;
     for (const auto& spec : SoundGen::SoundCatalog()) names.push_back(spec.name);
