@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/uiart/Art.h"
+#include "tools/uiart/WindowArt.h"
 
 namespace UiArt {
 namespace {
@@ -25,7 +26,7 @@ SpriteRecipe Icon(const char* name, DrawFunction draw) {
 }  // namespace
 
 std::vector<SpriteRecipe> SpriteCatalog() {
-    return {
+    std::vector<SpriteRecipe> catalog{
         // Panels, buttons and controls. The button's bottom edge is taller: it holds the lip.
         Tinted("button", 160, 160, {52, 52, 52, 58}, DrawButton),
         Tinted("button_round", 160, 160, {}, DrawRoundButton),
@@ -80,6 +81,8 @@ std::vector<SpriteRecipe> SpriteCatalog() {
         Colored("path_current", 64, 64, {}, DrawPathCurrent),
         Colored("path_completed", 64, 64, {}, DrawPathCompleted),
     };
+    for (SpriteRecipe& sprite : WindowSprites()) catalog.push_back(std::move(sprite));
+    return catalog;
 }
 
 }  // namespace UiArt

@@ -1,0 +1,93 @@
+#include "game/ui/windows/SettingsWindow.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "game/Settings.h"
+#include "shell/ui/AnimatedToggle.h"
+#include "shell/ui/WindowAnimationController.h"
+
+namespace GameScripts::UI::Windows {
+
+SettingsWindow::SettingsWindow(Engine::UI::Node& node, Parts parts)
+    : WindowWithIntent(node), _parts(std::move(parts)) {
+    _parts.soundsToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnSoundToggleClick);
+    _parts.musicToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnMusicToggleClick);
+    _parts.vibroToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnVibroToggleClick);
+    _parts.darkModeToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnDarkModeToggleClick);
+    _parts.closeButton->Clicked.Add(this, &SettingsWindow::OnCloseClick);
+}
+
+SettingsWindow::~SettingsWindow() {
+    if (_subscribed) _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
+}
+
+void SettingsWindow::OnOpening() {
+    Game& game = *Intent()->Game;
+    game.GamePaused(Game::OpenSettingsCondition);
+    GameScripts::Settings& settings = Settings();
+    _parts.soundsToggle->SetValueWithoutNotification(settings.SoundsEnabled());
+    _parts.musicToggle->SetValueWithoutNotification(settings.MusicEnabled());
+    _parts.vibroToggle->SetValueWithoutNotification(settings.VibroEnabled());
+    _parts.darkModeToggle->SetValueWithoutNotification(settings.DarkModeEnabled());
+
+    _colors = ModeColors::From(game.Configurations());
+    if (_subscribed) _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
+    _subscribed = &settings;
+    _subscribed->DarkModeEnabledChanged.Add(this, &SettingsWindow::SetColorMode);
+    SetColorMode(settings.DarkModeEnabled());
+}
+
+void SettingsWindow::OnClosing() {
+    Intent()->Game->GameResume(Game::OpenSettingsCondition);
+    if (_subscribed) {
+        _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
+        _subscribed = nullptr;
+    }
+}
+
+Engine::Task<> SettingsWindow::AnimateOpening() {
+    if (!_parts.windowAnimationController) return Engine::Task<>::CompletedTask();
+    return _parts.windowAnimationController->OpenAnimation();
+}
+
+Engine::Task<> SettingsWindow::AnimateClosing() {
+    if (!_parts.windowAnimationController) return Engine::Task<>::CompletedTask();
+    return _parts.windowAnimationController->CloseAnimation();
+}
+
+void SettingsWindow::OnSoundToggleClick(bool isOn) {
+    Settings().SetSoundsEnabled(isOn);
+    if (Audio* audio = Audio::Instance()) audio->SoundToggle();
+}
+
+void SettingsWindow::OnMusicToggleClick(bool isOn) {
+    Settings().SetMusicEnabled(isOn);
+    if (Audio* audio = Audio::Instance()) audio->MusicToggle();
+}
+
+void SettingsWindow::OnVibroToggleClick(bool isOn) {
+    Settings().SetVibroEnabled(isOn);
+}
+
+void SettingsWindow::OnDarkModeToggleClick(bool isOn) {
+    Settings().SetDarkModeEnabled(isOn);
+}
+
+void SettingsWindow::OnCloseClick() {
+    Close();
+}
+
+bool SettingsWindow::OnBackKey() {
+    OnCloseClick();
+    return true;
+}
+
+void SettingsWindow::SetColorMode(bool isDarkMode) {
+    if (_parts.panel) _parts.panel->SetColor(_colors.Mode(isDarkMode));
+    const Engine::UI::Color ink = _colors.Ink(isDarkMode);
+    for (Engine::UI::Graphic* graphic : _parts.inked) graphic->SetColor(ink);
+}
+
+}  // namespace GameScripts::UI::Windows

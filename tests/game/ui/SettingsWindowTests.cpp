@@ -1,0 +1,145 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/SettingsWindowTemplate.h"
+#include "shell/ui/AnimatedToggle.h"
+#include "shell/ui/WindowAnimationController.h"
+#include "tests/game/ui/WindowsTestSupport.h"
+
+namespace GameScripts::UI::Testing {
+namespace {
+
+using Core::UI::AnimatedToggle;
+using Windows::SettingsIntent;
+using Windows::SettingsWindow;
+
+class SettingsWindowTest : public WindowsTest {
+protected:
+    SettingsWindowTest() {
+        std::vector<Core::UI::WindowTemplate> list;
+        for (int i = 0; i < 3; ++i) list.push_back(Windows::SettingsWindowTemplate(art));
+        Windows(std::move(list));
+    }
+
+    SettingsWindow& OpenSettings() {
+        SettingsWindow& window =
+            windows->Open<SettingsWindow>(std::make_shared<SettingsIntent>(game->Settings(), *game));
+        return window;
+    }
+    void AnimationsEnd() { frames.driver.AdvanceSeconds(0.5); }
+
+    AnimatedToggle& Toggle(const char* name) {
+        return *FindNode(canvas.Root(), name)->GetComponent<AnimatedToggle>();
+    }
+    std::string StateOf(const char* name) {
+        return FindNode(canvas.Root(), name)->GetComponent<Engine::UI::Animator>()->CurrentState();
+    }
+};
+
+TEST_F(SettingsWindowTest, OpeningShowsTheStoredStatesWithoutWritingOrAnimating) {
+    // A returning player: sound off, music on, vibration off, dark mode on.
+    store.SetInt("SoundsEnableed", 0);
+    store.SetInt("MusicEnableed", 1);
+    store.SetInt("VibroEnableed", 0);
+    store.SetInt("DarkModeEnableed", 1);
+    MakeGame();
+    int events = 0;
+    Settings& settings = game->Settings();
+    settings.SoundsEnabledChanged.Add([&](bool) { ++events; });
+    settings.MusicEnabledChanged.Add([&](bool) { ++events; });
+    settings.VibroEnabledChanged.Add([&](bool) { ++events; });
+    settings.DarkModeEnabledChanged.Add([&](bool) { ++events; });
+    const int writesBefore = store.writes;
+
+    SettingsWindow& window = OpenSettings();
+    AnimationsEnd();
+    EXPECT_TRUE(window.IsOpened());
+    EXPECT_FALSE(Toggle("soundsToggle").IsOn());
+    EXPECT_TRUE(Toggle("musicToggle").IsOn());
+    EXPECT_FALSE(Toggle("vibroToggle").IsOn());
+    EXPECT_TRUE(Toggle("darkModeToggle").IsOn());
+    EXPECT_EQ(StateOf("soundsToggle"), "Inactive");
+    EXPECT_EQ(StateOf("musicToggle"), "Active");
+    EXPECT_EQ(StateOf("darkModeToggle"), "Active");
+    EXPECT_EQ(store.writes, writesBefore);
+    EXPECT_EQ(events, 0);
+    EXPECT_THAT(analytics.Values("open_screen", "screen_id"), ::testing::ElementsAre("Settings"));
+}
+
+TEST_F(SettingsWindowTest, SwitchingSoundOffAndOnAgainFlipsThePlayerTwiceAndLeavesItOn) {
+    MakeGame();
+    ASSERT_TRUE(audio.SoundOn());
+    OpenSettings();
+    AnimationsEnd();
+    Tap("soundsToggle");
+    EXPECT_FALSE(audio.SoundOn());
+    EXPECT_EQ(store.GetInt("SoundsEnableed", -1), 0);
+    Tap("soundsToggle");
+    EXPECT_TRUE(audio.SoundOn());
+    EXPECT_EQ(store.GetInt("SoundsEnableed", -1), 1);
+    EXPECT_EQ(StateOf("soundsToggle"), "Activating");
+
+    ASSERT_TRUE(audio.MusicOn());
+    Tap("musicToggle");
+    EXPECT_FALSE(audio.MusicOn());
+    EXPECT_EQ(store.GetInt("MusicEnableed", -1), 0);
+    Tap("vibroToggle");
+    EXPECT_EQ(store.GetInt("VibroEnableed", -1), 0);
+}
+
+TEST_F(SettingsWindowTest, HoldsTheGameWhileOpenAndTouchesNoOtherPauseCondition) {
+    MakeGame();
+    game->GamePaused(Game::AppPauseCondition);
+    SettingsWindow& window = OpenSettings();
+    EXPECT_TRUE(game->IsPaused());
+    AnimationsEnd();
+    Tap("closeButton");
+    EXPECT_TRUE(window.IsOpened());  // the pop-out plays first
+    AnimationsEnd();
+    EXPECT_FALSE(window.IsOpened());
+    EXPECT_TRUE(game->IsPaused());  // the app pause is still held
+    game->GameResume(Game::AppPauseCondition);
+    EXPECT_FALSE(game->IsPaused());
+
+    OpenSettings();
+    EXPECT_TRUE(game->IsPaused());
+    window.Close();
+    EXPECT_FALSE(game->IsPaused());  // released as the closing starts
+}
+
+TEST_F(SettingsWindowTest, TheDarkModeSwitchRecoloursThePanelAtOnce) {
+    MakeGame();
+    OpenSettings();
+    AnimationsEnd();
+    auto& face = *FindNode(canvas.Root(), "face")->GetComponent<Engine::UI::Image>();
+    auto& title = *FindNode(canvas.Root(), "title")->GetComponent<Engine::UI::Graphic>();
+    const ModeColors colors = ModeColors::From(game->Configurations());
+    EXPECT_EQ(face.GetColor(), colors.light);
+    EXPECT_EQ(title.GetColor(), colors.dark);
+
+    Tap("darkModeToggle");
+    EXPECT_TRUE(game->Settings().DarkModeEnabled());
+    EXPECT_EQ(face.GetColor(), colors.dark);
+    EXPECT_EQ(title.GetColor(), colors.light);
+}
+
+TEST_F(SettingsWindowTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
+    MakeGame();
+    SettingsWindow& window = OpenSettings();
+    AnimationsEnd();
+    EXPECT_TRUE(windows->HandleBackKey());
+    AnimationsEnd();
+    EXPECT_FALSE(window.IsOpened());
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_TRUE(windows->OpenedWindows().empty());
+    EXPECT_FALSE(windows->HandleBackKey());  // nothing open any more: the caller decides
+}
+
+}  // namespace
+}  // namespace GameScripts::UI::Testing
