@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tools/uiart/Art.h"
+#include "tools/uiart/LobbyArt.h"
 #include "tools/uiart/WindowArt.h"
 
 namespace UiArt {
@@ -82,6 +83,7 @@ std::vector<SpriteRecipe> SpriteCatalog() {
         Colored("path_completed", 64, 64, {}, DrawPathCompleted),
     };
     for (SpriteRecipe& sprite : WindowSprites()) catalog.push_back(std::move(sprite));
+    for (SpriteRecipe& sprite : LobbySprites()) catalog.push_back(std::move(sprite));
     return catalog;
 }
 
