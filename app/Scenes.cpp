@@ -1,15 +1,20 @@
 #include <memory>
+#include <string>
 
 #include "app/EmptyScene.h"
 #include "app/SceneRegistry.h"
 #include "app/scenes/PreviewLevelScene.h"
+#include "game/installers/MainScene.h"
 
 namespace App {
 
 void RegisterScenes(SceneRegistry& registry) {
     registry.Add({"empty", {}, {}, [] { return std::make_unique<EmptyScene>(); }});
     RegisterPreviewLevelScene(registry);
-    // Until the game's own screens exist, a plain start plays the first level.
+    // The game itself: start-up and the lobby. A plain start plays the first level until the
+    // game screen is in.
+    registry.Add({std::string(GameScripts::Installers::MainScene::SceneName), {}, {},
+                  [] { return std::make_unique<GameScripts::Installers::MainScene>(); }});
     registry.SetFallback("preview-level");
 }
 

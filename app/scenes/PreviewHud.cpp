@@ -11,6 +11,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/TextLines.h"
 
 namespace App {
 
@@ -124,23 +125,7 @@ void PreviewHud::SetStatus(const std::string& status) {
 }
 
 std::vector<std::string> PreviewHud::WrapLines(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        start = end + 1;
-        if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
+    return GameScripts::UI::WrapLines(text, width);
 }
 
 void PreviewHud::ShowFailure(const std::string& headline, const std::string& details) {

@@ -12,8 +12,8 @@ namespace Core::Installers {
 using Quorvel::Foundation::AppHost;
 using Quorvel::Foundation::AppHostSettings;
 
-void StartServiceHost(const std::filesystem::path& assetsRoot,
-                      std::optional<std::uint32_t> loggingMask) {
+bool ConfigureServiceHost(const std::filesystem::path& assetsRoot,
+                          std::optional<std::uint32_t> loggingMask) {
     // The settings source must be in place before the host is first touched (even asking
     // for its state builds it, and it reads its settings then). Only the first call sets it.
     static bool settingsSourceSet = false;
@@ -25,9 +25,14 @@ void StartServiceHost(const std::filesystem::path& assetsRoot,
         }
         AppHostSettings::UseResources(std::make_shared<const Engine::Resources>(assetsRoot));
     }
-    if (AppHost::State() != Quorvel::Foundation::AppHostState::NotConfigured) return;
+    if (AppHost::State() != Quorvel::Foundation::AppHostState::NotConfigured) return false;
     AppHost::Configure();
-    Engine::Forget(AppHost::Initialize(), "the service host's initialization");
+    return true;
+}
+
+void StartServiceHost(const std::filesystem::path& assetsRoot,
+                      std::optional<std::uint32_t> loggingMask) {
+    if (ConfigureServiceHost(assetsRoot, loggingMask)) Engine::Forget(AppHost::Initialize(), "the service host's initialization");
 }
 
 }  // namespace Core::Installers

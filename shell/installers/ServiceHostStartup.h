@@ -14,4 +14,9 @@ namespace Core::Installers {
 void StartServiceHost(const std::filesystem::path& assetsRoot,
                       std::optional<std::uint32_t> loggingMask);
 
+// The same without starting the initialization, for a start-up that runs and waits for
+// AppHost::Initialize itself. True when this call configured the host.
+bool ConfigureServiceHost(const std::filesystem::path& assetsRoot,
+                          std::optional<std::uint32_t> loggingMask);
+
 }  // namespace Core::Installers

@@ -1,0 +1,180 @@
+#include "game/installers/MainScene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TweenRunner.h"
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "game/installers/GameApplicationController.h"
+#include "game/ui/TextLines.h"
+#include "game/ui/windows/LobbyWindow.h"
+#include "service_host/AppHost.h"
+#include "shell/installers/ServiceHostStartup.h"
+#include "shell/scenes/SceneContext.h"
+#include "shell/sdk/RemoteConfig.h"
+#include "shell/sdk/SDK.h"
+#include "shell/ui/WindowTemplate.h"
+#include "shell/ui/WindowsController.h"
+
+namespace GameScripts::Installers {
+
+using Engine::UI::Node;
+
+MainScene::MainScene() = default;
+
+MainScene::~MainScene() = default;
+
+void MainScene::Build(Core::Scenes::SceneContext& context) {
+    _context = &context;
+    _tweens = std::make_unique<Engine::UI::TweenRunner>();
+    _tweens->Attach(context.frameLoop);
+    _tweenScope = std::make_unique<Engine::UI::ScopedTweenRunner>(*_tweens);
+
+    // The service host is process-wide: only the first build of the scene configures it.
+    // The controller brings it up.
+    Core::Installers::ConfigureServiceHost(context.resources.Root(), context.launch.logModules);
+
+    // The config store's owner, created at once (its load starts in Initialize).
+    _sdk = std::make_unique<Core::SDK::SDK>(context.resources);
+
+    _audio = std::make_unique<Audio>(context.music, context.effects, context.resources,
+                                     context.store);
+    _audio->Awake();
+    _audio->OnEnable();
+
+    _services = std::make_unique<GameServices>(
+        GameServices{context.store, context.resources, context.haptics, context.clock,
+                     context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
+
+    // The window manager over its two roots, with the template list.
+    Node& root = context.canvas.Root();
+    root.SetName("MainScene");
+    _uiRoot = &root.AddChild("UiRoot");
+    _uiRoot->Transform().StretchToParent();
+    _uiWindowRoot = &_uiRoot->AddChild("Windows");
+    _uiWindowRoot->Transform().StretchToParent();
+    _lobbyArt = UI::LobbyArt::Load(context.resources);
+    _lobbyServices = std::make_unique<UI::LobbyTemplateServices>(UI::LobbyTemplateServices{
+        *this, context.random, context.store,
+        [request = context.requestReload] { request(SceneName); }});
+    _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
+
+    context.keys.Back.Add(this, &MainScene::OnBack);
+
+    _controller = std::make_unique<GameApplicationController>(
+        *_sdk, *_windows, context.eventsBroadcaster,
+        GameApplicationController::Services{
+            *this, *this, *_services, context.random,
+            [] { return Quorvel::Foundation::AppHost::Initialize(); },
+            [this](const std::string& message) { ShowStartupError(message); }});
+    _controller->Initialize();
+}
+
+void MainScene::Teardown() {
+    if (!_context) return;
+    _context->keys.Back.Remove(this, &MainScene::OnBack);
+    // The windows go first: they follow the game session and the settings until they die.
+    _tweens->KillAll();
+    _context->canvas.Clear();
+    _windows.reset();
+    _controller.reset();
+    _services.reset();
+    _audio.reset();
+    _sdk.reset();
+    _tweenScope.reset();
+    _tweens->Detach();
+    _tweens.reset();
+    _context = nullptr;
+}
+
+std::vector<Core::UI::WindowTemplate> MainScene::Templates() {
+    const UI::LobbyArt& art = _lobbyArt;
+    const UI::LobbyTemplateServices& lobby = *_lobbyServices;
+    std::vector<Core::UI::WindowTemplate> templates;
+    // Positions 0 and 1: the two main screens, of which start-up registers one.
+    templates.push_back(Core::UI::WindowTemplate::Of<UI::LobbyWindow>(
+        [&art, &lobby](Node& parent) -> UI::LobbyWindow& {
+            return UI::BuildLobbyWindow(parent, art, lobby);
+        }));
+    templates.push_back(Core::UI::WindowTemplate::Of<UI::LobbyWindow>(
+        [&art, &lobby](Node& parent) -> UI::LobbyWindow& {
+            return UI::BuildMapLobbyWindow(parent, art, lobby);
+        }));
+    return templates;
+}
+
+void MainScene::ShowStartupError(const std::string& message) {
+    Node& panel = _uiRoot->AddChild("StartupError");
+    panel.Transform().StretchToParent();
+    const std::vector<std::string> lines = UI::WrapLines(message, 40);
+    constexpr float LineHeight = 64;
+    const float top = LineHeight * static_cast<float>(lines.size() + 2) / 2;
+    auto addLine = [&panel](const std::string& text, float y, float size) {
+        Node& line = panel.AddChild("Line");
+        auto& t = line.Transform();
+        t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        t.SetSizeDelta({1000, size * 1.4f});
+        t.SetAnchoredPosition({0, y});
+        auto& label = line.AddComponent<Engine::UI::Text>(text);
+        label.SetFontSize(size);
+        label.SetColor({0.17f, 0.18f, 0.26f, 1});
+    };
+    addLine("Nothing to play", top, 64);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        addLine(lines[i], top - LineHeight * static_cast<float>(i + 2), 44);
+    }
+    _context->canvas.SetBackgroundColor(UI::LobbyWindow::StockLightModeColor);
+}
+
+void MainScene::OnBack() {
+    if (!_windows->HandleBackKey()) Quit();
+}
+
+// Not in this build yet: the game screen, the no-lives prompt and the settings. Until they
+// are, the buttons say so in the log.
+void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) {
+    Engine::Log::Error("Lobby: the game screen is not part of this build yet");
+}
+
+Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController&,
+                                               GameScripts::Game&) {
+    Engine::Log::Error("Lobby: the no-lives prompt is not part of this build yet");
+    co_return false;
+}
+
+void MainScene::OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) {
+    Engine::Log::Error("Lobby: the settings are not part of this build yet");
+}
+
+void MainScene::Quit() {
+    if (_context) _context->requestQuit();
+}
+
+// Until the splash window is in this build, start-up waits for the store without it.
+Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&,
+                                           Engine::Task<bool> remoteConfigInitTask) {
+    co_await remoteConfigInitTask;
+}
+
+void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
+                                GameScripts::Game& game) {
+    windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
+}
+
+void MainScene::SetTargetFrameRate(int framesPerSecond) {
+    // The app paces its frames at 60 per second already; this records the wish.
+    _targetFrameRate = framesPerSecond;
+    Engine::Log::Info("Start-up: {} frames per second", framesPerSecond);
+}
+
+void MainScene::SetMultiTouchEnabled(bool enabled) {
+    // Every finger is its own pointer in the event system; nothing to switch.
+    _multiTouch = enabled;
+}
+
+}  // namespace GameScripts::Installers

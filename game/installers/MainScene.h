@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "game/GameServices.h"
+#include "game/installers/StartupScreens.h"
+#include "game/ui/windows/LobbyScreens.h"
+#include "game/ui/windows/LobbyTemplates.h"
+#include "shell/installers/IEngineSettings.h"
+#include "shell/scenes/IScene.h"
+
+namespace Engine::UI {
+class Node;
+class TweenRunner;
+class ScopedTweenRunner;
+}  // namespace Engine::UI
+
+namespace Core::SDK {
+class SDK;
+}
+
+namespace Core::UI {
+class WindowsController;
+class WindowTemplate;
+}  // namespace Core::UI
+
+namespace GameScripts {
+class Audio;
+class GameApplicationController;
+}  // namespace GameScripts
+
+namespace GameScripts::Installers {
+
+// The game's main scene, "Lobby": the composition root of the app. Building it binds the
+// scene's single instances (the config store's owner, the window manager with its templates,
+// the sound player, the application controller) and calls the controller's Initialize once;
+// start-up then runs by itself: host, main screen, splash, game session, lobby. A reload of
+// the scene builds all of them again; the service host and its modules stay.
+//
+// The back key goes to the topmost open window; when none takes it the app ends.
+class MainScene final : public Core::Scenes::IScene,
+                        public UI::LobbyScreens,
+                        public StartupScreens,
+                        public Core::Installers::IEngineSettings {
+public:
+    static constexpr std::string_view SceneName = "Lobby";
+
+    MainScene();
+    ~MainScene() override;
+
+    void Build(Core::Scenes::SceneContext& context) override;
+    void Teardown() override;
+
+    // What tests and benchmarks look at.
+    GameApplicationController& Controller() const { return *_controller; }
+    Core::UI::WindowsController& Windows() const { return *_windows; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    bool MultiTouchEnabled() const { return _multiTouch; }
+
+    // LobbyScreens
+    void OpenGameWindow(Core::Interfaces::IWindowsController& windows,
+                        GameScripts::Game& game) override;
+    Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
+                                        GameScripts::Game& game) override;
+    void OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
+                            GameScripts::Game& game) override;
+    void Quit() override;
+
+    // StartupScreens
+    Engine::Task<> OpenSplashWindow(Core::Interfaces::IWindowsController& windows,
+                                    Engine::Task<bool> remoteConfigInitTask) override;
+    void OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
+                         GameScripts::Game& game) override;
+
+    // IEngineSettings
+    void SetTargetFrameRate(int framesPerSecond) override;
+    void SetMultiTouchEnabled(bool enabled) override;
+
+private:
+    std::vector<Core::UI::WindowTemplate> Templates();
+    void ShowStartupError(const std::string& message);
+    void OnBack();
+
+    Core::Scenes::SceneContext* _context = nullptr;
+    std::unique_ptr<Engine::UI::TweenRunner> _tweens;
+    std::unique_ptr<Engine::UI::ScopedTweenRunner> _tweenScope;
+    std::unique_ptr<Core::SDK::SDK> _sdk;
+    std::unique_ptr<GameScripts::Audio> _audio;
+    std::unique_ptr<GameServices> _services;
+    UI::LobbyArt _lobbyArt;
+    std::unique_ptr<UI::LobbyTemplateServices> _lobbyServices;
+    Engine::UI::Node* _uiRoot = nullptr;
+    Engine::UI::Node* _uiWindowRoot = nullptr;
+    std::unique_ptr<Core::UI::WindowsController> _windows;
+    std::unique_ptr<GameApplicationController> _controller;
+    int _targetFrameRate = 0;
+    bool _multiTouch = false;
+};
+
+}  // namespace GameScripts::Installers

@@ -1,0 +1,365 @@
+#include "game/ui/windows/LobbyTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/ui/LikeButton.h"
+#include "game/ui/LivesBar.h"
+#include "game/ui/ScrollLevelButton.h"
+#include "game/ui/windows/LobbyWindow.h"
+#include "game/ui/windows/ScrollWindow.h"
+#include "shell/ui/ObserveChildTransform.h"
+
+namespace GameScripts::UI {
+
+using Engine::UI::Color;
+using Engine::UI::Image;
+using Engine::UI::Node;
+using Engine::UI::Text;
+using Engine::UI::Vector2;
+
+namespace {
+
+constexpr Color Ink{0x2B / 255.0f, 0x2D / 255.0f, 0x42 / 255.0f, 1};
+constexpr Color Mint{0x3D / 255.0f, 0xDC / 255.0f, 0x84 / 255.0f, 1};
+constexpr Color Sky{0x4F / 255.0f, 0xC3 / 255.0f, 0xF7 / 255.0f, 1};
+constexpr Color Coral{0xF0 / 255.0f, 0x50 / 255.0f, 0x4A / 255.0f, 1};
+
+constexpr int MaxLivesIcons = 5;
+constexpr float LivesPulseSeconds = 0.8f;
+// The map: slot spacing along the path, and the ground below the first and above the last.
+constexpr float SlotSpacing = 300;
+constexpr float MapBottomMargin = 560;
+constexpr float MapTopMargin = 520;
+constexpr float SlotSize = 176;
+
+void Place(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+    auto& t = node.Transform();
+    t.SetAnchors(anchor, anchor);
+    t.SetPivot(pivot);
+    t.SetAnchoredPosition(position);
+    t.SetSizeDelta(size);
+}
+
+Image& AddImage(Node& node, const std::shared_ptr<Engine::Picture>& picture, Color color,
+                bool hit = false) {
+    Image& image = node.AddComponent<Image>();
+    image.SetPicture(picture);
+    image.SetColor(color);
+    image.SetRaycastTarget(hit);
+    return image;
+}
+
+// A 2x sprite sliced by its 1x borders (left, top, right, bottom as sprites.json lists them).
+void Slice(Image& image, float left, float top, float right, float bottom) {
+    if (!image.GetPicture()) return;
+    image.SetBorder(left * 2, bottom * 2, right * 2, top * 2);
+    image.SetBorderScale(0.5f);
+}
+
+Text& AddLabel(Node& node, std::string text, float size, Color color) {
+    Text& label = node.AddComponent<Text>(std::move(text));
+    label.SetFontSize(size);
+    label.SetColor(color);
+    return label;
+}
+
+// A slab button of a fixed colour with an icon and, when given, a label beside it.
+Engine::UI::Button& AddSlabButton(Node& node, const LobbyArt& art,
+                                  const std::shared_ptr<Engine::Picture>& icon, Color face,
+                                  const std::string& label, float iconSize) {
+    Image& image = AddImage(node, art.button, face, true);
+    Slice(image, 52, 52, 52, 58);
+    Engine::UI::Button& button = node.AddComponent<Engine::UI::Button>();
+    const float lip = 10;
+    Node& iconNode = node.AddChild("Icon");
+    const float width = node.Transform().SizeDelta().x;
+    const float iconX = label.empty() ? 0 : -width / 2 + 60 + iconSize / 2;
+    Place(iconNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconX, lip / 2}, {iconSize, iconSize});
+    AddImage(iconNode, icon, Color::White());
+    if (!label.empty()) {
+        Node& text = node.AddChild("Label");
+        Place(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconSize / 2 + 10, lip / 2},
+              {width - iconSize - 80, 120});
+        AddLabel(text, label, 96, Color::White());
+    }
+    return button;
+}
+
+struct Chrome {
+    Node* root = nullptr;
+    Node* content = nullptr;
+    LobbyWindow::Parts parts;
+    std::vector<Engine::UI::Graphic*> imagesMode;
+};
+
+// The pieces both lobbies share: the wallpaper, the top bar with the lives and the settings
+// button, and the play button at the bottom. `middle` builds what lies between.
+Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
+    Node& bar = content.AddChild("TopBar");
+    auto& t = bar.Transform();
+    t.SetAnchors({0, 1}, {1, 1});
+    t.SetPivot({0.5f, 1});
+    t.SetAnchoredPosition({0, 0});
+    t.SetSizeDelta({0, 260});
+
+    // The lives: a translucent plate of the ink colour with a heart per life and the countdown.
+    Node& lives = bar.AddChild("livesBar");
+    Place(lives, {0, 1}, {0, 1}, {48, -56}, {600, 190});
+    Node& plate = lives.AddChild("Plate");
+    plate.Transform().StretchToParent();
+    Image& plateImage = AddImage(plate, art.livesPlate, Ink.WithAlpha(0.1f));
+    Slice(plateImage, 56, 0, 56, 0);
+    std::vector<Image*> icons;
+    for (int i = 0; i < MaxLivesIcons; ++i) {
+        Node& icon = lives.AddChild("Live" + std::to_string(i + 1));
+        Place(icon, {0, 1}, {0.5f, 0.5f}, {92.0f + i * 104.0f, -62}, {84, 84});
+        icons.push_back(&AddImage(icon, art.heartFull, Coral));
+    }
+    Node& timer = lives.AddChild("timer");
+    Place(timer, {0.5f, 0}, {0.5f, 0}, {0, 22}, {540, 64});
+    Text& timerText = AddLabel(timer, std::string(LivesBar::FullLivesText), 46, Ink);
+    LivesBar& livesBar = lives.AddComponent<LivesBar>(std::move(icons), art.heartFull,
+                                                      art.heartEmpty, timerText,
+                                                      LivesPulseSeconds);
+    chrome.parts.livesBar = &livesBar;
+    chrome.parts.imagesInvert.push_back(&plateImage);
+    chrome.parts.texts.push_back(&timerText);
+
+    Node& settings = bar.AddChild("settingsButton");
+    Place(settings, {1, 1}, {1, 1}, {-48, -56}, {176, 186});
+    chrome.parts.settingsButton = &AddSlabButton(settings, art, art.gear, Sky, "", 104);
+    return bar;
+}
+
+void BuildPlayButton(Node& content, const LobbyArt& art, Chrome& chrome) {
+    Node& play = content.AddChild("playGameButton");
+    Place(play, {0.5f, 0}, {0.5f, 0}, {0, 170}, {620, 210});
+    chrome.parts.playGameButton = &AddSlabButton(play, art, art.play, Mint, "PLAY", 110);
+}
+
+Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
+    Chrome chrome;
+    Node& root = parent.AddChild(name);
+    root.Transform().StretchToParent();
+    chrome.root = &root;
+    Node& content = root.AddChild("content");
+    content.Transform().StretchToParent();
+    chrome.content = &content;
+    Node& background = content.AddChild("background");
+    background.Transform().StretchToParent();
+    // The wallpaper catches taps that land between the buttons, so nothing under the lobby
+    // reacts to them.
+    chrome.parts.background = &AddImage(background, art.backdrop, Color::White(), true);
+    return chrome;
+}
+
+LobbyWindow& FinishLobby(Chrome& chrome, const LobbyTemplateServices& services) {
+    LobbyWindow& window =
+        chrome.root->AddComponent<LobbyWindow>(std::move(chrome.parts), services.screens);
+    window.SetModeImages(std::move(chrome.imagesMode));
+    window.SetContent(chrome.content);
+    window.SetNeedCache(true);
+    window.SetCameraCanvas(false);
+    return window;
+}
+
+}  // namespace
+
+LobbyArt LobbyArt::Load(Engine::Resources& resources) {
+    auto load = [&resources](const char* name) {
+        return resources.LoadPicture(std::string("UI/") + name + "@2x");
+    };
+    LobbyArt art;
+    art.backdrop = load("lobby_backdrop");
+    art.button = load("button");
+    art.roundButton = load("button_round");
+    art.livesPlate = load("lives_plate");
+    art.heartFull = load("heart_full");
+    art.heartEmpty = load("heart_empty");
+    art.gear = load("gear");
+    art.play = load("play");
+    art.likeHeart = load("like_heart");
+    art.likeHeartLiked = load("like_heart_liked");
+    art.medal = load("level_medal");
+    art.white = load("white");
+    art.lock = load("lock");
+    art.mapSlot = load("map_slot");
+    art.mapSlotDone = load("map_slot_done");
+    art.mapMarker = load("map_marker");
+    art.mapPathDot = load("map_path_dot");
+    return art;
+}
+
+LobbyWindow& BuildLobbyWindow(Node& parent, const LobbyArt& art,
+                              const LobbyTemplateServices& services) {
+    Chrome chrome = BuildChrome(parent, art, "LobbyWindow");
+    Node& content = *chrome.content;
+    BuildTopBar(content, art, chrome);
+
+    // The level medal in the middle, a little above the centre.
+    Node& medal = content.AddChild("Medal");
+    Place(medal, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {720, 720});
+    AddImage(medal, art.medal, Color::White());
+    Node& caption = medal.AddChild("LevelCaption");
+    Place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 118}, {400, 70});
+    AddLabel(caption, "LEVEL", 54, Ink);
+    Node& number = medal.AddChild("levelNum");
+    Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {440, 200});
+    chrome.parts.levelNum = &AddLabel(number, "1", 160, Ink);
+
+    // The like counter under the medal.
+    Node& like = content.AddChild("likeButton");
+    Place(like, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {420, 140});
+    Image& likeHit = AddImage(like, nullptr, Color::Clear(), true);
+    (void)likeHit;
+    like.AddComponent<Engine::UI::Button>();
+    Node& heart = like.AddChild("heartImage");
+    Place(heart, {0, 0.5f}, {0, 0.5f}, {20, 0}, {130, 130});
+    Image& heartImage = AddImage(heart, art.likeHeart, Color::White());
+    Node& count = like.AddChild("likes");
+    Place(count, {0, 0.5f}, {0, 0.5f}, {165, 0}, {250, 90});
+    Text& likes = AddLabel(count, "", 64, Ink);
+    likes.SetAlignment(Engine::UI::TextAlignment::Left);
+    like.AddComponent<LikeButton>(heartImage, art.likeHeartLiked, likes, services.random);
+    chrome.parts.texts.push_back(&likes);
+
+    BuildPlayButton(content, art, chrome);
+    return FinishLobby(chrome, services);
+}
+
+Vector2 MapSize() {
+    return {1080, MapBottomMargin + MapTopMargin + SlotSpacing * (Windows::ScrollWindow::SlotCount - 1)};
+}
+
+Vector2 MapSlotPosition(int slot) {
+    const Vector2 size = MapSize();
+    // A road that swings from side to side as it climbs.
+    const float x = 290.0f * std::sin(static_cast<float>(slot) * 0.9f);
+    const float y = -size.y / 2 + MapBottomMargin + SlotSpacing * static_cast<float>(slot);
+    return {x, y};
+}
+
+LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
+                                 const LobbyTemplateServices& services) {
+    Chrome chrome = BuildChrome(parent, art, "LobbyWindow");
+    Node& content = *chrome.content;
+
+    // The scrolled map under everything else; a drag anywhere on it scrolls.
+    Node& scrollNode = content.AddChild("Scroll");
+    scrollNode.Transform().StretchToParent();
+    AddImage(scrollNode, nullptr, Color::Clear(), true);
+    scrollNode.AddComponent<Engine::UI::RectMask>();
+    Engine::UI::ScrollView& scroll = scrollNode.AddComponent<Engine::UI::ScrollView>();
+    Node& mapContent = scrollNode.AddChild("Content");
+    Place(mapContent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
+    scroll.SetContent(&mapContent.Transform());
+    Node& map = mapContent.AddChild("Map");
+    Place(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
+    auto& observe = mapContent.AddComponent<Core::UI::ObserveChildTransform>(map.Transform());
+
+    // The road: dots along a smooth curve through the slots, kept clear of the stones.
+    Node& path = map.AddChild("Path");
+    path.Transform().StretchToParent();
+    const int slots = Windows::ScrollWindow::SlotCount;
+    auto point = [](int i) { return MapSlotPosition(std::clamp(i, 0, Windows::ScrollWindow::SlotCount - 1)); };
+    for (int i = 0; i + 1 < slots; ++i) {
+        const Vector2 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
+        constexpr int Steps = 6;
+        for (int k = 1; k < Steps; ++k) {
+            const float t = static_cast<float>(k) / Steps;
+            const float t2 = t * t, t3 = t2 * t;
+            // Catmull-Rom through the slot centres.
+            auto along = [&](float a, float b, float c, float d) {
+                return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                               (-a + 3 * b - 3 * c + d) * t3);
+            };
+            const Vector2 at{along(p0.x, p1.x, p2.x, p3.x), along(p0.y, p1.y, p2.y, p3.y)};
+            Node& dot = path.AddChild("Dot");
+            Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {30, 30});
+            AddImage(dot, art.mapPathDot, Color::White());
+        }
+    }
+
+    // Stones not reached yet, under the slots that cover them once reached.
+    Node& locked = map.AddChild("Locked");
+    locked.Transform().StretchToParent();
+    for (int i = 0; i < slots; ++i) {
+        Node& stone = locked.AddChild("Locked" + std::to_string(i + 1));
+        Place(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
+        AddImage(stone, art.mapSlot, Color{0.78f, 0.78f, 0.82f, 0.75f});
+        Node& lockIcon = stone.AddChild("Lock");
+        Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
+        AddImage(lockIcon, art.lock, Ink.WithAlpha(0.55f));
+    }
+
+    // The slots: a stone with the level's number; the first child dresses a level already
+    // played (hidden on the current one, which the marker stands on).
+    Node& levels = map.AddChild("Levels");
+    levels.Transform().StretchToParent();
+    std::vector<Engine::UI::RectTransform*> slotTransforms;
+    std::vector<Node*> slotNodes;
+    for (int i = 0; i < slots; ++i) {
+        Node& slot = levels.AddChild("Level" + std::to_string(i + 1));
+        Place(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
+        AddImage(slot, art.mapSlot, Color::White(), true);
+        slot.AddComponent<Engine::UI::Button>();
+        Node& done = slot.AddChild("Done");
+        done.Transform().StretchToParent();
+        AddImage(done, art.mapSlotDone, Color::White());
+        Node& number = slot.AddChild("Number");
+        Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {SlotSize, 90});
+        AddLabel(number, std::to_string(i + 1), 64, Ink);
+        slot.SetActive(false);
+        slotTransforms.push_back(&slot.Transform());
+        slotNodes.push_back(&slot);
+    }
+    Node& marker = map.AddChild("Button");
+    Place(marker, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {134, 192});
+    AddImage(marker, art.mapMarker, Color::White());
+
+    // Shades of the mode colour behind the bars, so the road passes under them.
+    Node& topShade = content.AddChild("TopShade");
+    auto& top = topShade.Transform();
+    top.SetAnchors({0, 1}, {1, 1});
+    top.SetPivot({0.5f, 1});
+    top.SetSizeDelta({0, 300});
+    chrome.imagesMode.push_back(&AddImage(topShade, art.white, Color::White().WithAlpha(0.92f)));
+    Node& bottomShade = content.AddChild("BottomShade");
+    auto& bottom = bottomShade.Transform();
+    bottom.SetAnchors({0, 0}, {1, 0});
+    bottom.SetPivot({0.5f, 0});
+    bottom.SetSizeDelta({0, 420});
+    chrome.imagesMode.push_back(
+        &AddImage(bottomShade, art.white, Color::White().WithAlpha(0.92f)));
+
+    BuildTopBar(content, art, chrome);
+    BuildPlayButton(content, art, chrome);
+    LobbyWindow& window = FinishLobby(chrome, services);
+
+    Windows::ScrollWindow::Parts mapParts;
+    mapParts.scroll = &scroll;
+    mapParts.content = &mapContent.Transform();
+    mapParts.observe = &observe;
+    mapParts.button = &marker.Transform();
+    mapParts.levels = std::move(slotTransforms);
+    scrollNode.AddComponent<Windows::ScrollWindow>(window, std::move(mapParts), services.store,
+                                                   services.restartScene);
+    for (int i = 0; i < slots; ++i) {
+        Node& slot = *slotNodes[static_cast<std::size_t>(i)];
+        slot.AddComponent<ScrollLevelButton>(window, *slot.GetComponent<Engine::UI::Button>(), i);
+    }
+    return window;
+}
+
+}  // namespace GameScripts::UI

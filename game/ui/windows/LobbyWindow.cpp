@@ -1,0 +1,109 @@
+#include "game/ui/windows/LobbyWindow.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Game.h"
+#include "game/ui/LivesBar.h"
+#include "game/ui/windows/LobbyScreens.h"
+
+namespace GameScripts::UI {
+
+namespace {
+
+// The configured colour, or the stock one when the store gave none.
+Engine::UI::Color OrStock(Engine::UI::Color configured, Engine::UI::Color stock) {
+    return configured.a > 0 ? configured : stock;
+}
+
+}  // namespace
+
+LobbyWindow::LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens)
+    : WindowWithIntent(node), _parts(std::move(parts)), _screens(screens) {}
+
+LobbyWindow::~LobbyWindow() {
+    if (_subscribedGame) {
+        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &LobbyWindow::SetColorMode);
+    }
+}
+
+void LobbyWindow::OnOpening() {
+    Open.Raise();
+    _parts.playGameButton->Clicked.Add(this, &LobbyWindow::OnPlayClicked);
+    _parts.settingsButton->Clicked.Add(this, &LobbyWindow::OnSettingsButtonClick);
+    GameScripts::Game& game = Game();
+    _parts.livesBar->Initialize(game.LiveController());
+    if (_parts.levelNum) _parts.levelNum->SetText(std::to_string(game.LevelNumber()));
+    game.Settings().DarkModeEnabledChanged.Add(this, &LobbyWindow::SetColorMode);
+    _subscribedGame = &game;
+    SetColorMode(game.Settings().DarkModeEnabled());
+}
+
+void LobbyWindow::OnClosing() {
+    _parts.playGameButton->Clicked.Remove(this, &LobbyWindow::OnPlayClicked);
+    _parts.settingsButton->Clicked.Remove(this, &LobbyWindow::OnSettingsButtonClick);
+    if (_subscribedGame) {
+        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &LobbyWindow::SetColorMode);
+        _subscribedGame = nullptr;
+    }
+}
+
+void LobbyWindow::SetColorMode(bool isDarkMode) {
+    const auto& configurations = Game().Configurations();
+    const Engine::UI::Color dark = OrStock(configurations.DarkModeColor(), StockDarkModeColor);
+    const Engine::UI::Color light = OrStock(configurations.LightModeColor(), StockLightModeColor);
+    const Engine::UI::Color mode = isDarkMode ? dark : light;
+    const Engine::UI::Color opposite = isDarkMode ? light : dark;
+    // Each graphic keeps its own alpha: translucent plates stay translucent, and the lives
+    // label keeps its pulse.
+    auto tint = [](Engine::UI::Graphic& graphic, Engine::UI::Color color) {
+        graphic.SetColor(color.WithAlpha(graphic.GetColor().a));
+    };
+    if (_parts.background) tint(*_parts.background, mode);
+    for (Engine::UI::Graphic* graphic : _imagesMode) tint(*graphic, mode);
+    for (Engine::UI::Graphic* graphic : _parts.imagesInvert) tint(*graphic, opposite);
+    for (Engine::UI::Text* text : _parts.texts) tint(*text, opposite);
+}
+
+void LobbyWindow::OnPlayClicked() {
+    Engine::Forget(OnPlayButtonClick(), "the lobby's play flow");
+}
+
+Engine::Task<> LobbyWindow::OnPlayButtonClick() {
+    GameScripts::Game& game = Game();
+    if (!game.LiveController().IsEmpty()) {
+        OpenGameWindow();
+        co_return;
+    }
+    Core::Interfaces::IWindowsController* windows = WindowsController();
+    if (!windows) co_return;
+    const bool rewarded = co_await _screens.OpenNoLiveWindow(*windows, game);
+    if (rewarded) OpenGameWindow();
+}
+
+void LobbyWindow::OpenGameWindow() {
+    GameScripts::Game& game = Game();
+    Close();
+    game.CreateNewLevel();
+    if (Core::Interfaces::IWindowsController* windows = WindowsController()) {
+        _screens.OpenGameWindow(*windows, game);
+    }
+    game.StartLevel();
+}
+
+void LobbyWindow::OnSettingsButtonClick() {
+    if (Core::Interfaces::IWindowsController* windows = WindowsController()) {
+        _screens.OpenSettingsWindow(*windows, Game());
+    }
+}
+
+bool LobbyWindow::OnBackKey() {
+    _screens.Quit();
+    return true;
+}
+
+}  // namespace GameScripts::UI

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Color.h"
+#include "game/ui/windows/LobbyIntent.h"
+#include "shell/ui/WindowWithIntent.h"
+
+namespace Engine::UI {
+class Button;
+class Graphic;
+class Image;
+class Text;
+}  // namespace Engine::UI
+
+namespace GameScripts {
+class Game;
+}
+
+namespace GameScripts::UI {
+
+class LivesBar;
+class LobbyScreens;
+
+// The main screen: the level to play, the lives with the countdown to the next one, the play
+// and settings buttons. Two templates make it: the standard lobby and the map lobby, whose
+// level map sets itself up on the Open event of every opening.
+//
+// Back key: the lobby is the bottom of the app, so the key ends the app.
+class LobbyWindow final : public Core::UI::WindowWithIntent<LobbyIntent> {
+public:
+    // What a lobby template hands over; `levelNum` may be null (that lobby shows no number).
+    struct Parts {
+        Engine::UI::Button* playGameButton = nullptr;
+        Engine::UI::Button* settingsButton = nullptr;
+        LivesBar* livesBar = nullptr;
+        Engine::UI::Text* levelNum = nullptr;
+        Engine::UI::Image* background = nullptr;
+        std::vector<Engine::UI::Graphic*> imagesInvert;
+        std::vector<Engine::UI::Text*> texts;
+    };
+
+    // The saved choice of the main screen: which of the two lobby templates start-up uses.
+    static constexpr std::string_view LOBBY_KEY = "Lobby";
+    static constexpr int StandardLobby = 0;
+    static constexpr int MapLobby = 1;
+
+    // Colours for a config store that gives none (it never loaded): the shipped ones.
+    static constexpr Engine::UI::Color StockLightModeColor{1.0f, 244 / 255.0f, 224 / 255.0f, 1};
+    static constexpr Engine::UI::Color StockDarkModeColor{30 / 255.0f, 34 / 255.0f, 53 / 255.0f,
+                                                          1};
+
+    LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens);
+    ~LobbyWindow() override;
+
+    // Raised at the start of every opening, before anything else runs.
+    Engine::Event<> Open;
+
+    GameScripts::Game& Game() const { return Intent()->Game; }
+
+    // The play flow: the game screen when a life is left, else the no-lives prompt first.
+    Engine::Task<> OnPlayButtonClick();
+    void OpenGameWindow();
+    void OnSettingsButtonClick();
+    void SetColorMode(bool isDarkMode);
+
+    bool OnBackKey() override;
+
+    const Parts& GetParts() const { return _parts; }
+    // Graphics tinted like the background (the map lobby's shades behind its bars).
+    void SetModeImages(std::vector<Engine::UI::Graphic*> images) { _imagesMode = std::move(images); }
+
+protected:
+    void OnOpening() override;
+    void OnClosing() override;
+
+private:
+    void OnPlayClicked();
+
+    Parts _parts;
+    std::vector<Engine::UI::Graphic*> _imagesMode;
+    LobbyScreens& _screens;
+    GameScripts::Game* _subscribedGame = nullptr;
+};
+
+}  // namespace GameScripts::UI
