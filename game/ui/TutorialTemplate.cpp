@@ -40,8 +40,8 @@ Tutorial& BuildTutorial(Node& parent, const WindowArt& art, const ModeColors& co
     panel.Transform().SetPivot({0.5f, 0.5f});
     Node& shadow = Stretch(panel, "shadow");
     shadow.Transform().SetSizeDelta({64, 64});
-    AddSprite(shadow, art.panelShadow, Color::White(), 64);
-    AddSprite(Stretch(panel, "face"), art.panel, colors.Mode(isDarkMode), 64, true);
+    AddSprite(shadow, art.panelShadow, Color::White(), 128);
+    AddSprite(Stretch(panel, "face"), art.panel, colors.Panel(isDarkMode), 64, true);
 
     AddLabel(Place(panel, "title", {0.5f, 1}, {0, -50}, {800, 110}), "How to play", 72, ink);
 
@@ -61,9 +61,11 @@ Tutorial& BuildTutorial(Node& parent, const WindowArt& art, const ModeColors& co
                           {0, StepTop - StepHeight * static_cast<float>(i)}, {820, 240});
         Node& picture = Place(row, "picture", {0, 0.5f}, {0, 0}, {220, 220});
         if (step.onBadge) {
-            AddSprite(picture, art.roundButton, WindowColors::Accent);
-            Node& icon = Stretch(picture, "icon");
-            icon.Transform().SetSizeDelta({-90, -90});
+            Node& badge = Stretch(picture, "badge");
+            badge.Transform().SetSizeDelta({-60, -60});
+            AddSprite(badge, art.roundButton, WindowColors::Accent);
+            Node& icon = Stretch(badge, "icon");
+            icon.Transform().SetSizeDelta({-70, -70});
             AddSprite(icon, *step.picture, Color::White());
         } else {
             AddSprite(picture, *step.picture, Color::White());

@@ -62,6 +62,11 @@ struct ModeColors {
 
     Engine::UI::Color Mode(bool isDarkMode) const { return isDarkMode ? dark : light; }
     Engine::UI::Color Ink(bool isDarkMode) const { return isDarkMode ? light : dark; }
+    // A pop-up's panel: the mode colour, lifted a little towards the ink in the dark look so
+    // the panel stands out from the dimmed screen behind it.
+    Engine::UI::Color Panel(bool isDarkMode) const {
+        return isDarkMode ? Engine::UI::Color::Lerp(dark, light, 0.09f) : light;
+    }
 };
 
 // Accents shared by the windows, the same in both looks.

@@ -85,7 +85,7 @@ bool SettingsWindow::OnBackKey() {
 }
 
 void SettingsWindow::SetColorMode(bool isDarkMode) {
-    if (_parts.panel) _parts.panel->SetColor(_colors.Mode(isDarkMode));
+    if (_parts.panel) _parts.panel->SetColor(_colors.Panel(isDarkMode));
     const Engine::UI::Color ink = _colors.Ink(isDarkMode);
     for (Engine::UI::Graphic* graphic : _parts.inked) graphic->SetColor(ink);
 }

@@ -22,7 +22,7 @@ using Engine::UI::Color;
 using Engine::UI::Node;
 using Engine::UI::Vector2;
 
-constexpr Vector2 PanelSize{880, 930};
+constexpr Vector2 PanelSize{880, 870};
 constexpr float RowTop = -250;
 constexpr float RowStep = 165;
 constexpr Vector2 TrackSize{176, 88};
@@ -57,7 +57,7 @@ SettingsWindow& BuildSettingsWindow(Node& parent, const WindowArt& art) {
     panel.Transform().SetPivot({0.5f, 0.5f});
     Node& shadow = Stretch(panel, "shadow");
     shadow.Transform().SetSizeDelta({64, 64});  // the shadow reaches 32 units past the panel
-    AddSprite(shadow, art.panelShadow, Color::White(), 128 / 2.0f);
+    AddSprite(shadow, art.panelShadow, Color::White(), 128);
     Node& face = Stretch(panel, "face");
     parts.panel = &AddSprite(face, art.panel, ModeColors::StockLight, 64, true);
 

@@ -125,7 +125,7 @@ TEST_F(SettingsWindowTest, TheDarkModeSwitchRecoloursThePanelAtOnce) {
 
     Tap("darkModeToggle");
     EXPECT_TRUE(game->Settings().DarkModeEnabled());
-    EXPECT_EQ(face.GetColor(), colors.dark);
+    EXPECT_EQ(face.GetColor(), colors.Panel(true));
     EXPECT_EQ(title.GetColor(), colors.light);
 }
 
