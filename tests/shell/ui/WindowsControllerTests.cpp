@@ -13,6 +13,7 @@
 #include "shell/ui/WindowAnimationController.h"
 #include "shell/ui/WindowWithIntent.h"
 #include "shell/ui/WindowsController.h"
+#include "tests/service_host/HostTestSupport.h"
 #include "tests/shell/ui/UiTestSupport.h"
 
 namespace Core::UI::Testing {
@@ -462,6 +463,30 @@ TEST_F(WindowsControllerTest, AWindowRemovedWhileOpenReleasesItsWaiters) {
     manager.reset();
     EXPECT_TRUE(waiter.IsCompleted());
     EXPECT_TRUE(cancelled);
+}
+
+}  // namespace
+}  // namespace Core::UI::Testing
+
+namespace Core::UI::Testing {
+namespace {
+
+TEST(WindowsControllerAnalyticsTest, WithoutAnAnalyticsEntryOpeningsGoThroughTheHost) {
+    using namespace Quorvel::Foundation;
+    Quorvel::Foundation::Testing::FreshHost(0);
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    AppHost::SetAnalytics(analytics).SetLogging(std::make_shared<Quorvel::Foundation::Testing::RecordingLogging>());
+    AppHost::Configure();
+
+    UiWorld world;
+    Node& windows = world.canvas.Root().AddChild("windows");
+    std::vector<WindowTemplate> list = StandardTemplates();
+    WindowsController manager(windows, windows, std::move(list));
+    manager.Open<PlainWindow>(std::make_shared<ProbeIntent>(1));
+    manager.Open<PlainWindow>(std::make_shared<ProbeIntent>(2));
+    manager.Open<PlainWindow>();  // no intent: not reported
+    EXPECT_EQ(analytics->Values("open_screen", "screen_id"),
+              (std::vector<std::string>{"Plain", "Plain"}));
 }
 
 }  // namespace
