@@ -82,10 +82,13 @@ void DrawDiffFrameShine(cairo_t* cr, double w, double h) {
 }
 
 void DrawWaveBack(cairo_t* cr, double w, double h) {
+    // A ring of light, clear in the middle. Pale coral thinly spread over a wide area turns a
+    // dark background a muddy mauve; saturated coral gathered into a band stays coral there and
+    // reads as a soft pink on a light one.
     RadialFill(cr, w / 2.0, h / 2.0, w / 2.0,
-               {{0.0, Palette::CoralLight.WithAlpha(0.10)},
-                {0.55, Palette::CoralLight.WithAlpha(0.35)},
-                {0.85, Palette::Coral.WithAlpha(0.45)},
+               {{0.0, Palette::Coral.WithAlpha(0.0)},
+                {0.4, Palette::Coral.WithAlpha(0.0)},
+                {0.84, Palette::Coral.WithAlpha(0.75)},
                 {1.0, Palette::Coral.WithAlpha(0.0)}});
 }
 

@@ -107,23 +107,25 @@ void DrawSkip(cairo_t* cr, double w, double h) {
 
 void DrawHint(cairo_t* cr, double w, double h) {
     IconScope scope(cr, w, h);
-    // A light bulb: the glass, a neck, two thread lines, and rays around it.
-    Circle(cr, 48.0, 40.0, 22.0);
+    // A light bulb: the glass, a neck, two thread lines, and rays around it. The bulb sits low
+    // enough that the top ray's round end stays inside the icon.
+    constexpr double cx = 48.0, cy = 43.0;
+    Circle(cr, cx, cy, 22.0);
     cairo_fill(cr);
-    RoundedRect(cr, 38.0, 52.0, 20.0, 14.0, 3.0);
+    RoundedRect(cr, 38.0, cy + 12.0, 20.0, 14.0, 3.0);
     cairo_fill(cr);
-    Line(cr, 38.0, 72.0, 58.0, 72.0);
-    Line(cr, 41.0, 82.0, 55.0, 82.0);
+    Line(cr, 38.0, cy + 32.0, 58.0, cy + 32.0);
+    Line(cr, 41.0, cy + 42.0, 55.0, cy + 42.0);
     cairo_stroke(cr);
     cairo_set_line_width(cr, kLine * 0.75);
     for (const double angle : {-kPi, -0.75 * kPi, -0.5 * kPi, -0.25 * kPi, 0.0}) {
-        Line(cr, 48.0 + 31.0 * std::cos(angle), 40.0 + 31.0 * std::sin(angle),
-             48.0 + 40.0 * std::cos(angle), 40.0 + 40.0 * std::sin(angle));
+        Line(cr, cx + 30.0 * std::cos(angle), cy + 30.0 * std::sin(angle),
+             cx + 37.0 * std::cos(angle), cy + 37.0 * std::sin(angle));
     }
     cairo_stroke(cr);
     // The bulb's highlight, cut out so the tint shows through as a glint.
     cairo_set_line_width(cr, 5.0);
-    cairo_arc(cr, 48.0, 40.0, 13.0, -0.95 * kPi, -0.6 * kPi);
+    cairo_arc(cr, cx, cy, 13.0, -0.95 * kPi, -0.6 * kPi);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_stroke(cr);

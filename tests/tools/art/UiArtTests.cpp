@@ -1,12 +1,14 @@
 // The sprite drawings themselves: what the screens rely on when they tint, slice and scale them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tests/tools/art/Pixels.h"
 #include "tools/uiart/Catalog.h"
@@ -65,6 +67,68 @@ TEST(UiArtSprites, TintedSpritesAreWhiteAndGreysOnly) {
             }
         }
         EXPECT_EQ(coloured, 0);
+    }
+}
+
+int IconSide() {
+    for (const SpriteRecipe& sprite : Sprites()) {
+        if (sprite.name == "hint") return sprite.width;
+    }
+    return 0;
+}
+
+// An icon's ink stays inside it: a shape that runs into the border is cut flat there.
+TEST(UiArtSprites, IconsKeepClearOfTheirEdges) {
+    for (const SpriteRecipe& sprite : Sprites()) {
+        // The icons: square, tinted, never sliced, all of one size.
+        if (sprite.coloring != Coloring::Tinted || sprite.width != sprite.height ||
+            !sprite.border.IsEmpty() || sprite.width != IconSide())
+            continue;
+        SCOPED_TRACE(sprite.name);
+        const UiArt::Canvas canvas = UiArt::RenderSprite(sprite, 2);
+        const int n = canvas.PixelWidth();
+        int touching = 0;
+        for (int i = 0; i < n; ++i) {
+            for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, n - 1}, std::pair{0, i},
+                                      std::pair{n - 1, i}}) {
+                touching += PixelAt(canvas.Surface(), x, y).a > 8 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(touching, 0);
+    }
+}
+
+// A glow over the dark mode's background must read as coloured light, not as a grey haze.
+TEST(UiArtSprites, GlowsStayColouredOverTheDarkBackground) {
+    const double bg[3] = {0x1E / 255.0, 0x22 / 255.0, 0x35 / 255.0};
+    for (const char* name : {"wave_back", "wave_front", "diff_frame_glow", "hint_highlight"}) {
+        SCOPED_TRACE(name);
+        const SpriteRecipe* sprite = nullptr;
+        for (const SpriteRecipe& s : Sprites()) {
+            if (s.name == name) sprite = &s;
+        }
+        ASSERT_NE(sprite, nullptr);
+        const UiArt::Canvas canvas = UiArt::RenderSprite(*sprite, 1);
+        // Each pixel counts by how much it covers: a glow's faint rim matters little, a wide
+        // veil of thin colour a lot.
+        double covered = 0, muddy = 0;
+        for (int y = 0; y < canvas.PixelHeight(); ++y) {
+            for (int x = 0; x < canvas.PixelWidth(); ++x) {
+                const Pixel p = PixelAt(canvas.Surface(), x, y);
+                if (p.a < 16) continue;
+                // Premultiplied: over the background, each channel is c + (1 - a) * bg.
+                const double a = p.a / 255.0;
+                const double c[3] = {p.r / 255.0 + (1 - a) * bg[0], p.g / 255.0 + (1 - a) * bg[1],
+                                     p.b / 255.0 + (1 - a) * bg[2]};
+                const double hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+                const double saturation = hi > 0 ? (hi - lo) / hi : 0;
+                covered += a;
+                // Muddy: dark and greyish, neither the background nor the glow's colour.
+                muddy += (saturation < 0.3 && hi < 0.5) ? a : 0;
+            }
+        }
+        ASSERT_GT(covered, 0);
+        EXPECT_LT(muddy / covered, 0.15);
     }
 }
 
