@@ -6,6 +6,7 @@
 #include "engine/ui/Node.h"
 #include "shell/interfaces/IWindowsContainer.h"
 #include "shell/interfaces/IWindowsController.h"
+#include "shell/ui/WindowsController.h"
 
 namespace Core::UI {
 
@@ -26,6 +27,10 @@ void LogHookError(const Engine::UI::Node& node, const char* step) {
 WindowBase::WindowBase(Engine::UI::Node& node) : Component(node) {}
 
 WindowBase::~WindowBase() {
+    // Whichever of a window and its manager goes first, the other forgets it.
+    if (auto* manager = dynamic_cast<Core::UI::WindowsController*>(_windowsController)) {
+        manager->Forget(*this);
+    }
     // A window removed while open (a scene torn down) lets its waiters go instead of keeping
     // them suspended for ever.
     if (_openTaskSource && !_openTaskSource->IsCompleted()) {

@@ -73,6 +73,8 @@ protected:
     virtual void OnClosed() {}
 
 private:
+    friend class WindowsController;  // drops itself from its windows when it goes first
+
     Engine::Task<> OpenSequence();
     Engine::Task<> CloseSequence();
     void InternalOpening();

@@ -37,7 +37,24 @@ WindowsController::WindowsController(Engine::UI::Node& uiWindowRoot, Engine::UI:
     for (std::size_t i = 2; i < _windowBases.size(); ++i) RegisterWindow(_windowBases[i]);
 }
 
-WindowsController::~WindowsController() = default;
+WindowsController::~WindowsController() {
+    // Windows that outlive their manager (a scene that drops the manager before its nodes)
+    // must not call back into it.
+    for (auto& [type, window] : _cachedWindows) {
+        if (window->_windowsController == this) window->_windowsController = nullptr;
+    }
+}
+
+void WindowsController::Forget(WindowBase& window) {
+    const auto opened = std::find(_openedWindows.begin(), _openedWindows.end(), &window);
+    if (opened != _openedWindows.end()) _openedWindows.erase(opened);
+    for (auto cached = _cachedWindows.begin(); cached != _cachedWindows.end(); ++cached) {
+        if (cached->second == &window) {
+            _cachedWindows.erase(cached);
+            return;
+        }
+    }
+}
 
 void WindowsController::RegisterWindow(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= _windowBases.size()) {

@@ -45,6 +45,9 @@ public:
     void RegisterWindow(const WindowTemplate& window);
     void OnCloseWindow(WindowBase& window) override;
 
+    // Drops every reference to a window that is being removed (its node was destroyed).
+    void Forget(WindowBase& window);
+
     // The back key (Escape, Android back): offered to the topmost open window. False when no
     // window took it, so the caller decides (the app quits from its main screen).
     bool HandleBackKey();

@@ -460,9 +460,20 @@ TEST_F(WindowsControllerTest, AWindowRemovedWhileOpenReleasesItsWaiters) {
     };
     Engine::Task<> waiter = wait(popup, cancelled);
     world.canvas.Clear();
-    manager.reset();
     EXPECT_TRUE(waiter.IsCompleted());
     EXPECT_TRUE(cancelled);
+    // The manager forgot it.
+    EXPECT_TRUE(manager->OpenedWindows().empty());
+}
+
+TEST_F(WindowsControllerTest, WindowsThatOutliveTheirManagerCloseWithoutIt) {
+    Manager();
+    PlainWindow& plain = Open<PlainWindow>(1);
+    manager.reset();
+    EXPECT_EQ(plain.WindowsController(), nullptr);
+    plain.Close();
+    EXPECT_FALSE(plain.IsOpened());
+    EXPECT_TRUE(plain.CloseTask().IsCompleted());
 }
 
 }  // namespace
