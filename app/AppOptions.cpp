@@ -155,6 +155,19 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Lowest level written to the log: debug, info, warning or error (default: info)")
         ->type_name("LEVEL");
+    cli.add_option_function<std::int64_t>(
+           "--clock-offset",
+           [&o](std::int64_t seconds) {
+               // A hundred years either way keeps every time the save writes in range.
+               constexpr std::int64_t Limit = 100LL * 366 * 24 * 3600;
+               if (seconds < -Limit || seconds > Limit) {
+                   throw CLI::ValidationError("--clock-offset", "must be within 100 years");
+               }
+               o.launch.clockOffsetSeconds = seconds;
+           },
+           "Run the game's UTC clock SECONDS ahead (lives recovery, the time a life was lost); "
+           "frames and timers are unchanged")
+        ->type_name("SECONDS");
     cli.add_option("--preview-level", o.launch.previewLevel,
                    "Play level N (as numbered in the game, from 1) on its own")
         ->type_name("N")
