@@ -4,6 +4,7 @@
 
 #include "tools/uiart/Art.h"
 #include "tools/uiart/LobbyArt.h"
+#include "tools/uiart/ResultArt.h"
 #include "tools/uiart/WindowArt.h"
 
 namespace UiArt {
@@ -84,6 +85,8 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     };
     for (SpriteRecipe& sprite : WindowSprites()) catalog.push_back(std::move(sprite));
     for (SpriteRecipe& sprite : LobbySprites()) catalog.push_back(std::move(sprite));
+    // The windows that end a level.
+    for (SpriteRecipe& sprite : ResultSprites()) catalog.push_back(std::move(sprite));
     return catalog;
 }
 
