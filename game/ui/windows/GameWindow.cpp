@@ -1,0 +1,348 @@
+#include "game/ui/windows/GameWindow.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/core/IKeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelView.h"
+#include "game/ui/hud/CountdownLabel.h"
+#include "game/ui/hud/HintButton.h"
+#include "game/ui/hud/LevelPath.h"
+#include "game/ui/windows/CloseWindow.h"
+#include "game/ui/windows/GameScreens.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/ModeColors.h"
+#include "game/ui/windows/NoLiveWindow.h"
+#include "game/ui/windows/WinWindow.h"
+#include "service_host/analytics/IAnalytics.h"
+#include "shell/interfaces/IWindowsController.h"
+
+namespace GameScripts::UI::Windows {
+
+using Levels::Level;
+
+namespace {
+
+void Play(Audio::Track track) {
+    if (Audio* audio = Audio::Instance()) audio->PlaySound(track);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
+                       Engine::IKeyValueStore& store,
+                       Quorvel::Foundation::Analytics::IAnalytics& analytics)
+    : WindowWithIntent(node),
+      _parts(std::move(parts)),
+      _screens(screens),
+      _store(store),
+      _analytics(analytics) {
+    _parts.useHintButton->SetDifferentCount([this] { return DifferentCount(); });
+}
+
+GameWindow::~GameWindow() {
+    _flows.Cancel();
+    if (_subscribedGame) OnClosing();
+    if (_levelSubscribed) UnsubscribeLevel();
+}
+
+int GameWindow::DifferentCount() const {
+    return _level ? _level->DifferentCount() : 0;
+}
+
+void GameWindow::OnOpening() {
+    GameScripts::Game& game = Game();
+    _flows = Engine::CancellationTokenSource();
+    _parts.backButton->Clicked.Add(this, &GameWindow::OnBackClicked);
+    _parts.settingsButton->Clicked.Add(this, &GameWindow::OnSettingsClicked);
+    _parts.skipLevelButton->Clicked.Add(this, &GameWindow::OnSkipButtonClick);
+    _parts.useHintButton->Button().Clicked.Add(this, &GameWindow::OnUseHintsButtonClick);
+
+    _subscribedGame = &game;
+    game.LevelWin.Add(this, &GameWindow::OnWin);
+    game.LevelLose.Add(this, &GameWindow::OnLose);
+    game.LevelStarted.Add(this, &GameWindow::OnLevelStarted);
+    game.Settings().DarkModeEnabledChanged.Add(this, &GameWindow::SetColorMode);
+
+    if (game.Level()) _parts.levelView->Initialize(*game.Level());
+    _parts.levelPath->ResetPath();
+    const int levelNumber = game.Level() ? game.Level()->LevelNumber() : game.LevelNumber();
+    UpdateLevelNumber(levelNumber);
+    UpdateHintButton(game.PlayerPreferences().Hints());
+    SetColorMode(game.Settings().DarkModeEnabled());
+    SetTimer();
+    ShowTutorial(levelNumber);
+}
+
+void GameWindow::OnClosing() {
+    // A flow still waiting (the pause before the win window) must not act on a closed screen.
+    _flows.Cancel();
+    _parts.backButton->Clicked.Remove(this, &GameWindow::OnBackClicked);
+    _parts.settingsButton->Clicked.Remove(this, &GameWindow::OnSettingsClicked);
+    _parts.skipLevelButton->Clicked.Remove(this, &GameWindow::OnSkipButtonClick);
+    _parts.useHintButton->Button().Clicked.Remove(this, &GameWindow::OnUseHintsButtonClick);
+    if (!_subscribedGame) return;
+    GameScripts::Game& game = *_subscribedGame;
+    _subscribedGame = nullptr;
+    game.LevelWin.Remove(this, &GameWindow::OnWin);
+    game.LevelLose.Remove(this, &GameWindow::OnLose);
+    game.LevelStarted.Remove(this, &GameWindow::OnLevelStarted);
+    game.Settings().DarkModeEnabledChanged.Remove(this, &GameWindow::SetColorMode);
+}
+
+void GameWindow::OnLevelStarted(Level& level) {
+    // A level left through the lobby was never unsubscribed; let it go before the new one.
+    if (_levelSubscribed) UnsubscribeLevel();
+    const std::shared_ptr<Level>& current = Game().Level();
+    _level = current.get() == &level ? current : std::shared_ptr<Level>(current, &level);
+    _parts.levelView->Initialize(level);
+    _parts.levelPath->ResetPath();
+    UpdateHintButton(Game().PlayerPreferences().Hints());
+    UpdateTimer(level.Timer());
+    UpdateLevelNumber(level.LevelNumber());
+    level.BindViewToLevel(*_parts.levelView);
+    SubscribeLevel();
+}
+
+void GameWindow::SubscribeLevel() {
+    Engine::Log::Debug("Subscribe");
+    _levelSubscribed = true;
+    _level->TimerChanged.Add(this, &GameWindow::UpdateTimer);
+    _level->DifferentCountChanged.Add(this, &GameWindow::OnDifferentCountChanged);
+    _parts.levelView->Subscribe();
+    _parts.levelView->DifferentClicked.Add(this, &GameWindow::OnDifferentClicked);
+    RefreshHint();
+}
+
+void GameWindow::UnsubscribeLevel() {
+    Engine::Log::Debug("Unsubscribe");
+    _levelSubscribed = false;
+    if (_level) {
+        _level->TimerChanged.Remove(this, &GameWindow::UpdateTimer);
+        _level->DifferentCountChanged.Remove(this, &GameWindow::OnDifferentCountChanged);
+    }
+    _parts.levelView->DifferentClicked.Remove(this, &GameWindow::OnDifferentClicked);
+    _parts.levelView->Unsubscribe();
+    _parts.useHintButton->StopBouncing();
+}
+
+void GameWindow::OnWin(Level& level) {
+    Engine::Forget(OnLevelWin(level), "the game screen's win flow");
+}
+
+void GameWindow::OnLose(Level& level) {
+    Engine::Forget(OnLevelLose(level), "the game screen's lose flow");
+}
+
+Engine::Task<> GameWindow::OnLevelWin(Level& /*level*/) {
+    _parts.levelView->Win();
+    UnsubscribeLevel();
+    const Engine::CancellationToken token = _flows.Token();
+    co_await Engine::Delay(WinWindowDelayMilliseconds, token);
+    // The screen closed during the pause (back to the lobby): no win window over the lobby.
+    if (token.IsCancellationRequested() || !IsOpened()) co_return;
+    Play(Audio::Track::GameWin);
+    WindowsController()->Open<WinWindow>(std::make_shared<WinWindowIntent>(Game()));
+    SetTimer();
+}
+
+Engine::Task<> GameWindow::OnLevelLose(Level& /*level*/) {
+    Engine::Forget(_parts.levelView->SetupZoom(), "the zoom-out after a loss");
+    Play(Audio::Track::GameLose);
+    UnsubscribeLevel();
+    // The next attempt (or the solution) starts without a highlight left from this one.
+    _parts.levelView->HideHint();
+    if (Game().LiveController().IsEmpty()) {
+        co_await OpenNoLiveWindow();
+    } else {
+        co_await OpenLoseWindow();
+    }
+}
+
+Engine::Task<> GameWindow::OpenNoLiveWindow() {
+    auto intent = std::make_shared<NoLiveIntent>(Game());
+    auto& window = WindowsController()->Open<NoLiveWindow>(intent);
+    co_await window.CloseTask();
+    switch (intent->Result) {
+        case WindowResult::Close:
+            Engine::Forget(OpenLobby(), "the way back to the lobby");
+            break;
+        case WindowResult::Reward:
+            StartNewLevel();
+            break;
+    }
+}
+
+Engine::Task<> GameWindow::OpenLoseWindow() {
+    auto intent = std::make_shared<LoseIntent>(Game());
+    auto& window = WindowsController()->Open<LoseWindow>(intent);
+    co_await window.CloseTask();
+    switch (intent->Result) {
+        case LoseWindowResult::Close:
+            Engine::Forget(OpenLobby(), "the way back to the lobby");
+            break;
+        case LoseWindowResult::RestartGame:
+            StartNewLevel();
+            break;
+        case LoseWindowResult::ShowSolution:
+            ShowLevelSolution();
+            break;
+        default:
+            throw std::out_of_range(fmt::format("LoseWindowResult {} is not a choice of the lose window",
+                                                static_cast<int>(intent->Result)));
+    }
+}
+
+void GameWindow::StartNewLevel() {
+    SetTimer();
+    Game().CreateNewLevel();
+    Game().StartLevel();
+}
+
+void GameWindow::ShowLevelSolution() {
+    if (const auto& level = Game().Level()) level->ShowSolution();
+}
+
+void GameWindow::OnBackClicked() {
+    Engine::Forget(OnBackButtonClick(), "the game screen's back button");
+}
+
+Engine::Task<> GameWindow::OnBackButtonClick() {
+    GameScripts::Game& game = Game();
+    if (DifferentCount() == FullCount) {
+        Engine::Forget(OpenLobby(), "the way back to the lobby");
+        co_return;
+    }
+    _screens.CloseTutorial();
+    const std::shared_ptr<Level> level = game.Level();
+    if (level) level->Pause();
+    auto intent = std::make_shared<CloseIntent>(game);
+    auto& window = WindowsController()->Open<CloseWindow>(intent);
+    co_await window.CloseTask();
+    if (intent->Result == WindowResult::Reward) {
+        if (level) level->Unpause();
+    } else {
+        Engine::Forget(OpenLobby(), "the way back to the lobby");
+    }
+}
+
+void GameWindow::OnSettingsClicked() {
+    Engine::Forget(OnSettingsButtonClick(), "the game screen's settings");
+}
+
+Engine::Task<> GameWindow::OnSettingsButtonClick() {
+    GameScripts::Game& game = Game();
+    _screens.CloseTutorial();
+    const std::shared_ptr<Level> level = game.Level();
+    if (level) level->Pause();
+    co_await _screens.OpenSettingsWindow(*WindowsController(), game);
+    if (level) level->Unpause();
+}
+
+Engine::Task<> GameWindow::OpenLobby() {
+    if (!IsOpened()) co_return;
+    Core::Interfaces::IWindowsController& windows = *WindowsController();
+    GameScripts::Game& game = Game();
+    // The windows above this screen, the most recent first, each closed before the next.
+    while (!windows.OpenedWindows().empty() && windows.OpenedWindows().back() != this) {
+        Core::UI::WindowBase* top = windows.OpenedWindows().back();
+        top->Close();
+        co_await top->CloseTask();
+    }
+    // A window closed on the way may have sent the player to the lobby already (the lose
+    // window's close choice does): one lobby is enough.
+    if (!IsOpened()) co_return;
+    Close();
+    _screens.OpenLobby(windows, game);
+}
+
+void GameWindow::OnSkipButtonClick() {
+    // Only a level being played can be skipped: a won one has moved the progress on already.
+    if (!_levelSubscribed) return;
+    UnsubscribeLevel();
+    _parts.levelView->HideHint();
+    SetTimer();
+    Game().SkipLevel();
+}
+
+void GameWindow::OnUseHintsButtonClick() {
+    if (!_level || DifferentCount() >= FullCount) return;
+    if (Game().PlayerPreferences().Hints() <= 0) {
+        AddHintOnWatchAd();
+        return;
+    }
+    _parts.levelView->HintUsed();
+    HintAnalytic();
+    UpdateHintButton(Game().PlayerPreferences().Hints());
+}
+
+void GameWindow::AddHintOnWatchAd() {
+    PlayerPreferences& preferences = Game().PlayerPreferences();
+    preferences.SetHints(preferences.Hints() + HintsForAnAdvert);
+    UpdateHintButton(preferences.Hints());
+}
+
+void GameWindow::HintAnalytic() {
+    _analytics.CreateEvent("use_hint")->AddParameter("level_id", _level->LevelId()).Send();
+}
+
+void GameWindow::UpdateTimer(float timer) {
+    _parts.timer->UpdateTimer(timer);
+}
+
+void GameWindow::UpdateLevelNumber(int levelNumber) {
+    _parts.levelNumber->SetText(fmt::format("LVL {}", levelNumber));
+}
+
+void GameWindow::UpdateHintButton(int hints) {
+    _parts.useHintButton->UpdateHintButton(hints);
+}
+
+void GameWindow::SetColorMode(bool isDarkMode) {
+    const Configs::Configurations& configurations = Game().Configurations();
+    const Engine::UI::Color mode = ModeColor(configurations, isDarkMode);
+    const Engine::UI::Color ink = InkColor(configurations, isDarkMode);
+    for (Engine::UI::Graphic* image : _parts.images) image->SetColor(mode);
+    for (Engine::UI::Graphic* image : _parts.imagesInvert) image->SetColor(ink);
+    for (Engine::UI::Graphic* text : _parts.texts) text->SetColor(ink);
+    _isDarkMode = isDarkMode;
+}
+
+void GameWindow::SetTimer() {
+    _parts.timer->Reset(InkColor(Game().Configurations(), _isDarkMode));
+}
+
+void GameWindow::ShowTutorial(int /*level*/) {
+    if (_store.HasKey(TutorialKey)) return;
+    _store.SetInt(TutorialKey, 1);
+    _screens.OpenTutorial(Game());
+}
+
+void GameWindow::RefreshHint() {
+    _parts.useHintButton->SetBounceTime(Game().Configurations().BounceHintTime());
+    _parts.useHintButton->RefreshHint();
+}
+
+void GameWindow::OnDifferentClicked() {
+    RefreshHint();
+}
+
+void GameWindow::OnDifferentCountChanged(int count) {
+    _parts.levelPath->FoundDifferent(count);
+}
+
+bool GameWindow::OnBackKey() {
+    OnBackClicked();
+    return true;
+}
+
+}  // namespace GameScripts::UI::Windows

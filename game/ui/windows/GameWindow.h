@@ -1,0 +1,142 @@
+#pragma once
+
+// The game screen: the board and its HUD (level number, countdown, hint button, level path,
+// skip, back and settings), and every flow that starts here: the end of a level (win, loss,
+// no lives left), the quit prompt, the settings, skipping a level and the way back to the
+// lobby.
+//
+// A level is shown from Game.LevelStarted until it is won, lost or skipped; only then does the
+// screen follow its countdown and finds ("Subscribe"/"Unsubscribe" in the debug log). After a
+// win the screen waits 3 s before the win window; if the screen closes in that time (the back
+// button goes straight to the lobby once every difference is found) the win window is not
+// opened. A hint showing when a level is lost is hidden with the loss, so the next attempt
+// starts clean.
+//
+// Back key: the back button.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/CancellationToken.h"
+#include "engine/core/Task.h"
+#include "game/ui/windows/GameIntent.h"
+#include "shell/ui/WindowWithIntent.h"
+
+namespace Engine {
+class IKeyValueStore;
+}
+
+namespace Engine::UI {
+class Button;
+class Graphic;
+class Text;
+}  // namespace Engine::UI
+
+namespace Quorvel::Foundation::Analytics {
+class IAnalytics;
+}
+
+namespace GameScripts::Levels {
+class Level;
+class LevelView;
+}  // namespace GameScripts::Levels
+
+namespace GameScripts::UI::HUD {
+class CountdownLabel;
+class HintButton;
+class LevelPath;
+}  // namespace GameScripts::UI::HUD
+
+namespace GameScripts::UI::Windows {
+
+class GameScreens;
+
+class GameWindow final : public Core::UI::WindowWithIntent<GameIntent> {
+public:
+    static constexpr std::string_view TutorialKey = "Tutorial";
+    static constexpr int WinWindowDelayMilliseconds = 3000;
+    static constexpr int HintsForAnAdvert = 3;
+    // The screen's guards are made for levels of five differences.
+    static constexpr int FullCount = 5;
+
+    // What the template hands over; all must be set.
+    struct Parts {
+        Engine::UI::Button* backButton = nullptr;
+        Engine::UI::Button* settingsButton = nullptr;
+        HUD::LevelPath* levelPath = nullptr;
+        std::vector<Engine::UI::Graphic*> images;        // take the mode's colour
+        std::vector<Engine::UI::Graphic*> imagesInvert;  // take the opposite mode's colour
+        std::vector<Engine::UI::Graphic*> texts;         // labels in the opposite mode's colour
+        Engine::UI::Text* levelNumber = nullptr;
+        Engine::UI::Button* skipLevelButton = nullptr;
+        HUD::HintButton* useHintButton = nullptr;  // with its count and badges
+        Levels::LevelView* levelView = nullptr;
+        HUD::CountdownLabel* timer = nullptr;
+    };
+
+    GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
+               Engine::IKeyValueStore& store,
+               Quorvel::Foundation::Analytics::IAnalytics& analytics);
+    ~GameWindow() override;
+
+    GameScripts::Game& Game() const { return Intent()->Game; }
+    const Parts& GetParts() const { return _parts; }
+    // The level shown (or last shown); null before the first.
+    const std::shared_ptr<Levels::Level>& ShownLevel() const { return _level; }
+    bool LevelSubscribed() const { return _levelSubscribed; }
+    bool IsDarkMode() const { return _isDarkMode; }
+
+    void OnLevelStarted(Levels::Level& level);
+    Engine::Task<> OnLevelWin(Levels::Level& level);
+    Engine::Task<> OnLevelLose(Levels::Level& level);
+    Engine::Task<> OpenNoLiveWindow();
+    Engine::Task<> OpenLoseWindow();
+    Engine::Task<> OnBackButtonClick();
+    Engine::Task<> OnSettingsButtonClick();
+    Engine::Task<> OpenLobby();
+    void OnSkipButtonClick();
+    void OnUseHintsButtonClick();
+    void AddHintOnWatchAd();
+    void HintAnalytic();
+    void StartNewLevel();
+    void ShowLevelSolution();
+    void UpdateTimer(float timer);
+    void UpdateLevelNumber(int levelNumber);
+    void UpdateHintButton(int hints);
+    void SetColorMode(bool isDarkMode);
+    void SetTimer();
+    void ShowTutorial(int level);
+    void RefreshHint();
+    void OnDifferentCountChanged(int count);
+
+    bool OnBackKey() override;
+
+protected:
+    void OnOpening() override;
+    void OnClosing() override;
+
+private:
+    void SubscribeLevel();
+    void UnsubscribeLevel();
+    int DifferentCount() const;
+    // Handlers for events that take no task.
+    void OnBackClicked();
+    void OnSettingsClicked();
+    void OnWin(Levels::Level& level);
+    void OnLose(Levels::Level& level);
+    void OnDifferentClicked();
+
+    Parts _parts;
+    GameScreens& _screens;
+    Engine::IKeyValueStore& _store;
+    Quorvel::Foundation::Analytics::IAnalytics& _analytics;
+    std::shared_ptr<Levels::Level> _level;
+    bool _levelSubscribed = false;
+    bool _isDarkMode = false;
+    GameScripts::Game* _subscribedGame = nullptr;
+    // Cancelled when the screen closes: a flow still waiting (the pause after a win) ends.
+    Engine::CancellationTokenSource _flows;
+};
+
+}  // namespace GameScripts::UI::Windows
