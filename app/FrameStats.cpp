@@ -1,0 +1,124 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace App {
+
+namespace {
+
+double Milliseconds(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The nearest-rank percentile of sorted values.
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+FrameStats::FrameStats(Clock clock) : _clock(std::move(clock)) {}
+
+FrameStats::~FrameStats() = default;
+
+std::chrono::nanoseconds FrameStats::Now() const {
+    if (_clock) return _clock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+const char* FrameStats::PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Input: return "input";
+        case Phase::Update: return "update";
+        case Phase::Layout: return "layout";
+        case Phase::Render: return "render";
+        case Phase::Present: return "present";
+        case Phase::Wait: return "wait";
+        case Phase::Count: break;
+    }
+    return "?";
+}
+
+bool FrameStats::OpenCsv(const std::filesystem::path& path, std::string& error) {
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    _csv.reset(std::fopen(path.string().c_str(), "w"));
+    if (!_csv) {
+        error = fmt::format("cannot write the frame statistics to '{}'", path.string());
+        return false;
+    }
+    std::string header = "frame,total_ms";
+    for (std::size_t i = 0; i < PhaseCount; ++i) header += fmt::format(",{}_ms", PhaseName(static_cast<Phase>(i)));
+    std::fputs((header + "\n").c_str(), _csv.get());
+    return true;
+}
+
+void FrameStats::BeginFrame() {
+    _current = Frame{};
+    _current.index = _frames.size();
+    _frameStart = _phaseStart = Now();
+    _inFrame = true;
+}
+
+void FrameStats::End(Phase phase) {
+    if (!_inFrame) return;
+    const auto now = Now();
+    _current.phaseMs[static_cast<std::size_t>(phase)] += Milliseconds(now - _phaseStart);
+    _phaseStart = now;
+}
+
+void FrameStats::EndFrame() {
+    if (!_inFrame) return;
+    _inFrame = false;
+    _current.totalMs = Milliseconds(Now() - _frameStart);
+    _frames.push_back(_current);
+    if (_csv) {
+        std::string row = fmt::format("{},{:.3f}", _current.index, _current.totalMs);
+        for (double ms : _current.phaseMs) row += fmt::format(",{:.3f}", ms);
+        row += '\n';
+        std::fputs(row.c_str(), _csv.get());
+    }
+}
+
+FrameStats::Phase FrameStats::Frame::Slowest() const {
+    const auto it = std::max_element(phaseMs.begin(), phaseMs.end());
+    return static_cast<Phase>(it - phaseMs.begin());
+}
+
+FrameStats::Summary FrameStats::Summarize(std::size_t window) const {
+    Summary summary;
+    const std::size_t first = window == 0 || window >= _frames.size() ? 0 : _frames.size() - window;
+    std::vector<double> totals;
+    totals.reserve(_frames.size() - first);
+    for (std::size_t i = first; i < _frames.size(); ++i) {
+        const Frame& frame = _frames[i];
+        totals.push_back(frame.totalMs);
+        if (frame.totalMs > SlowFrameMs) summary.slowFrames.push_back(frame);
+    }
+    std::sort(totals.begin(), totals.end());
+    summary.frames = totals.size();
+    summary.p50 = Percentile(totals, 50);
+    summary.p95 = Percentile(totals, 95);
+    summary.p99 = Percentile(totals, 99);
+    summary.max = totals.empty() ? 0 : totals.back();
+    return summary;
+}
+
+std::string FrameStats::Describe(const Summary& summary) {
+    std::string text = fmt::format("Frame times over {} frames: p50 {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
+                                   summary.frames, summary.p50, summary.p95, summary.p99, summary.max);
+    if (summary.slowFrames.empty()) return text + "; no frame over 16.7 ms";
+    text += fmt::format("; {} over 16.7 ms:", summary.slowFrames.size());
+    for (const Frame& frame : summary.slowFrames) {
+        const Phase slowest = frame.Slowest();
+        text += fmt::format("\n  frame {}: {:.2f} ms, {} {:.2f} ms", frame.index, frame.totalMs, PhaseName(slowest),
+                            frame.phaseMs[static_cast<std::size_t>(slowest)]);
+    }
+    return text;
+}
+
+}  // namespace App

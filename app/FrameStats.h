@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// The game's own frame timer: how long each frame took and where the time went, measured on
+// the real clock around the runtime's phases. With a file it writes one CSV row per frame;
+// at the end it summarizes the run (percentiles, the slow frames and what made them slow).
+// It measures; nothing in the game reads it.
+class FrameStats {
+public:
+    // The phases of one frame, in the order they run.
+    enum class Phase : std::size_t {
+        Input,   // events, the script's commands, pointer delivery
+        Update,  // the relay's update, components, tweens, posted work, late update
+        Layout,  // the draw list: layout of the tree and its commands
+        Render,  // drawing the commands into the back buffer
+        Present,
+        Wait,    // pacing to 60 Hz (or the driver's vsync)
+        Count
+    };
+    static constexpr std::size_t PhaseCount = static_cast<std::size_t>(Phase::Count);
+    static constexpr double SlowFrameMs = 1000.0 / 60.0;
+
+    using Clock = std::function<std::chrono::nanoseconds()>;
+
+    // `clock` is the real monotonic clock by default; tests hand in their own.
+    explicit FrameStats(Clock clock = {});
+    ~FrameStats();
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+
+    // Writes every frame to `path` as CSV (the header first). False, with the reason in
+    // `error`, when the file cannot be written.
+    bool OpenCsv(const std::filesystem::path& path, std::string& error);
+
+    // Frame boundaries: BeginFrame, then End(phase) as each phase finishes, then EndFrame.
+    void BeginFrame();
+    void End(Phase phase);
+    void EndFrame();
+
+    struct Frame {
+        std::uint64_t index = 0;
+        double totalMs = 0;
+        std::array<double, PhaseCount> phaseMs{};
+        Phase Slowest() const;
+    };
+    struct Summary {
+        std::uint64_t frames = 0;
+        double p50 = 0, p95 = 0, p99 = 0, max = 0;
+        std::vector<Frame> slowFrames;  // over SlowFrameMs, in order
+    };
+    // Over every frame so far (or the last `window` frames, for the live overlay).
+    Summary Summarize(std::size_t window = 0) const;
+    // A few lines for the log and the terminal.
+    static std::string Describe(const Summary& summary);
+
+    const std::vector<Frame>& Frames() const { return _frames; }
+    static const char* PhaseName(Phase phase);
+
+private:
+    std::chrono::nanoseconds Now() const;
+
+    Clock _clock;
+    std::vector<Frame> _frames;
+    Frame _current;
+    std::chrono::nanoseconds _frameStart{0}, _phaseStart{0};
+    bool _inFrame = false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> _csv{nullptr, &std::fclose};
+};
+
+}  // namespace App

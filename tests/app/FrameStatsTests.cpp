@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/FrameStats.h"
+#include "tests/engine/core/TempDirectory.h"
+
+namespace {
+
+using App::FrameStats;
+using Phase = FrameStats::Phase;
+using namespace std::chrono_literals;
+
+// A frame timer on a hand-moved clock: each phase takes exactly what the test says.
+struct Timer {
+    std::chrono::nanoseconds now{0};
+    FrameStats stats{[this] { return now; }};
+
+    void Frame(std::initializer_list<std::pair<Phase, double>> phases) {
+        stats.BeginFrame();
+        for (const auto& [phase, ms] : phases) {
+            now += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::milli>(ms));
+            stats.End(phase);
+        }
+        stats.EndFrame();
+    }
+    void Frame(double updateMs) { Frame({{Phase::Input, 0.5}, {Phase::Update, updateMs}, {Phase::Wait, 1}}); }
+};
+
+TEST(FrameStats, PercentilesAndSlowFramesWithTheirSlowestPhase) {
+    Timer t;
+    for (int i = 1; i <= 100; ++i) t.Frame(static_cast<double>(i) / 10.0);  // totals 1.6 .. 11.5 ms
+    t.Frame({{Phase::Input, 1}, {Phase::Render, 30}, {Phase::Present, 2}});
+    t.Frame({{Phase::Input, 0.2}, {Phase::Update, 17}});
+
+    const FrameStats::Summary all = t.stats.Summarize();
+    EXPECT_EQ(all.frames, 102u);
+    EXPECT_NEAR(all.p50, 6.6, 1e-6);   // the 51st of 102 sorted totals
+    EXPECT_NEAR(all.p95, 11.2, 1e-6);  // the 97th
+    EXPECT_NEAR(all.p99, 17.2, 1e-6);  // the 101st
+    EXPECT_NEAR(all.max, 33.0, 1e-6);
+    ASSERT_EQ(all.slowFrames.size(), 2u);
+    EXPECT_EQ(all.slowFrames[0].index, 100u);
+    EXPECT_EQ(all.slowFrames[0].Slowest(), Phase::Render);
+    EXPECT_EQ(all.slowFrames[1].Slowest(), Phase::Update);
+
+    const std::string text = FrameStats::Describe(all);
+    EXPECT_NE(text.find("p50 6.60 ms, p95 11.20 ms, p99 17.20 ms, max 33.00 ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("frame 100: 33.00 ms, render 30.00 ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("frame 101: 17.20 ms, update 17.00 ms"), std::string::npos) << text;
+
+    const FrameStats::Summary recent = t.stats.Summarize(2);  // what the live overlay shows
+    EXPECT_EQ(recent.frames, 2u);
+    EXPECT_NEAR(recent.p50, 17.2, 1e-6);
+}
+
+TEST(FrameStats, WritesOneCsvRowPerFrameUnderItsHeader) {
+    Engine::Testing::TempDirectory dir;
+    {
+        Timer t;
+        std::string error;
+        ASSERT_TRUE(t.stats.OpenCsv(dir.Path() / "stats/frames.csv", error)) << error;
+        t.Frame({{Phase::Input, 0.25}, {Phase::Update, 1.5}, {Phase::Layout, 0.5}, {Phase::Render, 3},
+                 {Phase::Present, 0.75}, {Phase::Wait, 10}});
+        t.Frame(2);
+    }  // the file is complete once the timer is gone
+    std::ifstream in(dir.Path() / "stats/frames.csv");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,present_ms,wait_ms\n"
+              "0,16.000,0.250,1.500,0.500,3.000,0.750,10.000\n"
+              "1,3.500,0.500,2.000,0.000,0.000,0.000,1.000\n");
+}
+
+TEST(FrameStats, AFileThatCannotBeWrittenIsAClearError) {
+    Engine::Testing::TempDirectory dir;
+    dir.Write("taken", "a file where a folder should be");
+    FrameStats stats;
+    std::string error;
+    EXPECT_FALSE(stats.OpenCsv(dir.Path() / "taken/frames.csv", error));
+    EXPECT_NE(error.find("taken/frames.csv"), std::string::npos) << error;
+}
+
+}  // namespace
