@@ -28,34 +28,36 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
+std::vector<Engine::ConsoleRegistry::Command> Cheats::Commands() {
+    return {
+        {"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")}, {}},
+        {"Set Level", "", "Cheat", {ConsoleParameter::Int("level")}, {}},
+        {"Full Live", "Work only in Lobby!!!", "Cheat", {}, {}},
+        {"Pick Window", "", "Config", {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})}, {}},
+    };
+}
+
 Cheats::Cheats(Engine::UI::Node& node, Engine::ConsoleRegistry& console, Hooks hooks)
     : Component(node), _hooks(std::move(hooks)) {
-    _commands.push_back(console.Add({"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")},
-                                     [this](const ConsoleArguments& a) -> Result<std::string> {
-                                         AddHint(*_hooks.store, a.Int(0));
-                                         return "Hints: " + std::to_string(
-                                                                _hooks.store->GetInt(PlayerPreferences::HINTS_KEY));
-                                     }}));
-    _commands.push_back(console.Add({"Set Level", "", "Cheat", {ConsoleParameter::Int("level")},
-                                     [this](const ConsoleArguments& a) -> Result<std::string> {
-                                         SetLevel(*_hooks.store, a.Int(0), _hooks.reloadActiveScene);
-                                         return "Level: " + std::to_string(a.Int(0)) + ", reloading";
-                                     }}));
-    _commands.push_back(console.Add({"Full Live", "Work only in Lobby!!!", "Cheat", {},
-                                     [this](const ConsoleArguments&) -> Result<std::string> {
-                                         LiveController* lives = _hooks.lobbyLives ? _hooks.lobbyLives() : nullptr;
-                                         if (!SetLive(lives)) {
-                                             return Result<std::string>::Failure(
-                                                 "works only in the lobby, and no lobby is open");
-                                         }
-                                         return "Lives: " + std::to_string(lives->Lives());
-                                     }}));
-    _commands.push_back(console.Add(
-        {"Pick Window", "", "Config", {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
-         [this](const ConsoleArguments& a) -> Result<std::string> {
-             PickWindow(*_hooks.store, a.Enum<Window>(0), _hooks.reloadActiveScene);
-             return "Lobby: " + a.Text(0) + ", reloading";
-         }}));
+    std::vector<Engine::ConsoleRegistry::Command> commands = Commands();
+    commands[0].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
+        AddHint(*_hooks.store, a.Int(0));
+        return "Hints: " + std::to_string(_hooks.store->GetInt(PlayerPreferences::HINTS_KEY));
+    };
+    commands[1].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
+        SetLevel(*_hooks.store, a.Int(0), _hooks.reloadActiveScene);
+        return "Level: " + std::to_string(a.Int(0)) + ", reloading";
+    };
+    commands[2].handler = [this](const ConsoleArguments&) -> Result<std::string> {
+        LiveController* lives = _hooks.lobbyLives ? _hooks.lobbyLives() : nullptr;
+        if (!SetLive(lives)) return Result<std::string>::Failure("works only in the lobby, and no lobby is open");
+        return "Lives: " + std::to_string(lives->Lives());
+    };
+    commands[3].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
+        PickWindow(*_hooks.store, a.Enum<Window>(0), _hooks.reloadActiveScene);
+        return "Lobby: " + a.Text(0) + ", reloading";
+    };
+    for (Engine::ConsoleRegistry::Command& command : commands) _commands.push_back(console.Add(std::move(command)));
 }
 
 void Cheats::AddHint(Engine::IKeyValueStore& store, int count) {

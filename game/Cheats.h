@@ -31,6 +31,10 @@ public:
 
     Cheats(Engine::UI::Node& node, Engine::ConsoleRegistry& console, Hooks hooks);
 
+    // The four commands as the console lists them, without their handlers: an automation
+    // script checks its `cheat` lines against these before the run starts.
+    static std::vector<Engine::ConsoleRegistry::Command> Commands();
+
     // "Hints" = the stored hints (0 when missing) + count; a negative count lowers them.
     static void AddHint(Engine::IKeyValueStore& store, int count);
     // "Level" = level as given (also lower than now), then the reload. "Current_Level" stays.
