@@ -100,7 +100,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                  "a display)");
     cli.add_option("--script", o.scriptPath,
                    "Run an automation script: one command a line (wait, frames, tap, down, move, "
-                   "up, key, screenshot, quit)")
+                   "up, key, screenshot, quit, cheat)")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
     cli.add_option_function<double>(
@@ -174,6 +174,11 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
         ->check(CLI::Validator(CLI::Range(1, 1000000)).description(""));
     cli.add_option("--scene", o.scene, "Start this scene by name instead of the usual one")
         ->type_name("NAME");
+    cli.add_flag("--console", o.launch.consoleEnabled,
+                 "Let testers open the debug console (` or F1, or a three-finger tap)");
+    cli.add_option("--frame-stats", o.frameStatsPath,
+                   "Write every frame's times to FILE (CSV) and summarize them at exit")
+        ->type_name("FILE");
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options,

@@ -33,6 +33,7 @@ struct AppOptions {
     std::string scene;  // a scene by name; empty: the scene the options ask for
     std::optional<Engine::Log::Level> logLevel;  // empty: info in a release build, else debug
     std::string commandLine;  // the arguments as given, for the log's first line
+    std::filesystem::path frameStatsPath;  // empty: the frame timer writes no file
 };
 
 class SceneRegistry;

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "app/FramePacer.h"
+#include "app/FrameStats.h"
+#include "app/FrameStatsOverlay.h"
 #include "app/OffsetClock.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/ConsoleRegistry.h"
+#include "engine/core/ConsoleSession.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/DisplayInfo.h"
@@ -21,6 +25,8 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/Window.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/ConsoleOverlay.h"
+#include "game/Cheats.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/KeyEvents.h"
 #include "shell/scenes/SceneContext.h"
@@ -79,6 +85,9 @@ public:
         _screenshots.push_back(path);
     }
     void ScriptQuit() override { _quit = true; }
+    Result<std::string> ScriptCheat(const std::vector<std::string>& words) override {
+        return _consoleRegistry.Run(words.front(), {words.begin() + 1, words.end()});
+    }
 
 private:
     int Start();
@@ -89,6 +98,10 @@ private:
     void UpdateScreen();
     void Render();
     double NextDeltaTime();
+    void BuildOverlays();
+    // Handles the keys of the debug console and the frame timer; true when one took the key.
+    bool TakeToolKey(std::string_view key);
+    void TrackFingers(const UI::PointerInput& pointer);
 
     const AppOptions& _options;
     const SceneRegistry& _scenes;
@@ -122,9 +135,9 @@ private:
 
     // This frame's input, in the order it came: delivered in the frame's input phase.
     struct PendingInput {
-        enum class Kind { Pointer, Back, Key } kind;
+        enum class Kind { Pointer, Back, Key, Text } kind;
         UI::PointerInput pointer;
-        std::string key;  // Key: SDL's name for it
+        std::string key;  // Key: SDL's name for it; Text: what was typed
     };
     std::vector<PendingInput> _pending;
     std::vector<std::filesystem::path> _screenshots;
@@ -132,6 +145,16 @@ private:
     Sdl::Viewport _viewport;
     bool _quit = false;
     IClock::Monotonic _lastFrame{0};
+
+    // Testers' tools: the debug console (only with --console or in a debug build) and the
+    // frame timer, whose live panel F3 shows in any build.
+    ConsoleRegistry _consoleRegistry;
+    ConsoleSession _console{_consoleRegistry};
+    bool _consoleReachable = false;
+    std::vector<int> _fingersDown;  // for the console's three-finger tap
+    FrameStats _frameStats;
+    bool _statsVisible = false;
+    FrameStatsOverlay* _statsOverlay = nullptr;
 };
 
 int Runtime::Start() {
@@ -238,10 +261,15 @@ void Runtime::Wire() {
     _input.Key.Add([this](std::string_view key) {
         _pending.push_back({PendingInput::Kind::Key, {}, std::string(key)});
     });
+    _input.TextTyped.Add([this](std::string_view text) {
+        _pending.push_back({PendingInput::Kind::Text, {}, std::string(text)});
+    });
     _input.PauseChanged.Add([this](bool paused) { _relay->OnApplicationPause(paused); });
     _input.FocusChanged.Add([this](bool focused) { _relay->OnApplicationFocus(focused); });
     _input.Quit.Add([this] { _quit = true; });
 
+    // The frame timer's input phase ends where the update phase begins.
+    _loop->Update.Add([this](float) { _frameStats.End(FrameStats::Phase::Input); });
     // The relay's OnUpdate comes first in the update phase, before the scene's own Update.
     _relay = std::make_unique<Core::MonoEventsBroadcaster>(_quitting);
     _relay->Awake();
@@ -253,13 +281,22 @@ void Runtime::Wire() {
             const PendingInput input = _pending[i];
             switch (input.kind) {
                 case PendingInput::Kind::Pointer:
+                    TrackFingers(input.pointer);
                     _canvas->Events().Process(input.pointer);
                     break;
                 case PendingInput::Kind::Back:
-                    _keys.Back.Raise();
+                    // The console sits above every window: back closes it first.
+                    if (_console.IsOpen()) {
+                        _console.SetOpen(false);
+                    } else {
+                        _keys.Back.Raise();
+                    }
                     break;
                 case PendingInput::Kind::Key:
-                    _keys.KeyPressed.Raise(input.key);
+                    if (!TakeToolKey(input.key)) _keys.KeyPressed.Raise(input.key);
+                    break;
+                case PendingInput::Kind::Text:
+                    if (_console.IsOpen()) _console.Type(input.key);
                     break;
             }
         }
@@ -276,12 +313,48 @@ void Runtime::Wire() {
         *_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop, *_effects, *_music,
         *_haptics, *_random, *_relay, _keys, _launch,
         [this](const Picture& picture) { _renderer->Prefetch(picture); },
-        [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; }});
+        [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; },
+        &_consoleRegistry});
+
+    // Typed text is for the console only: on a phone, its keyboard shows while it is open.
+    Sdl::SetTextInput(false);
+    _console.OpenChanged.Add([](bool open) { Sdl::SetTextInput(open); });
+}
+
+bool Runtime::TakeToolKey(std::string_view key) {
+    if (key == "F3") {
+        _statsVisible = !_statsVisible;
+        if (_statsOverlay) _statsOverlay->SetVisible(_statsVisible);
+        return true;
+    }
+    if (_consoleReachable && ConsoleSession::IsToggleKey(key)) {
+        _console.Toggle();
+        return true;
+    }
+    return _console.HandleKey(key);
+}
+
+void Runtime::TrackFingers(const UI::PointerInput& pointer) {
+    if (pointer.pointerId < 0) return;  // the mouse and its stand-in fingers
+    const auto it = std::find(_fingersDown.begin(), _fingersDown.end(), pointer.pointerId);
+    if (pointer.type == UI::PointerInput::Type::Down) {
+        if (it == _fingersDown.end()) _fingersDown.push_back(pointer.pointerId);
+        if (_fingersDown.size() == 3 && _consoleReachable) _console.Toggle();
+    } else if (pointer.type != UI::PointerInput::Type::Move && it != _fingersDown.end()) {
+        _fingersDown.erase(it);
+    }
+}
+
+void Runtime::BuildOverlays() {
+    // Both live above the scene's own nodes and are built again over every new scene.
+    if (_consoleReachable) UI::ConsoleOverlay::Build(_canvas->Root(), _console);
+    _statsOverlay = &FrameStatsOverlay::Build(_canvas->Root(), _frameStats, _statsVisible);
 }
 
 void Runtime::BuildScene() {
     _scene = _sceneEntry->create();
     _scene->Build(*_context);
+    BuildOverlays();
 }
 
 void Runtime::ReloadScene(std::string_view name) {
@@ -299,8 +372,10 @@ void Runtime::TeardownScene() {
     _canvas->Events().CancelAll();
     _scene->Teardown();
     _scene.reset();
+    _statsOverlay = nullptr;
     _canvas->Clear();
     _pending.clear();
+    _fingersDown.clear();
 }
 
 void Runtime::UpdateScreen() {
@@ -320,8 +395,10 @@ void Runtime::UpdateScreen() {
 }
 
 void Runtime::Render() {
+    _frameStats.End(FrameStats::Phase::Update);
     _haptics->Update();
     _canvas->BuildDrawList(_drawList);
+    _frameStats.End(FrameStats::Phase::Layout);
     _renderer->Render(_drawList);
     for (const auto& path : _screenshots) {
         if (auto error = _renderer->SaveScreenshot(path)) {
@@ -331,7 +408,9 @@ void Runtime::Render() {
         }
     }
     _screenshots.clear();
+    _frameStats.End(FrameStats::Phase::Render);
     _renderer->Present();
+    _frameStats.End(FrameStats::Phase::Present);
 }
 
 double Runtime::NextDeltaTime() {
@@ -360,7 +439,7 @@ int Runtime::Run() {
         return ExitFailure;
     }
     if (!_options.scriptPath.empty()) {
-        auto commands = LoadScript(_options.scriptPath);
+        auto commands = LoadScript(_options.scriptPath, GameScripts::Cheats::Commands());
         if (!commands) {
             std::fprintf(stderr, "spotdiff: %s\n", commands.ErrorMessage().c_str());
             return ExitFailure;
@@ -368,6 +447,22 @@ int Runtime::Run() {
         _script = std::make_unique<ScriptRunner>(std::move(*commands));
     }
     if (const int code = Start(); code != ExitOk) return code;
+#ifdef NDEBUG
+    _consoleReachable = _options.launch.consoleEnabled;
+#else
+    _consoleReachable = true;  // a debug build is a tester's build
+#endif
+    _launch.consoleEnabled = _consoleReachable;
+    if (!_options.frameStatsPath.empty()) {
+        std::string error;
+        if (!_frameStats.OpenCsv(_options.frameStatsPath, error)) {
+            std::fprintf(stderr, "spotdiff: %s\n", error.c_str());
+            return ExitFailure;
+        }
+    } else {
+        // Only the live panel reads them: keep the last few seconds.
+        _frameStats.SetHistoryLimit(FrameStatsOverlay::WindowFrames);
+    }
 
     Wire();
     UpdateScreen();
@@ -380,6 +475,7 @@ int Runtime::Run() {
         pacer.emplace(FramePacer::SixtyHertz());
     }
     while (!_quit) {
+        _frameStats.BeginFrame();
         UpdateScreen();
         if (_script) _script->BeforeFrame(*this);
         Sdl::PumpEvents(_input);
@@ -395,8 +491,11 @@ int Runtime::Run() {
             Log::Info("Loading scene '{}'", _sceneEntry->name);
             TeardownScene();
             BuildScene();
+            _frameStats.End(FrameStats::Phase::Update);  // building a scene is update work
         }
         if (pacer) pacer->EndFrame();
+        _frameStats.End(FrameStats::Phase::Wait);
+        _frameStats.EndFrame();
     }
 
     _quitting.Raise();
@@ -404,6 +503,22 @@ int Runtime::Run() {
     _relay.reset();
     _canvas->Detach();
     Log::Info("Quit after {} frames", _scheduler->FrameCount());
+    if (!_options.frameStatsPath.empty()) {
+        const std::string summary = FrameStats::Describe(_frameStats.Summarize());
+        std::printf("%s\n", summary.c_str());
+        std::size_t start = 0;  // a log line per line of the summary
+        while (start < summary.size()) {
+            const std::size_t end = std::min(summary.find('\n', start), summary.size());
+            Log::Info("{}", std::string_view(summary).substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    if (_script && !_script->Failure().empty()) {
+        Log::Error("Script {}: {}", _options.scriptPath.string(), _script->Failure());
+        std::fprintf(stderr, "spotdiff: %s: %s\n", _options.scriptPath.string().c_str(),
+                     _script->Failure().c_str());
+        return ExitFailure;
+    }
     return ExitOk;
 }
 

@@ -57,9 +57,14 @@ bool FrameStats::OpenCsv(const std::filesystem::path& path, std::string& error) 
     return true;
 }
 
+void FrameStats::SetHistoryLimit(std::size_t frames) {
+    _historyLimit = frames;
+    if (frames > 0) _frames.reserve(2 * frames);
+}
+
 void FrameStats::BeginFrame() {
     _current = Frame{};
-    _current.index = _frames.size();
+    _current.index = _frameCount;
     _frameStart = _phaseStart = Now();
     _inFrame = true;
 }
@@ -75,6 +80,11 @@ void FrameStats::EndFrame() {
     if (!_inFrame) return;
     _inFrame = false;
     _current.totalMs = Milliseconds(Now() - _frameStart);
+    ++_frameCount;
+    // Past twice the limit the oldest half goes at once: the storage is reused, never grown.
+    if (_historyLimit > 0 && _frames.size() >= 2 * _historyLimit) {
+        _frames.erase(_frames.begin(), _frames.end() - static_cast<std::ptrdiff_t>(_historyLimit) + 1);
+    }
     _frames.push_back(_current);
     if (_csv) {
         std::string row = fmt::format("{},{:.3f}", _current.index, _current.totalMs);

@@ -43,6 +43,10 @@ public:
     // `error`, when the file cannot be written.
     bool OpenCsv(const std::filesystem::path& path, std::string& error);
 
+    // Keeps only about the last `frames` frames (0: every frame), so a long run without a file
+    // holds a bounded history and a steady frame allocates nothing.
+    void SetHistoryLimit(std::size_t frames);
+
     // Frame boundaries: BeginFrame, then End(phase) as each phase finishes, then EndFrame.
     void BeginFrame();
     void End(Phase phase);
@@ -75,6 +79,8 @@ private:
     Frame _current;
     std::chrono::nanoseconds _frameStart{0}, _phaseStart{0};
     bool _inFrame = false;
+    std::size_t _historyLimit = 0;
+    std::uint64_t _frameCount = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> _csv{nullptr, &std::fclose};
 };
 

@@ -23,7 +23,7 @@ FrameStatsOverlay& FrameStatsOverlay::Build(Node& parent, const FrameStats& stat
     panel.Transform().SetAnchoredPosition({12, -12});
     panel.Transform().SetSizeDelta({640, 104});
     Image& background = panel.AddComponent<Image>();
-    background.SetColor({0, 0, 0, 0.7f});
+    background.SetColor({0, 0, 0, 0.85f});
     background.SetRaycastTarget(false);  // figures, not a control: taps go through
     for (int i = 0; i < 2; ++i) {
         Node& line = panel.AddChild(i == 0 ? "Now" : "Percentiles");

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -53,13 +54,14 @@ constexpr Syntax Commands[] = {
     {"tap", Kind::Tap, "tap X Y"},        {"down", Kind::Down, "down ID X Y"},
     {"move", Kind::Move, "move ID X Y"},  {"up", Kind::Up, "up ID X Y"},
     {"key", Kind::Key, "key NAME"},       {"screenshot", Kind::Screenshot, "screenshot PATH"},
-    {"quit", Kind::Quit, "quit"},
+    {"quit", Kind::Quit, "quit"},         {"cheat", Kind::Cheat, "cheat NAME [ARGUMENTS]"},
 };
 
 }  // namespace
 
 Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
-                                                       std::string_view sourceName) {
+                                                       std::string_view sourceName,
+                                                       const KnownCheats& cheats) {
     using R = Engine::Result<std::vector<ScriptCommand>>;
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
@@ -82,7 +84,7 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
         if (!syntax) {
             return fail(
                 fmt::format("unknown command '{}' (known: wait, frames, tap, down, move, "
-                            "up, key, screenshot, quit)",
+                            "up, key, screenshot, quit, cheat)",
                             words[0]));
         }
         auto usage = [&] { return fail(fmt::format("expected '{}'", syntax->usage)); };
@@ -121,6 +123,25 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
             case Kind::Quit:
                 if (words.size() != 1) return usage();
                 break;
+            case Kind::Cheat: {
+                auto split = Engine::ConsoleRegistry::SplitLine(rest);
+                if (!split) return fail(split.ErrorMessage());
+                if (split->empty()) return usage();
+                c.words = std::move(*split);
+                if (cheats.empty()) break;
+                const auto known = std::find_if(cheats.begin(), cheats.end(), [&](const auto& command) {
+                    return command.name == c.words.front();
+                });
+                if (known == cheats.end()) {
+                    std::string names;
+                    for (const auto& command : cheats) names += (names.empty() ? "\"" : ", \"") + command.name + "\"";
+                    return fail(fmt::format("unknown cheat \"{}\" (cheats: {})", c.words.front(), names));
+                }
+                const std::vector<std::string> arguments(c.words.begin() + 1, c.words.end());
+                auto parsed = Engine::ConsoleRegistry::Parse(*known, arguments);
+                if (!parsed) return fail(parsed.ErrorMessage());
+                break;
+            }
         }
         commands.push_back(std::move(c));
         if (end == text.size()) break;
@@ -128,7 +149,8 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
     return commands;
 }
 
-Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::path& path) {
+Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::path& path,
+                                                      const KnownCheats& cheats) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Engine::Result<std::vector<ScriptCommand>>::Failure(
@@ -136,7 +158,7 @@ Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::pat
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseScript(text.str(), path.string());
+    return ParseScript(text.str(), path.string(), cheats);
 }
 
 }  // namespace App

@@ -11,6 +11,8 @@
 //   key NAME           press a key by SDL name ("Escape", "AC Back", "F1"); "back" is Escape
 //   screenshot PATH    write this frame as a PNG
 //   quit               end the run after this frame
+//   cheat NAME [ARGS]  run a debug console command, its name quoted when it has spaces:
+//                      cheat "Add Hint" 10
 //
 // Coordinates are on the 1080 x 1920 reference canvas with the origin at its top-left. Blank
 // lines and lines starting with '#' are skipped.
@@ -20,12 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ConsoleRegistry.h"
 #include "engine/core/Result.h"
 
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit, Cheat };
 
     Kind kind = Kind::Quit;
     int line = 0;          // in the script file, from 1
@@ -34,15 +37,23 @@ struct ScriptCommand {
     int pointerId = 0;     // Tap (always 0), Down, Move, Up
     float x = 0, y = 0;    // Tap, Down, Move, Up
     std::string argument;  // Key: the key name; Screenshot: the path
+    std::vector<std::string> words;  // Cheat: the command's name, then its arguments
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };
 
+// The console commands a script's `cheat` lines are checked against before the run (their
+// names and argument places; handlers are not needed). Empty: cheat lines are checked only
+// for their quoting, and the rest when they run.
+using KnownCheats = std::vector<Engine::ConsoleRegistry::Command>;
+
 // Parses a whole script. The error names the source, the line and what is wrong with it.
 Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
-                                                       std::string_view sourceName);
+                                                       std::string_view sourceName,
+                                                       const KnownCheats& cheats = {});
 
 // Reads and parses a script file.
-Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::path& path);
+Engine::Result<std::vector<ScriptCommand>> LoadScript(const std::filesystem::path& path,
+                                                      const KnownCheats& cheats = {});
 
 }  // namespace App

@@ -17,13 +17,16 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands) : _commands(std:
 
 void ScriptRunner::BeforeFrame(IScriptHost& host) {
     if (_quit) return;
+    bool issued = false;  // something this call handed the host for the coming frame
     if (_tapPending) {
         _tapPending = false;
         host.ScriptPointer(Type::Up, 0, _tapX, _tapY);
+        issued = true;
     }
     if (_waiting) return;
     while (_next < _commands.size()) {
         const ScriptCommand& c = _commands[_next++];
+        issued = issued || (c.kind != Kind::Wait && c.kind != Kind::Frames && c.kind != Kind::Cheat);
         switch (c.kind) {
             case Kind::Wait:
                 if (c.seconds > WaitTolerance) {
@@ -68,6 +71,22 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
                 _quit = true;
                 host.ScriptQuit();
                 return;
+            case Kind::Cheat: {
+                // The lines before it act in the coming frame's input phase; a cheat acts at
+                // once, so it waits for that frame when anything came before it.
+                if (issued) {
+                    --_next;
+                    return;
+                }
+                const Engine::Result<std::string> outcome = host.ScriptCheat(c.words);
+                if (!outcome) {
+                    _failure = "line " + std::to_string(c.line) + ": " + outcome.ErrorMessage();
+                    _quit = true;
+                    host.ScriptQuit();
+                    return;
+                }
+                break;
+            }
         }
     }
 }

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Script.h"
+#include "engine/core/Result.h"
 #include "engine/ui/PointerInput.h"
 
 namespace App {
@@ -22,6 +24,9 @@ public:
     virtual void ScriptScreenshot(const std::filesystem::path& path) = 0;
     // End the run once the frame about to run is done.
     virtual void ScriptQuit() = 0;
+    // Run a debug console command now: its name, then its arguments. The outcome, or why it
+    // could not run (which fails the script).
+    virtual Engine::Result<std::string> ScriptCheat(const std::vector<std::string>& words) = 0;
 };
 
 // Plays a parsed script against the frame loop: BeforeFrame() runs every command that is due
@@ -39,6 +44,9 @@ public:
     bool Finished() const;
     // The line of the command in progress or next, 0 when finished.
     int CurrentLine() const;
+    // Why the script stopped early, naming its line; empty while all is well. A failed script
+    // counts as finished.
+    const std::string& Failure() const { return _failure; }
 
 private:
     std::vector<ScriptCommand> _commands;
@@ -49,6 +57,7 @@ private:
     double _waitLeft = 0;
     bool _waiting = false;
     bool _quit = false;
+    std::string _failure;
 };
 
 }  // namespace App

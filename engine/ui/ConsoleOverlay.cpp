@@ -14,7 +14,7 @@ namespace Engine::UI {
 
 namespace {
 
-constexpr Color Backdrop{0.04f, 0.05f, 0.08f, 0.94f};
+constexpr Color Backdrop{0.04f, 0.05f, 0.08f, 0.96f};
 constexpr Color RowColor{0.14f, 0.16f, 0.22f, 1};
 constexpr Color ButtonColor{0.22f, 0.42f, 0.78f, 1};
 constexpr Color Ink{0.94f, 0.95f, 0.97f, 1};
@@ -172,6 +172,11 @@ void ConsoleOverlay::RebuildCommandList() {
             AddInsetLabel(row, "Description", command->description, 28, Dim, 62, 40);
             y += RowHeight + RowGap;
         }
+    }
+    if (_session.Registry().Count() == 0) {
+        Node& none = PlaceTopLeft(*_listContent, "NoCommands#" + generation, {0, 0}, {0, RowHeight});
+        none.Transform().SetAnchors({0, 1}, {1, 1});
+        AddLabel(none, "This screen offers no commands.", 36, Dim);
     }
     _listContent->Transform().SetSizeDelta({0, std::max(y, ListHeight)});
     _listContent->Transform().SetAnchoredPosition({0, 0});  // the first group at the top

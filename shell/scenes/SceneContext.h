@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ConsoleRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/IAudioSource.h"
 #include "engine/core/IHaptics.h"
@@ -42,6 +43,9 @@ struct SceneContext {
     std::function<void(std::string_view sceneName)> requestReload;
     // Ends the run at the end of this frame.
     std::function<void()> requestQuit;
+    // The testers' debug console, where a scene registers its commands (they leave with the
+    // scene); null where there is none (tests).
+    Engine::ConsoleRegistry* console = nullptr;
 };
 
 }  // namespace Core::Scenes

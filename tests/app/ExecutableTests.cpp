@@ -166,5 +166,42 @@ TEST_F(ExecutableTest, AScreenshotShowsTheLinesBeforeItAndNoneAfter) {
     EXPECT_FALSE(b == c) << "the hint does not show after the key";
 }
 
+TEST_F(ExecutableTest, ABadCheatLineIsRefusedBeforeTheWindowOpens) {
+    const Outcome outcome =
+        Run("--headless " + DataDir() + " --script " + Script("s.txt", "frames 1\ncheat \"Add Hint\" many\n"));
+    EXPECT_EQ(outcome.code, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("s.txt: line 2: \"Add Hint\": count must be an int, got \"many\""), std::string::npos)
+        << outcome.output;
+    EXPECT_FALSE(fs::exists(dir / "data" / "save.db"));  // nothing started
+}
+
+TEST_F(ExecutableTest, ACheatTheSceneDoesNotOfferFailsTheRunNamingItsLine) {
+    // The level preview registers no cheats.
+    const Outcome outcome = Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --script " +
+                                Script("s.txt", "frames 2\ncheat \"Full Live\"\nframes 2\n"));
+    EXPECT_EQ(outcome.code, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("s.txt: line 2: unknown console command \"Full Live\""), std::string::npos)
+        << outcome.output;
+}
+
+TEST_F(ExecutableTest, FrameStatsWriteARowPerFrameAndASummary) {
+    const fs::path csv = dir / "stats" / "frames.csv";
+    const Outcome outcome = Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --frame-stats '" +
+                                csv.string() + "' --script " + Script("s.txt", "frames 9\n"));
+    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    std::istringstream rows(Text(csv));
+    std::string line;
+    std::getline(rows, line);
+    EXPECT_EQ(line, "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,present_ms,wait_ms");
+    int count = 0;
+    while (std::getline(rows, line)) {
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,\d+\.\d{3}){7})"))) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, 9);
+    EXPECT_NE(outcome.output.find("Frame times over 9 frames: p50 "), std::string::npos) << outcome.output;
+    EXPECT_NE(Log().find("Frame times over 9 frames"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace App

@@ -24,6 +24,13 @@ public:
         Note("screenshot " + path.string());
     }
     void ScriptQuit() override { Note("quit"); }
+    Engine::Result<std::string> ScriptCheat(const std::vector<std::string>& words) override {
+        std::string line = "cheat";
+        for (const std::string& word : words) line += " [" + word + "]";
+        Note(line);
+        if (words.front() == "Broken") return Engine::Result<std::string>::Failure("\"Broken\" is broken");
+        return std::string("done");
+    }
 
     int frame = 0;
     std::vector<std::string> log;
@@ -42,7 +49,21 @@ std::vector<std::string> Play(const char* script, float dt, int maxFrames = 100)
         runner.AfterFrame(dt);
     }
     host.log.push_back(fmt::format("{}: end", host.frame));
+    if (!runner.Failure().empty()) host.log.push_back("failed: " + runner.Failure());
     return host.log;
+}
+
+TEST(ScriptRunnerTest, CheatsRunInScriptOrderAfterTheInputBeforeThem) {
+    // A cheat acts at once, so one after input lines waits for the frame that delivers them.
+    EXPECT_THAT(Play("cheat \"Add Hint\" 10\nkey A\ncheat \"Full Live\"\ntap 1 2\ncheat X", 0.1f),
+                ::testing::ElementsAre("0: cheat [Add Hint] [10]", "0: key A", "1: cheat [Full Live]",
+                                       "1: down 0 1 2", "2: up 0 1 2", "3: cheat [X]", "4: end"));
+}
+
+TEST(ScriptRunnerTest, AFailedCheatEndsTheRunNamingItsLine) {
+    EXPECT_THAT(Play("key A\nframes 2\ncheat Broken 1\nkey B", 0.1f),
+                ::testing::ElementsAre("0: key A", "2: cheat [Broken] [1]", "2: quit", "3: end",
+                                       "failed: line 3: \"Broken\" is broken"));
 }
 
 TEST(ScriptRunnerTest, FramesAndWaitsLetTheRightNumberOfFramesRun) {
