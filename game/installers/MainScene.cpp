@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
+#include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/installers/GameApplicationController.h"
 #include "game/ui/TextLines.h"
@@ -65,6 +66,20 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
     context.keys.Back.Add(this, &MainScene::OnBack);
+
+    // The testers' commands, for as long as this scene lives.
+    if (context.console != nullptr) {
+        Cheats::Hooks hooks;
+        hooks.store = &context.store;
+        hooks.reloadActiveScene = [request = context.requestReload] { request(SceneName); };
+        hooks.lobbyLives = [this]() -> LiveController* {
+            for (Core::UI::WindowBase* window : _windows->OpenedWindows()) {
+                if (auto* lobby = dynamic_cast<UI::LobbyWindow*>(window)) return &lobby->Game().LiveController();
+            }
+            return nullptr;
+        };
+        root.AddChild("Cheats").AddComponent<Cheats>(*context.console, std::move(hooks));
+    }
 
     _controller = std::make_unique<GameApplicationController>(
         *_sdk, *_windows, context.eventsBroadcaster,
