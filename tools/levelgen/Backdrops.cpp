@@ -95,7 +95,15 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
     Hills(cr, rng, h - 110, 40 + 10 * (layout % 3), h + 160, Rgb::Hex(0x9cc7a0), false);
     Hills(cr, rng, h - 40, 30, h + 160, Rgb::Hex(0x7dbb5c));
     Band(cr, h, H, Rgb::Hex(layout % 2 ? 0x9ad46a : 0x8fd066), Rgb::Hex(0x4f9e3a));
-    if (layout % 3 == 2) {
+    if (layout == 3) {
+        // A river winding across the meadow from the hills.
+        cairo_move_to(cr, -20, h + 60);
+        cairo_curve_to(cr, W * 0.3, h + 20, W * 0.5, h + 200, W + 20, h + 150);
+        cairo_line_to(cr, W + 20, h + 210);
+        cairo_curve_to(cr, W * 0.5, h + 270, W * 0.3, h + 80, -20, h + 110);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0x5ab0de), 3);
+    } else if (layout % 3 == 2) {
         // A pond on one side, with reeds.
         double px = layout == 2 ? W * 0.22 : W * 0.78;
         Ellipse(cr, px, h + 300, 230, 70);
@@ -130,7 +138,10 @@ void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
     const double shore = BeachShore(layout);
     Sky(cr, s.mood, 420, rng);
     Hills(cr, rng, 410, 26, 430, Rgb::Hex(0x8ab8a0), false);
-    Band(cr, 400, shore + 40, Rgb::Hex(0x3fa8d8), Rgb::Hex(0x2a7fc0));
+    if (layout == 3)
+        Band(cr, 400, shore + 40, Rgb::Hex(0x4ac8c8), Rgb::Hex(0x2a98b0));
+    else
+        Band(cr, 400, shore + 40, Rgb::Hex(0x3fa8d8), Rgb::Hex(0x2a7fc0));
     Waves(cr, rng, 410, shore + 30, Rgb::Hex(0xbfe6f6), 70);
     if (layout % 3 == 1) {
         // A rocky headland at one side, running into the sea.
@@ -174,6 +185,18 @@ void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
         }
         Stroke(cr, Rgb::Hex(0x8a6a48), 2);
     }
+    if (layout == 3) {
+        // Grassy dunes along the back of the sand.
+        for (double x = -60; x < W; x += 260) {
+            Ellipse(cr, x + 130, shore + 40, 170, 34);
+        }
+        Shaded(cr, Rgb::Hex(0xf0d49a), 2.4);
+        for (double x = 0; x < W; x += 37) {
+            cairo_move_to(cr, x, shore + 20);
+            cairo_line_to(cr, x + 6, shore - 4);
+        }
+        Stroke(cr, Rgb::Hex(0x7a9a4a), 3);
+    }
     for (int i = 0; i < 160; ++i) {
         Circle(cr, rng.Uniform(0, W), rng.Uniform(shore + 40, H), rng.Uniform(1, 2.5));
     }
@@ -182,7 +205,10 @@ void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
 
 void City(cairo_t* cr, const Scene& s, Rng& rng) {
     Sky(cr, s.mood, 720, rng);
-    Rgb far = s.mood == Mood::Night ? Rgb::Hex(0x2c3560) : Rgb::Hex(0xa9b8cc);
+    const bool oldTown = s.layout % kLayouts == 3;
+    Rgb far = s.mood == Mood::Night ? Rgb::Hex(0x2c3560)
+              : oldTown             ? Rgb::Hex(0xc8a890)
+                                    : Rgb::Hex(0xa9b8cc);
     for (double x = -20; x < W; x += rng.Uniform(70, 130)) {
         double h = rng.Uniform(160, 380);
         cairo_rectangle(cr, x, 720 - h, rng.Uniform(60, 120), h);
@@ -195,7 +221,8 @@ void City(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_rectangle(cr, 0, 780, W, 26);
         Shaded(cr, Rgb::Hex(0xd8c8a0), 2);
     } else {
-        Band(cr, 700, 820, Rgb::Hex(layout % 2 ? 0xd4c4b0 : 0xc9c4bc), Rgb::Hex(0xa9a49c));
+        Band(cr, 700, 820, Rgb::Hex(oldTown ? 0xc88a6a : layout % 2 ? 0xd4c4b0 : 0xc9c4bc),
+             Rgb::Hex(oldTown ? 0xa86a4e : 0xa9a49c));
         for (double x = 0; x < W; x += 64) {
             cairo_move_to(cr, x, 700);
             cairo_line_to(cr, x - (layout % 2 ? -30 : 30), 820);
@@ -226,6 +253,13 @@ void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
     Hills(cr, rng, 420, 30 + 12 * (layout % 3), 480, Rgb::Hex(layout % 2 ? 0x86b08a : 0x7aa88a));
     Band(cr, 462, quay + 10, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
     Waves(cr, rng, 470, quay, Rgb::Hex(0xa8dcf0), 90);
+    if (layout == 3) {
+        // A stone breakwater across the bay with a red beacon at its end.
+        cairo_rectangle(cr, -10, 500, W * 0.62, 26);
+        Shaded(cr, Rgb::Hex(0x9a948a), 2.4);
+        cairo_rectangle(cr, W * 0.62 - 30, 440, 30, 62);
+        Shaded(cr, Rgb::Hex(0xe04a3a), 2.4);
+    }
     if (layout % 3 == 2) {
         // A jetty on posts out from the quay.
         double jx = layout == 2 ? W * 0.62 : W * 0.2;
@@ -280,8 +314,11 @@ void Forest(cairo_t* cr, const Scene& s, Rng& rng) {
 }
 
 void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
-    (void)s;
-    Band(cr, 0, H, Rgb::Hex(0x3ac0e0), Rgb::Hex(0x0d4a86));
+    // Each reef has its own water: clear blue, green lagoon, deep blue.
+    constexpr unsigned kWaterTop[] = {0x3ac0e0, 0x3ab0d8, 0x48c8c8, 0x52d0b8, 0x2a98d0, 0x3ac0e0};
+    constexpr unsigned kWaterBottom[] = {0x0d4a86, 0x0d3a78, 0x0d5a6a, 0x105a5a, 0x0a2a66, 0x123a7a};
+    Band(cr, 0, H, Rgb::Hex(kWaterTop[s.layout % kLayouts]),
+         Rgb::Hex(kWaterBottom[s.layout % kLayouts]));
     for (int i = 0; i < 6; ++i) {
         double x = rng.Uniform(0, W);
         Polygon(cr, {x, 0, x + 80, 0, x + 260, 800, x + 120, 800});
@@ -309,6 +346,15 @@ void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_curve_to(cr, ax + 220, 720, ax + 60, 720, ax + 70, 900);
         cairo_close_path(cr);
         Shaded(cr, Rgb::Hex(0x6a6a8a), 3);
+    }
+    if (layout == 3) {
+        // A kelp forest swaying at the back.
+        for (int i = 0; i < 14; ++i) {
+            double x = 40 + i * 140 + rng.Uniform(-30, 30), top = rng.Uniform(240, 480);
+            cairo_move_to(cr, x, 900);
+            cairo_curve_to(cr, x - 40, 700, x + 40, 500, x + rng.Uniform(-20, 20), top);
+        }
+        Stroke(cr, Rgb::Hex(0x1f6a58), 14);
     }
     Hills(cr, rng, 880, 30, H, Rgb::Hex(layout % 2 ? 0xf0dca8 : 0xe8d29a));
     for (int i = 0; i < 60; ++i) {
@@ -375,6 +421,19 @@ void Winter(cairo_t* cr, const Scene& s, Rng& rng) {
         Flat(cr, lit(0xfbfdff));
     }
     Hills(cr, rng, 420, 70, 700, lit(0xc8d8ea), false);
+    if (layout == 3) {
+        // A ski slope down a big hill at the back, with a lift's pylons.
+        Polygon(cr, {W * 0.45, 580, W * 0.78, 250, W * 0.9, 260, W + 10, 330, W + 10, 580});
+        Shaded(cr, lit(0xf4f8fc), 3);
+        for (int i = 0; i < 4; ++i) {
+            double x = W * 0.52 + i * 110, y = 520 - i * 70;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y - 60);
+        }
+        cairo_move_to(cr, W * 0.52, 460);
+        cairo_line_to(cr, W * 0.52 + 330, 250);
+        Stroke(cr, lit(0x5a6070), 4);
+    }
     Hills(cr, rng, 520, 30, H, lit(0xeef4fa));
     Band(cr, 560, H, lit(0xf6fafe), lit(0xd0dff0));
     if (layout % 3 == 1) {
@@ -444,13 +503,20 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     Shaded(cr, Rgb::Hex(0xa0683a), 2.4);
     cairo_rectangle(cr, 0, 700, W, 34);
     Shaded(cr, Rgb::Hex(layout % 3 == 1 ? 0x9aa0a8 : 0xc8a070), 3);
-    // Under the counter: the cupboards' open insides, behind their doors (which are objects).
-    Band(cr, 734, H, Rgb::Hex(plan.doorColour).Darker(0.35), Rgb::Hex(plan.doorColour).Darker(0.5));
+    // Under the counter: the cupboards' carcass, with an opening behind each door (the doors are
+    // objects), so a missing door shows a shelf inside.
+    Band(cr, 734, H, Rgb::Hex(plan.doorColour).Darker(0.18), Rgb::Hex(plan.doorColour).Darker(0.28));
     for (int i = 0; i < plan.doors; ++i) {
-        double x = plan.doorX0 + i * plan.doorStep;
-        cairo_rectangle(cr, x + 8, 890, plan.doorStep - 16, 10);
+        double x = plan.doorX0 + i * plan.doorStep + plan.doorStep / 2;
+        cairo_rectangle(cr, x - 100, plan.doorY - 270, 200, 258);
+        Flat(cr, Rgb::Hex(plan.doorColour).Darker(0.6));
+        cairo_rectangle(cr, x - 100, plan.doorY - 150, 200, 10);
+        Flat(cr, Rgb::Hex(plan.doorColour).Darker(0.35));
     }
-    Flat(cr, Rgb::Hex(plan.doorColour).Darker(0.2));
+    // The plinth under the doors, and the floor's edge.
+    cairo_rectangle(cr, 0, 1030, W, 22);
+    Shaded(cr, Rgb::Hex(plan.doorColour).Darker(0.1), 2.4);
+    Band(cr, 1052, H, Rgb::Hex(0xb89a78), Rgb::Hex(0xa0825e));
 }
 
 void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
@@ -462,6 +528,19 @@ void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
         Polygon(cr, {o, 600, o + 60, 420, o + 300, 420, o + 360, 600});
         Polygon(cr, {o + 420, 600, o + 460, 480, o + 600, 480, o + 640, 600});
         Shaded(cr, Rgb::Hex(0xc87a4a), 3);
+    }
+    if (layout == 3) {
+        // Red canyon walls on both sides.
+        Polygon(cr, {-10, 640, -10, 260, 120, 280, 200, 380, 260, 640});
+        Polygon(cr, {W + 10, 640, W + 10, 300, W - 160, 320, W - 220, 420, W - 300, 640});
+        Shaded(cr, Rgb::Hex(0xb8643a), 3);
+        for (double y : {340.0, 420.0, 500.0}) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, 160 + (y - 300) * 0.3, y);
+            cairo_move_to(cr, W, y + 20);
+            cairo_line_to(cr, W - 200 - (y - 300) * 0.3, y + 20);
+        }
+        Stroke(cr, Rgb::Hex(0x8a4428), 3);
     }
     Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(0xe8b478), false);
     Hills(cr, rng, 600, 50, H, Rgb::Hex(0xf0c888));

@@ -38,7 +38,7 @@ struct KitchenPlan {
     std::array<KitchenShelf, 3> shelves{};
     unsigned tile = 0, wall = 0, doorColour = 0;
     int doors = 8;  // the lower cupboards' doors, side by side, each 212 px wide
-    double doorX0 = 10, doorStep = 240, doorY = 1046, doorScale = 1.0;
+    double doorX0 = 10, doorStep = 240, doorY = 1028, doorScale = 1.0;
 };
 
 inline KitchenPlan KitchenLayout(int layout) {
@@ -46,15 +46,15 @@ inline KitchenPlan KitchenLayout(int layout) {
     switch (layout % kLayouts) {
         case 0:  // window in the middle, two shelves on each side
             p = {810, 300, 180, 600, {{{60, 290, 520}, {60, 520, 520}, {1348, 400, 520}}},
-                 0xf4e8d4, 0xe8d6ba, 0x88b0a0, 8, 10, 240, 1046, 1.0};
+                 0xf4e8d4, 0xe8d6ba, 0x88b0a0, 8, 10, 240, 1028, 1.0};
             break;
         case 1:  // window on the left, one long shelf and a short one on the right
             p = {150, 340, 700, 1100, {{{760, 300, 1100}, {1300, 530, 560}, {}}},
-                 0xe4eef4, 0xd0dde6, 0xd88a5a, 6, 24, 313, 1046, 1.0};
+                 0xe4eef4, 0xd0dde6, 0xd88a5a, 6, 24, 313, 1028, 1.0};
             break;
         case 2:  // window on the right, shelves stepped down the left wall
             p = {1400, 360, 260, 1150, {{{60, 250, 560}, {360, 430, 600}, {60, 590, 440}}},
-                 0xf6eccc, 0xeadcb0, 0x5a7ab8, 7, 14, 271, 1046, 1.0};
+                 0xf6eccc, 0xeadcb0, 0x5a7ab8, 7, 14, 271, 1028, 1.0};
             break;
         case 3:  // two small windows, a shelf between them
             p = {260, 240, 1000, 1700, {{{700, 330, 560}, {60, 560, 700}, {1180, 560, 690}}},
@@ -62,11 +62,11 @@ inline KitchenPlan KitchenLayout(int layout) {
             break;
         case 4:  // a wide window in the middle and one low shelf across the wall
             p = {600, 720, 140, 500, {{{120, 560, 1680}, {}, {}}},
-                 0xe8f0e0, 0xd4e0c8, 0xb85a4a, 8, 10, 240, 1046, 1.0};
+                 0xe8f0e0, 0xd4e0c8, 0xb85a4a, 8, 10, 240, 1028, 1.0};
             break;
         default:  // window on the left, three short shelves on the right wall
             p = {120, 300, 560, 900, {{{1000, 240, 420}, {1460, 400, 420}, {1000, 560, 860}}},
-                 0xf4f0e8, 0xe4dcd0, 0x8a6a9a, 7, 14, 271, 1046, 1.0};
+                 0xf4f0e8, 0xe4dcd0, 0x8a6a9a, 7, 14, 271, 1028, 1.0};
             break;
     }
     return p;

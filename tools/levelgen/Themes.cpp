@@ -84,6 +84,8 @@ public:
                 p.y = _rng.Uniform(s.y0, s.y1);
                 double t = s.y1 > s.y0 ? (p.y - s.y0) / (s.y1 - s.y0) : 0.5;
                 p.scale = (s.farScale + (s.nearScale - s.farScale) * t) * _rng.Uniform(0.92, 1.08);
+                // Cupboard doors are fitted to their openings.
+                if (s.kind == PropKind::Cupboard) p.scale = s.farScale;
                 p.mirrored = _rng.Chance(0.5);
                 p.main = Rgb::Hex(_rng.Pick(HasOwnColours(s.kind) && s.layer == 1
                                                 ? PlausibleColours(s.kind)
