@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/configs/Configurations.h"
+#include "game/ui/windows/ModeColors.h"
 
 namespace GameScripts::UI {
 
@@ -39,10 +40,8 @@ WindowArt WindowArt::Load(Engine::Resources& resources) {
 
 ModeColors ModeColors::From(const Configs::Configurations& configurations) {
     ModeColors colors;
-    const Color light = configurations.LightModeColor();
-    const Color dark = configurations.DarkModeColor();
-    if (light.a > 0) colors.light = light;
-    if (dark.a > 0) colors.dark = dark;
+    colors.light = Windows::ModeColor(configurations, false);
+    colors.dark = Windows::ModeColor(configurations, true);
     return colors;
 }
 

@@ -71,6 +71,12 @@ protected:
     WindowsTest() {
         assets.Write("RemoteConfig.json", GameScripts::Testing::StandardConfig);
         assets.Write("LevelsConfig.json", GameScripts::Testing::LevelList(3));
+        for (int level = 1; level <= 3; ++level) {
+            for (const char* side : {"_top", "_bottom"}) {
+                assets.Write("Images/" + std::to_string(level) + side + ".png",
+                             GameScripts::Testing::PngHeader(1928, 1066));
+            }
+        }
         frames.clock.SetUtcNow(GameScripts::Testing::GameWorld::Noon());
         tweens.Attach(frames.loop);
         canvas.Attach(frames.loop);
