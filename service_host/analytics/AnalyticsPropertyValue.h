@@ -10,11 +10,84 @@
 #include <vector>
 
 #include "service_host/analytics/AnalyticsValue.h"
+#include "service_host/utils/TypeName.h"
 
 namespace Quorvel::Foundation::Analytics {
 
+// What a user property was declared as by its caller, for services that treat the kinds
+// differently. Integers are 32-bit or 64-bit signed; texts are any string type; a dictionary
+// has text keys. Everything else (an enumeration, a list of texts, unsigned numbers) is Other.
+enum class AnalyticsPropertyKind {
+    Other,
+    Boolean,
+    Int32,
+    Int64,
+    Float32,
+    Float64,
+    Text,
+    BooleanArray,
+    Int32Array,
+    Int64Array,
+    Float32Array,
+    Float64Array,
+    TextDictionary,
+};
+
+namespace Detail {
+
+template <class T>
+constexpr bool IsText = std::is_convertible_v<const T&, std::string_view> &&
+                        !std::is_same_v<T, std::nullptr_t>;
+
+template <class T>
+constexpr AnalyticsPropertyKind ScalarKind() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return AnalyticsPropertyKind::Boolean;
+    else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 4 &&
+                       !std::is_same_v<U, char> && !std::is_same_v<U, wchar_t>)
+        return AnalyticsPropertyKind::Int32;
+    else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 8)
+        return AnalyticsPropertyKind::Int64;
+    else if constexpr (std::is_same_v<U, float>) return AnalyticsPropertyKind::Float32;
+    else if constexpr (std::is_same_v<U, double>) return AnalyticsPropertyKind::Float64;
+    else if constexpr (IsText<U>) return AnalyticsPropertyKind::Text;
+    else return AnalyticsPropertyKind::Other;
+}
+
+template <class TProperty>
+constexpr AnalyticsPropertyKind KindOf() {
+    constexpr AnalyticsPropertyKind scalar = ScalarKind<TProperty>();
+    if constexpr (scalar != AnalyticsPropertyKind::Other) {
+        return scalar;
+    } else if constexpr (std::ranges::range<TProperty>) {
+        using Item = std::ranges::range_value_t<TProperty>;
+        if constexpr (requires(const Item& item) {
+                          item.first;
+                          item.second;
+                      }) {
+            return IsText<std::remove_cvref_t<decltype(std::declval<Item>().first)>>
+                       ? AnalyticsPropertyKind::TextDictionary
+                       : AnalyticsPropertyKind::Other;
+        } else {
+            switch (ScalarKind<Item>()) {
+                case AnalyticsPropertyKind::Boolean: return AnalyticsPropertyKind::BooleanArray;
+                case AnalyticsPropertyKind::Int32: return AnalyticsPropertyKind::Int32Array;
+                case AnalyticsPropertyKind::Int64: return AnalyticsPropertyKind::Int64Array;
+                case AnalyticsPropertyKind::Float32: return AnalyticsPropertyKind::Float32Array;
+                case AnalyticsPropertyKind::Float64: return AnalyticsPropertyKind::Float64Array;
+                default: return AnalyticsPropertyKind::Other;
+            }
+        }
+    } else {
+        return AnalyticsPropertyKind::Other;
+    }
+}
+
+}  // namespace Detail
+
 // The value of a user property: one value, a list of values, or a dictionary of values (in
-// the order given). Built from whatever the caller passes to SetUserProperty/AddUserProperty.
+// the order given). Built from whatever the caller passes to SetUserProperty/AddUserProperty,
+// remembering the kind and the name of the type it was declared as.
 class AnalyticsPropertyValue {
 public:
     using List = std::vector<AnalyticsValue>;
@@ -30,7 +103,33 @@ public:
     static AnalyticsPropertyValue From(const TProperty& property) {
         if constexpr (std::is_same_v<TProperty, AnalyticsPropertyValue>) {
             return property;
-        } else if constexpr (std::is_constructible_v<AnalyticsValue, const TProperty&>) {
+        } else {
+            AnalyticsPropertyValue value = Convert(property);
+            value._kind = Detail::KindOf<TProperty>();
+            static const std::string typeName = Utils::TypeName<TProperty>();
+            value._declaredType = typeName;
+            return value;
+        }
+    }
+
+    const AnalyticsValue* AsValue() const { return std::get_if<AnalyticsValue>(&_value); }
+    const List* AsList() const { return std::get_if<List>(&_value); }
+    const Dictionary* AsDictionary() const { return std::get_if<Dictionary>(&_value); }
+
+    // The kind it was declared as; for a value built directly, the kind its contents have.
+    AnalyticsPropertyKind Kind() const { return _declaredType.empty() ? ContentKind() : _kind; }
+    // The full name of the type it was declared as ("AnalyticsPropertyValue" when built
+    // directly).
+    std::string_view DeclaredType() const;
+
+    bool operator==(const AnalyticsPropertyValue& other) const { return _value == other._value; }
+
+private:
+    AnalyticsPropertyKind ContentKind() const;
+
+    template <class TProperty>
+    static AnalyticsPropertyValue Convert(const TProperty& property) {
+        if constexpr (std::is_constructible_v<AnalyticsValue, const TProperty&>) {
             return AnalyticsPropertyValue(AnalyticsValue(property));
         } else if constexpr (std::ranges::range<TProperty>) {
             using Item = std::ranges::range_value_t<TProperty>;
@@ -52,14 +151,9 @@ public:
         }
     }
 
-    const AnalyticsValue* AsValue() const { return std::get_if<AnalyticsValue>(&_value); }
-    const List* AsList() const { return std::get_if<List>(&_value); }
-    const Dictionary* AsDictionary() const { return std::get_if<Dictionary>(&_value); }
-
-    bool operator==(const AnalyticsPropertyValue&) const = default;
-
-private:
     std::variant<AnalyticsValue, List, Dictionary> _value;
+    AnalyticsPropertyKind _kind = AnalyticsPropertyKind::Other;
+    std::string_view _declaredType;
 };
 
 }  // namespace Quorvel::Foundation::Analytics

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics_modules/AnalyticsModules.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Task.h"
 #include "service_host/AppHost.h"
@@ -19,6 +20,8 @@ bool ConfigureServiceHost(const std::filesystem::path& assetsRoot,
     static bool settingsSourceSet = false;
     if (!settingsSourceSet) {
         settingsSourceSet = true;
+        // The settings name the analytics modules' initializers: make them known first.
+        Quorvel::Modules::RegisterInitializers();
         // The host reads the mask as a signed 32-bit value: keep the bits, not the number.
         if (loggingMask) {
             AppHostSettings::OverrideDebugLoggingMask(static_cast<std::int32_t>(*loggingMask));

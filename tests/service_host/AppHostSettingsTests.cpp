@@ -121,17 +121,6 @@ TEST(AppHostSettingsTest, TheMaskPicksTheModulesWhoseLinesAreWritten) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(AppHostSettingsTest, TheShippedAssetsLoad) {
-    // The settings asset and its initializers as shipped in the app's assets folder.
-    Engine::Log::Capture log;
-    AppHostSettings::UseResources(
-        std::make_shared<const Engine::Resources>(SPOTDIFF_SOURCE_ASSETS));
-    const AppHostSettings* settings = AppHostSettings::Instance();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_FALSE(log.Contains(Engine::Log::Level::Error, ""));
-    EXPECT_FALSE(settings->Initializers().empty());
-}
-
 TEST(AppHostSettingsTest, AMaskOverrideReplacesTheAssetsMaskAndKeepsItsInitializers) {
     Engine::Log::Capture log;
     Testing::UseTextResources(

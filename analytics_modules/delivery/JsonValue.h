@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "service_host/analytics/AnalyticsParameters.h"
+
+namespace Quorvel::Modules::Delivery {
+
+// An analytics value as JSON: numbers, texts and booleans as such, an enumeration by its
+// member name, nothing (and a float that is not finite) as null.
+nlohmann::ordered_json ToJson(const Foundation::Analytics::AnalyticsValue& value);
+// Parameters as a JSON object, in their order of addition.
+nlohmann::ordered_json ToJsonObject(const Foundation::Analytics::AnalyticsParameters& parameters);
+
+// Milliseconds since 1970 (UTC) now.
+std::int64_t UnixMillisecondsNow();
+
+}  // namespace Quorvel::Modules::Delivery
+
+namespace Quorvel::Modules::Delivery {
+// Compact JSON text; text that is not valid UTF-8 is repaired, never thrown over.
+std::string Dump(const nlohmann::ordered_json& value);
+}  // namespace Quorvel::Modules::Delivery
