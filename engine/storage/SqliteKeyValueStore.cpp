@@ -48,8 +48,14 @@ struct OpenFailure {
 
 OpenFailure::Kind KindOf(int code) {
     switch (code & 0xff) {
+        // What a readable file with the wrong contents gives: not a database, a damaged one,
+        // or one whose save table is missing or of another shape.
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
+        case SQLITE_ERROR:
+        case SQLITE_MISMATCH:
+        case SQLITE_FORMAT:
+        case SQLITE_RANGE:
             return OpenFailure::Kind::Damaged;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

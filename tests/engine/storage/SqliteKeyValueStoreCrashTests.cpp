@@ -12,6 +12,7 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/storage/KillingVfs.h"
+#include "tests/engine/storage/PowerCutVfs.h"
 
 using Engine::SqliteKeyValueStore;
 using Engine::Testing::TempDirectory;
@@ -112,6 +113,29 @@ std::uint32_t RunWriterUntilKilled(const std::filesystem::path& dir, std::uint32
     return last;
 }
 
+// Checks what `store` holds after writes from `first` to `last` were reported done and `last`
+// + 1 may have been in flight: each slot holds its last done value or the one in flight, never
+// a mix, never an older one. Updates `held` to what the slots hold now.
+void ExpectEveryDoneWriteKept(const SqliteKeyValueStore& store, std::uint32_t first,
+                              std::uint32_t last, std::array<long long, KeyCount>& held,
+                              const std::string& where) {
+    for (std::uint32_t slot = 0; slot < KeyCount; ++slot) {
+        long long done = held[slot];
+        for (long long i = last; i >= first; --i) {
+            if (i % KeyCount == slot) {
+                done = i;
+                break;
+            }
+        }
+        const long long inFlight = (last + 1) % KeyCount == slot ? last + 1 : done;
+        const long long now = IterationHeld(store, slot);
+        EXPECT_TRUE(now == done || now == inFlight)
+            << where << ", slot " << slot << " holds " << now << ", expected " << done << " or "
+            << inFlight;
+        held[slot] = now;
+    }
+}
+
 TEST(SqliteKeyValueStoreCrash, AKilledWriterLeavesEveryKeyWithAValueItWrote) {
     TempDirectory dir;
     // What each slot held after the last round (-1: nothing yet).
@@ -132,23 +156,52 @@ TEST(SqliteKeyValueStoreCrash, AKilledWriterLeavesEveryKeyWithAValueItWrote) {
         ASSERT_TRUE(store.IsPersistent());
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 
-        for (std::uint32_t slot = 0; slot < KeyCount; ++slot) {
-            // The slot's last reported write, or the write in flight when the kill came;
-            // never a mix of two, never an older one.
-            long long done = held[slot];
-            for (long long i = last; i >= first; --i) {
-                if (i % KeyCount == slot) {
-                    done = i;
-                    break;
-                }
+        ExpectEveryDoneWriteKept(store, first, last, held,
+                                 "round " + std::to_string(round) + " (killed at write " +
+                                     std::to_string(killAt) + ")");
+        first = last + 2;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
+    }
+}
+
+// A killed process leaves its writes in the operating system's cache, so the kill test cannot
+// tell a synced commit from one that only reached the cache. A power cut can: here everything
+// written since each file's last sync is lost at the cut. Every write that returned before the
+// cut must still be there afterwards.
+TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteThatHadReturned) {
+    TempDirectory dir;
+    std::array<long long, KeyCount> held;
+    held.fill(-1);
+    std::uint32_t first = 1;
+    Engine::Testing::PowerCutVfs vfs(0);
+    Engine::Random random(2025);
+    for (int round = 0; round < 24; ++round) {
+        // As in the kill test: while the save is created, inside a value's pages, between a
+        // commit's write and its sync, during a checkpoint.
+        const auto cutAt =
+            static_cast<std::uint64_t>(round < 4 ? round + 1 : random.Range(5, 400));
+        Engine::Testing::PowerCutVfs::Restart(cutAt);
+        std::uint32_t last = first - 1;
+        {
+            Engine::Log::Capture dying;  // the writes after the cut fail, and say so
+            SqliteKeyValueStore store(dir.Path());
+            for (std::uint32_t i = first; !Engine::Testing::PowerCutVfs::IsOff(); ++i) {
+                ASSERT_LT(i, first + 100000) << "the power never went off";
+                WriteIteration(store, i);
+                if (!Engine::Testing::PowerCutVfs::IsOff()) last = i;
             }
-            const long long inFlight = (last + 1) % KeyCount == slot ? last + 1 : done;
-            const long long now = IterationHeld(store, slot);
-            EXPECT_TRUE(now == done || now == inFlight)
-                << "round " << round << " (killed at write " << killAt << "), slot " << slot
-                << " holds " << now << ", expected " << done << " or " << inFlight;
-            held[slot] = now;
         }
+        Engine::Testing::PowerCutVfs::Restart(0);
+
+        Engine::Log::Capture log;
+        SqliteKeyValueStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent()) << "round " << round;
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        ExpectEveryDoneWriteKept(store, first, last, held,
+                                 "round " + std::to_string(round) + " (cut at change " +
+                                     std::to_string(cutAt) + ")");
         first = last + 2;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
