@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace App {
@@ -111,6 +112,9 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
                 if (words.size() != first + 2) return usage();
                 if (c.kind != Kind::Tap && !ToInt(words[1], c.pointerId)) return usage();
                 if (!ToNumber(words[first], x) || !ToNumber(words[first + 1], y)) return usage();
+                // Pointer positions are floats: a coordinate beyond a float's range is no place.
+                constexpr double floatMax = std::numeric_limits<float>::max();
+                if (std::fabs(x) > floatMax || std::fabs(y) > floatMax) return usage();
                 c.x = static_cast<float>(x);
                 c.y = static_cast<float>(y);
                 break;

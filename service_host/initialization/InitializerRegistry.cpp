@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "service_host/initialization/DelayInitializer.h"
 
@@ -17,11 +18,14 @@ CreateResult CreateDelayInitializer(const Engine::Json::Value& asset, std::strin
     auto delay = asset.find("delay");
     if (delay == asset.end())
         return std::shared_ptr<ScriptableInitializer>(std::make_shared<DelayInitializer>());
-    if (!delay->is_number()) {
+    // ToNumber refuses a number too large for a float, which would otherwise be an endless wait.
+    const std::optional<float> value =
+        delay->is_number() ? Engine::Json::ToNumber<float>(*delay) : std::nullopt;
+    if (!value) {
         return CreateResult::Failure(
             fmt::format("{}: \"delay\" must be a number of seconds", assetName));
     }
-    const float seconds = delay->get<float>();
+    const float seconds = *value;
     if (seconds < 0.0f) {
         return CreateResult::Failure(
             fmt::format("{}: \"delay\" must be zero or more seconds, not {}", assetName, seconds));

@@ -64,6 +64,8 @@ TEST(ScriptTest, AFaultyLineIsNamedWithWhatWasExpected) {
         {"\n\ntap 1", "s.txt: line 3: expected 'tap X Y'"},
         {"tap 1 2 3", "expected 'tap X Y'"},
         {"tap 1 2x", "expected 'tap X Y'"},
+        {"tap 1e300 5", "expected 'tap X Y'"},  // no float holds it
+        {"move 1 5 -1e39", "expected 'move ID X Y'"},
         {"down 1 2", "expected 'down ID X Y'"},
         {"move a 1 2", "expected 'move ID X Y'"},
         {"up 1.5 1 2", "expected 'up ID X Y'"},

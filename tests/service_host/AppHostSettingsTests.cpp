@@ -68,6 +68,12 @@ TEST(AppHostSettingsTest, BadAssetsAreLoggedByFileAndTheHostStillRuns) {
          true,
          1,
          "Initializers/Big.json: line 1, column 43: number overflow"},
+        // As a float 1e300 is infinity: an endless wait.
+        {{{"AppHostSettings", R"({"initializers": ["Initializers/Far"]})"},
+          {"Initializers/Far", R"({"type": "DelayInitializer", "delay": 1e300})"}},
+         true,
+         0,
+         "Initializers/Far.json: \"delay\" must be a number of seconds"},
         {{{"AppHostSettings", R"({"initializers": ["Initializers/Gone"]})"}},
          true,
          0,
