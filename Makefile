@@ -1,7 +1,10 @@
 # The game's entry points. `make play` and `make test` set up everything they need.
 JOBS ?= $(shell nproc)
+# `make fuzz`: seconds per fuzz target, and how many targets run at once.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
-.PHONY: play test bench asan tsan clean deps build
+.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build
 
 deps:
 	@scripts/install-deps
@@ -13,8 +16,20 @@ build: deps
 play: build
 	./build/spotdiff
 
-test: build
+# The tests, then every fuzz target over its corpus once, so a crash found once stays a
+# regression case.
+test: build fuzz-build
 	@cd build && ctest --output-on-failure -j $(JOBS)
+	@fuzz/run --regress build-fuzz
+
+# The libFuzzer targets of fuzz/, built by clang with the address and undefined-behaviour
+# sanitizers into build-fuzz/.
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run --seconds $(FUZZ_SECONDS) build-fuzz
 
 bench: deps
 	@cmake --preset release >/dev/null
@@ -37,4 +52,4 @@ tsan: deps
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L tsan
 
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-fuzz
