@@ -97,16 +97,20 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
     Band(cr, h, H, Rgb::Hex(layout % 2 ? 0x9ad46a : 0x8fd066), Rgb::Hex(0x4f9e3a));
     if (layout == 3) {
         // A river winding across the meadow from the hills.
-        cairo_move_to(cr, -20, h + 60);
-        cairo_curve_to(cr, W * 0.3, h + 20, W * 0.5, h + 200, W + 20, h + 150);
-        cairo_line_to(cr, W + 20, h + 210);
-        cairo_curve_to(cr, W * 0.5, h + 270, W * 0.3, h + 80, -20, h + 110);
+        const RiverBanks river = MeadowRiver(layout);
+        const auto& u = river.upper;
+        const auto& l = river.lower;
+        cairo_move_to(cr, u[0], u[1]);
+        cairo_curve_to(cr, u[2], u[3], u[4], u[5], u[6], u[7]);
+        cairo_line_to(cr, l[6], l[7]);
+        cairo_curve_to(cr, l[4], l[5], l[2], l[3], l[0], l[1]);
         cairo_close_path(cr);
         Shaded(cr, Rgb::Hex(0x5ab0de), 3);
     } else if (layout % 3 == 2) {
         // A pond on one side, with reeds.
-        double px = layout == 2 ? W * 0.22 : W * 0.78;
-        Ellipse(cr, px, h + 300, 230, 70);
+        const Pool pool = *PoolOf(s.theme, layout);
+        const double px = pool.cx;
+        Ellipse(cr, px, pool.cy, pool.rx, pool.ry);
         Shaded(cr, Rgb::Hex(0x5ab0de), 3);
         Ellipse(cr, px - 40, h + 290, 120, 22);
         Flat(cr, Rgb::Hex(0xbfe6f6), 0.6);
@@ -296,8 +300,9 @@ void Forest(cairo_t* cr, const Scene& s, Rng& rng) {
     Band(cr, 560, H, Rgb::Hex(layout % 2 ? 0x82bc58 : 0x76b552), Rgb::Hex(0x3c7a34));
     if (layout % 3 == 2) {
         // A lake in the clearing.
-        double lx = layout == 2 ? W * 0.68 : W * 0.3;
-        Ellipse(cr, lx, 700, 320, 60);
+        const Pool pool = *PoolOf(s.theme, layout);
+        const double lx = pool.cx;
+        Ellipse(cr, lx, pool.cy, pool.rx, pool.ry);
         Shaded(cr, Rgb::Hex(0x4a9ac8), 3);
         Ellipse(cr, lx + 40, 694, 160, 16);
         Flat(cr, Rgb::Hex(0xbfe6f6), 0.55);
@@ -438,8 +443,9 @@ void Winter(cairo_t* cr, const Scene& s, Rng& rng) {
     Band(cr, 560, H, lit(0xf6fafe), lit(0xd0dff0));
     if (layout % 3 == 1) {
         // A frozen pond.
-        double px = layout == 1 ? W * 0.7 : W * 0.28;
-        Ellipse(cr, px, 860, 260, 60);
+        const Pool pool = *PoolOf(s.theme, layout);
+        const double px = pool.cx;
+        Ellipse(cr, px, pool.cy, pool.rx, pool.ry);
         Shaded(cr, lit(0xa8d4f0), 3);
         cairo_move_to(cr, px - 160, 850);
         cairo_line_to(cr, px - 40, 870);
@@ -547,8 +553,9 @@ void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
     Band(cr, 640, H, Rgb::Hex(layout % 2 ? 0xf6dca8 : 0xf4d49a), Rgb::Hex(0xdca868));
     if (layout % 3 == 1) {
         // An oasis pool with reeds.
-        double px = layout == 1 ? W * 0.26 : W * 0.74;
-        Ellipse(cr, px, 730, 220, 44);
+        const Pool pool = *PoolOf(s.theme, layout);
+        const double px = pool.cx;
+        Ellipse(cr, px, pool.cy, pool.rx, pool.ry);
         Shaded(cr, Rgb::Hex(0x4ab0c8), 3);
         Ellipse(cr, px + 30, 724, 110, 12);
         Flat(cr, Rgb::Hex(0xbfe6f6), 0.6);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <optional>
+
+#include "tools/levelgen/Scene.h"
 
 // The layouts of the backdrops: where the ground, the shore or the shelves lie in each variant
 // of a theme. The backdrop painter and the scene composer read the same numbers, so objects
@@ -26,6 +30,73 @@ inline double BeachShore(int layout) {
 inline double HarbourQuay(int layout) {
     constexpr std::array<double, kLayouts> y{810, 780, 840, 800, 770, 830};
     return y[static_cast<std::size_t>(layout % kLayouts)];
+}
+
+// A pond, lake, oasis or frozen pond painted on the ground: an ellipse.
+struct Pool {
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+
+    bool Contains(double x, double y, double margin = 0) const {
+        double dx = (x - cx) / (rx + margin), dy = (y - cy) / (ry + margin);
+        return dx * dx + dy * dy <= 1.0;
+    }
+};
+
+// The water a theme's layout paints on its ground, if any.
+inline std::optional<Pool> PoolOf(Theme theme, int layout) {
+    constexpr double W = kPictureWidth;
+    layout %= kLayouts;
+    switch (theme) {
+        case Theme::Meadow:
+            if (layout % 3 == 2 && layout != 3)
+                return Pool{layout == 2 ? W * 0.22 : W * 0.78, MeadowHorizon(layout) + 300, 230, 70};
+            break;
+        case Theme::Forest:
+            if (layout % 3 == 2) return Pool{layout == 2 ? W * 0.68 : W * 0.3, 700, 320, 60};
+            break;
+        case Theme::Winter:
+            if (layout % 3 == 1) return Pool{layout == 1 ? W * 0.7 : W * 0.28, 860, 260, 60};
+            break;
+        case Theme::Desert:
+            if (layout % 3 == 1) return Pool{layout == 1 ? W * 0.26 : W * 0.74, 730, 220, 44};
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The meadow's river (layout 3): its two banks as cubic curves from left to right.
+struct RiverBanks {
+    std::array<double, 8> upper, lower;  // x0, y0, x1, y1, x2, y2, x3, y3
+};
+inline RiverBanks MeadowRiver(int layout) {
+    constexpr double W = kPictureWidth;
+    const double h = MeadowHorizon(layout);
+    return {{-20, h + 60, W * 0.3, h + 20, W * 0.5, h + 200, W + 20, h + 150},
+            {-20, h + 110, W * 0.3, h + 80, W * 0.5, h + 270, W + 20, h + 210}};
+}
+
+// The height of a cubic curve (x0, y0 ... x3, y3, x rising) at x, found by sampling.
+inline double CurveYAt(const std::array<double, 8>& c, double x) {
+    double bestY = c[1], bestDx = 1e9;
+    for (int i = 0; i <= 128; ++i) {
+        double t = i / 128.0, u = 1 - t;
+        double px = u * u * u * c[0] + 3 * u * u * t * c[2] + 3 * u * t * t * c[4] + t * t * t * c[6];
+        double py = u * u * u * c[1] + 3 * u * u * t * c[3] + 3 * u * t * t * c[5] + t * t * t * c[7];
+        if (std::abs(px - x) < bestDx) bestDx = std::abs(px - x), bestY = py;
+    }
+    return bestY;
+}
+
+// True when a thing standing at (x, y) would stand in painted water.
+inline bool InWater(Theme theme, int layout, double x, double y) {
+    if (auto pool = PoolOf(theme, layout)) return pool->Contains(x, y, 14);
+    if (theme == Theme::Meadow && layout % kLayouts == 3) {
+        RiverBanks river = MeadowRiver(layout);
+        return y > CurveYAt(river.upper, x) - 14 && y < CurveYAt(river.lower, x) + 14;
+    }
+    return false;
 }
 
 struct KitchenShelf {

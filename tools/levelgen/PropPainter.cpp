@@ -94,6 +94,8 @@ const std::vector<unsigned>& PlausibleColours(PropKind kind) {
     static const std::vector<unsigned> greens{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0x3f8a6a, 0xa8c84a};
     static const std::vector<unsigned> needles{0x2f7a4a, 0x3a8a52, 0x2a6a48, 0x1f5a4a, 0x4a8a6a};
     static const std::vector<unsigned> sandstone{0xe8c98a, 0xd8b070, 0xc89a60, 0xf0d49a};
+    static const std::vector<unsigned> wood{0xa0683a, 0x8a5a34, 0xb87a44, 0x6b4423, 0xc8955a};
+    static const std::vector<unsigned> glass{0x3a8a52, 0x3a6ab0, 0x8a3a2a, 0x5aa0a0};
     static const std::vector<unsigned> stone{0x9a9aa4, 0x8a6a50, 0xc8a070, 0x5a5a64, 0xd8d0c8};
     static const std::vector<unsigned> coat{0x3a3f4a, 0x8a5a34, 0xc8783a, 0xf0ece0, 0x9a9aa0};
     static const std::vector<unsigned> fox{0xe8742a, 0x9a9aa0, 0xf4f4f0, 0x8a4a2a};
@@ -113,7 +115,13 @@ const std::vector<unsigned>& PlausibleColours(PropKind kind) {
         case PropKind::Pine:
             return needles;
         case PropKind::Pyramid:
+        case PropKind::Sandcastle:
             return sandstone;
+        case PropKind::Chest:
+        case PropKind::Barrel:
+            return wood;
+        case PropKind::Bottle:
+            return glass;
         case PropKind::Palm:
         case PropKind::Cactus:
         case PropKind::Seaweed:

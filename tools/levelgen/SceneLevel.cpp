@@ -163,6 +163,10 @@ private:
         const Prop& before = _bottom.props[index];
         std::optional<Prop> after = Edited(before, change, _top.theme, _rng);
         if (!after) return std::nullopt;
+        // A moved thing lands on dry ground, as it was composed.
+        if (change == Change::Moved && after->layer == 1 &&
+            InWater(_top.theme, _top.layout, after->x, after->y))
+            return std::nullopt;
         // The frame holds the whole object as it is drawn in either picture, so a tap anywhere
         // on it finds the difference.
         Rect object = InkBounds(before).United(InkBounds(*after));

@@ -96,6 +96,7 @@ public:
                 p.layer = s.layer;
                 p.editable = s.editable;
                 Rect box = InkBounds(p);
+                if (p.layer == 1 && StandsInWater(p, box)) continue;
                 if (!Fits(p, box, s.overlap)) continue;
                 _boxes.push_back(box);
                 _placed.push_back(p);
@@ -116,6 +117,15 @@ public:
     Rng& Random() { return _rng; }
 
 private:
+    // Things that stand on the ground keep their feet out of ponds, lakes and rivers.
+    bool StandsInWater(const Prop& p, const Rect& box) const {
+        const double spread = box.w / 3.0;
+        for (double dx : {-spread, 0.0, spread}) {
+            if (InWater(_scene.theme, _scene.layout, p.x + dx, p.y)) return true;
+        }
+        return false;
+    }
+
     bool Fits(const Prop& p, const Rect& box, double overlap) const {
         if (box.x < -box.w / 3 || box.Right() > kPictureWidth + box.w / 3) return false;
         double area = static_cast<double>(box.w) * box.h;
