@@ -143,3 +143,32 @@ TEST_F(SettingsWindowTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
 
 }  // namespace
 }  // namespace GameScripts::UI::Testing
+
+namespace GameScripts::UI::Testing {
+namespace {
+
+// Insets that a centred panel would run into: every control moves clear of them.
+TEST_F(SettingsWindowTest, EveryControlStaysClearOfTheInsets) {
+    MakeGame();
+    const Engine::UI::Rect safeAreas[] = {
+        {0, 0, 1080, 1300},    // a deep cut at the top
+        {0, 640, 1080, 1280},  // a tall bar at the bottom
+        {200, 0, 880, 1920},   // a cut on the left
+    };
+    OpenSettings();
+    for (const Engine::UI::Rect& safe : safeAreas) {
+        canvas.SetSafeArea(safe);
+        AnimationsEnd();
+        for (const char* name :
+             {"closeButton", "soundsToggle", "musicToggle", "vibroToggle", "darkModeToggle"}) {
+            const Engine::UI::Rect r = FindNode(canvas.Root(), name)->Transform().WorldRect();
+            EXPECT_GE(r.x, safe.x) << name;
+            EXPECT_GE(r.y, safe.y) << name;
+            EXPECT_LE(r.x + r.width, safe.x + safe.width) << name;
+            EXPECT_LE(r.y + r.height, safe.y + safe.height) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace GameScripts::UI::Testing
