@@ -359,10 +359,12 @@ TEST_F(ScreenTest, SettingsPauseTheLevelAndDarkModeRecoloursAtOnceButNotTheCount
     Tap(w.GetParts().settingsButton->GetNode());
     EXPECT_EQ(screens.settingsOpened, 1);
     EXPECT_TRUE(CurrentLevel().Paused());
-    const auto* background = w.GetParts().images.front();
-    ExpectNear(background->GetColor(), Light());
+    const auto* icon = w.GetParts().images.front();
+    ExpectNear(icon->GetColor(), Light());
+    ExpectNear(canvas.BackgroundColor(), Light());
     game->Settings().SetDarkModeEnabled(true);
-    ExpectNear(background->GetColor(), Dark());
+    ExpectNear(icon->GetColor(), Dark());
+    ExpectNear(canvas.BackgroundColor(), Dark());
     ExpectNear(w.GetParts().levelNumber->GetColor(), Light());
     EXPECT_EQ(TimerText(w).GetColor(), (Color{1, 0, 0, 1}));
     screens.CloseSettings();

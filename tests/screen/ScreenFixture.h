@@ -68,7 +68,7 @@ public:
     }
     void CloseSettings() { settings->SetResult(); }
     // Like the real panel: pauses the level until dismissed.
-    void OpenTutorial(GameScripts::Game& game) override {
+    void OpenTutorial(Engine::UI::Node&, GameScripts::Game& game) override {
         ++tutorialsOpened;
         tutorialShowing = true;
         tutorialGame = &game;

@@ -6,6 +6,10 @@ namespace Core::Interfaces {
 class IWindowsController;
 }
 
+namespace Engine::UI {
+class Node;
+}
+
 namespace GameScripts {
 class Game;
 }
@@ -24,8 +28,9 @@ public:
     // Opens the settings over the game screen; completes when they have closed.
     virtual Engine::Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
                                               GameScripts::Game& game) = 0;
-    // Shows the tutorial panel, which pauses `game`'s level until it is dismissed.
-    virtual void OpenTutorial(GameScripts::Game& game) = 0;
+    // Shows the tutorial panel over `screen` (the game screen's content), which pauses
+    // `game`'s level until it is dismissed.
+    virtual void OpenTutorial(Engine::UI::Node& screen, GameScripts::Game& game) = 0;
     // Dismisses the tutorial panel if it is showing (and unpauses the level); else nothing.
     virtual void CloseTutorial() = 0;
 };

@@ -8,12 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/Audio.h"
 #include "game/Game.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
+#include "game/levels/ZoomableImage.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/hud/LevelPath.h"
@@ -53,6 +55,17 @@ GameWindow::~GameWindow() {
     _flows.Cancel();
     if (_subscribedGame) OnClosing();
     if (_levelSubscribed) UnsubscribeLevel();
+}
+
+void GameWindow::Update(float /*deltaTime*/) {
+    const Engine::UI::Canvas* canvas = GetNode().GetCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (scale == _sensitivityScale || scale <= 0) return;
+    _sensitivityScale = scale;
+    // The pictures measure the spread of the fingers in screen pixels.
+    const float sensitivity = 1.0f / (PinchSpreadForFullZoom * scale);
+    _parts.levelView->TopImage().SetZoomSencivity(sensitivity);
+    _parts.levelView->BottomImage().SetZoomSencivity(sensitivity);
 }
 
 int GameWindow::DifferentCount() const {
@@ -311,6 +324,7 @@ void GameWindow::SetColorMode(bool isDarkMode) {
     const Configs::Configurations& configurations = Game().Configurations();
     const Engine::UI::Color mode = ModeColor(configurations, isDarkMode);
     const Engine::UI::Color ink = InkColor(configurations, isDarkMode);
+    if (Engine::UI::Canvas* canvas = GetNode().GetCanvas()) canvas->SetBackgroundColor(mode);
     for (Engine::UI::Graphic* image : _parts.images) image->SetColor(mode);
     for (Engine::UI::Graphic* image : _parts.imagesInvert) image->SetColor(ink);
     for (Engine::UI::Graphic* text : _parts.texts) text->SetColor(ink);
@@ -324,7 +338,7 @@ void GameWindow::SetTimer() {
 void GameWindow::ShowTutorial(int /*level*/) {
     if (_store.HasKey(TutorialKey)) return;
     _store.SetInt(TutorialKey, 1);
-    _screens.OpenTutorial(Game());
+    _screens.OpenTutorial(Content() ? *Content() : GetNode(), Game());
 }
 
 void GameWindow::RefreshHint() {

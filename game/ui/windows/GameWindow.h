@@ -59,13 +59,17 @@ public:
     static constexpr int HintsForAnAdvert = 3;
     // The screen's guards are made for levels of five differences.
     static constexpr int FullCount = 5;
+    // How far apart two fingers must spread, in reference units, to zoom the board from 1 to
+    // 2. The pictures' own default sensitivity is per screen pixel and too small on a phone.
+    static constexpr float PinchSpreadForFullZoom = 600;
 
     // What the template hands over; all must be set.
     struct Parts {
         Engine::UI::Button* backButton = nullptr;
         Engine::UI::Button* settingsButton = nullptr;
         HUD::LevelPath* levelPath = nullptr;
-        std::vector<Engine::UI::Graphic*> images;        // take the mode's colour
+        // Take the mode's colour, as does the canvas's background behind the screen.
+        std::vector<Engine::UI::Graphic*> images;
         std::vector<Engine::UI::Graphic*> imagesInvert;  // take the opposite mode's colour
         std::vector<Engine::UI::Graphic*> texts;         // labels in the opposite mode's colour
         Engine::UI::Text* levelNumber = nullptr;
@@ -115,6 +119,8 @@ public:
 protected:
     void OnOpening() override;
     void OnClosing() override;
+    // Keeps the pinch sensitivity right for the canvas's scale.
+    void Update(float deltaTime) override;
 
 private:
     void SubscribeLevel();
@@ -134,6 +140,7 @@ private:
     std::shared_ptr<Levels::Level> _level;
     bool _levelSubscribed = false;
     bool _isDarkMode = false;
+    float _sensitivityScale = 0;  // the canvas scale the pinch sensitivity was set for
     GameScripts::Game* _subscribedGame = nullptr;
     // Cancelled when the screen closes: a flow still waiting (the pause after a win) ends.
     Engine::CancellationTokenSource _flows;

@@ -248,9 +248,8 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     Node& content = Stretched(root, "content");
     GameWindow::Parts parts;
 
-    // The screen's own colour behind everything.
-    Image& background = Picture(Stretched(content, "background"), nullptr, Color::White());
-    parts.images.push_back(&background);
+    // The screen's own colour is the canvas's background (GameWindow::SetColorMode paints it):
+    // a picture over the whole screen would cost a second clear on every software frame.
 
     // The board between the HUD bands: 420 units at the top, 250 at the bottom.
     Node& board = content.AddChild("board");

@@ -1,0 +1,408 @@
+// The game screen's frame, with the software renderer at 1080 x 1920, in one run:
+//
+// - BM_GameScreenPinchFrame: the real game screen (board, HUD, level path, buttons, effects)
+//   on level 1 of the built assets, opened through the window manager on a real game session,
+//   two fingers on the top picture spreading and closing without pause; each frame runs input,
+//   the session, the components, the tweens, posted work, the draw list and the render.
+// - BM_BaselineTwoPictures: clear, then the level's two pictures at the screen's picture
+//   rects inside their masks. Goal: a game screen frame at most 1.5 times the baseline.
+// - BM_SteadyCountdownFrame: the same screen at rest with the countdown running and the hint
+//   button still (its pulse wait is restarted, untimed, whenever the pulse would start); heap
+//   allocations per frame (goal: none; the countdown's label is rendered again only when its
+//   text changes, once a second).
+// - BM_PulsingHintFrame: the same with the hint button pulsing, for its cost and allocations.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryKeyValueStore.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scheduler.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlHaptics.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/TweenRunner.h"
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelView.h"
+#include "game/levels/ZoomableImage.h"
+#include "engine/ui/Text.h"
+#include "game/ui/hud/CountdownLabel.h"
+#include "game/ui/hud/HintButton.h"
+#include "game/ui/windows/GameScreens.h"
+#include "game/ui/windows/GameWindow.h"
+#include "game/ui/windows/ScreenTemplates.h"
+#include "service_host/analytics/IAnalytics.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/sdk/SDK.h"
+#include "shell/ui/EmptyIntent.h"
+#include "shell/ui/WindowWithIntent.h"
+#include "shell/ui/WindowsController.h"
+
+namespace {
+
+using namespace Engine;
+using GameScripts::UI::Windows::GameWindow;
+using UI::PointerInput;
+using UI::Vector2;
+
+constexpr float FrameSeconds = 1.0f / 60;
+// The game screen's picture rects (y up): the board runs from 250 to 1500 units, so the two
+// 1020 x 564 pictures meet 15 units either side of y 875.
+constexpr UI::Rect TopPicture{30, 890, 1020, 564};
+constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
+
+// Analytics that go nowhere, as a run with no service registered.
+class SilentAnalytics final : public Quorvel::Foundation::Analytics::IAnalytics {
+public:
+    std::unique_ptr<Quorvel::Foundation::Analytics::IAnalyticsEventBuilder> CreateEvent(
+        std::string_view) override {
+        return std::make_unique<Builder>();
+    }
+    void SendEventTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&,
+                     const Quorvel::Foundation::Analytics::IAnalyticsEvent&) override {}
+    void SetUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
+                           std::string_view,
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+    void AddUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
+                           std::string_view,
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+
+private:
+    class Builder final : public Quorvel::Foundation::Analytics::IAnalyticsEventBuilder {
+    public:
+        IAnalyticsEventBuilder& AddParameter(std::string_view,
+                                             Quorvel::Foundation::Analytics::AnalyticsValue) override {
+            return *this;
+        }
+        void Send() override {}
+        void SendTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&) override {}
+    };
+};
+
+// The game screen's ways out, unused while measuring.
+class NoScreens final : public GameScripts::UI::Windows::GameScreens {
+public:
+    void OpenLobby(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
+    Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+        co_return;
+    }
+    void OpenTutorial(UI::Node&, GameScripts::Game&) override {}
+    void CloseTutorial() override {}
+};
+
+class MainScreenStandIn final : public Core::UI::WindowWithIntent<Core::UI::EmptyIntent> {
+public:
+    using WindowWithIntent::WindowWithIntent;
+};
+
+struct Harness {
+    std::unique_ptr<Sdl::SdlSystem> sdl;
+    std::unique_ptr<Sdl::Renderer> renderer;
+    std::unique_ptr<Sdl::AudioDevice> audio;
+    std::unique_ptr<IAudioSource> effects, music;
+    ManualClock clock{std::chrono::system_clock::now()};
+    std::unique_ptr<Sdl::SdlHaptics> haptics;
+    MemoryKeyValueStore store;
+    std::unique_ptr<Resources> resources;
+    Scheduler scheduler{clock};
+    ScopedScheduler schedulerScope{scheduler};
+    FrameLoop loop{scheduler};
+    UI::TweenRunner tweens;
+    UI::ScopedTweenRunner tweenScope{tweens};
+    UI::Canvas canvas;
+    Event<> quitting;
+    Core::MonoEventsBroadcaster relay{quitting};
+    SilentAnalytics analytics;
+    NoScreens screens;
+    std::unique_ptr<GameScripts::Audio> sound;
+    std::unique_ptr<Core::SDK::SDK> sdk;
+    std::unique_ptr<GameScripts::GameServices> services;
+    GameScripts::UI::Windows::ScreenArt art;
+    std::unique_ptr<GameScripts::UI::Windows::ScreenTemplateServices> screenServices;
+    std::unique_ptr<Core::UI::WindowsController> windows;
+    std::unique_ptr<GameScripts::Game> game;
+    GameWindow* screen = nullptr;
+    std::vector<PointerInput> pending;
+    bool pinching = false;
+    float pinchPhase = 0;
+    UI::DrawList drawList;
+    std::string failure;
+
+    Harness() {
+        Log::SetLevel(Log::Level::Info);
+        const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
+        if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
+            failure = "no level list in " + assets.string() + " (build the assets first)";
+            return;
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sdl = Sdl::SdlSystem::Start(Sdl::VideoMode::Headless).system;
+        if (!sdl) {
+            failure = "SDL did not start";
+            return;
+        }
+        Sdl::RendererOptions renderOptions;
+        renderOptions.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
+        renderOptions.fontPath = Sdl::FindFont(assets);
+        auto made = Sdl::Renderer::Offscreen(1080, 1920, renderOptions);
+        if (!made) {
+            failure = made.ErrorMessage();
+            return;
+        }
+        renderer = std::move(*made);
+        audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
+        effects = audio->CreateEffectsSource();
+        music = audio->CreateMusicSource();
+        haptics = std::make_unique<Sdl::SdlHaptics>(Sdl::SdlHaptics::Mode::RecordOnly, clock);
+        resources = std::make_unique<Resources>(assets);
+        relay.Awake();
+        relay.AttachTo(loop);
+        loop.Input.Add([this](float) {
+            for (const PointerInput& input : pending) canvas.Events().Process(input);
+            pending.clear();
+        });
+        tweens.Attach(loop);
+        loop.Render.Add([this](float) {
+            canvas.BuildDrawList(drawList);
+            renderer->Render(drawList);
+            renderer->Present();
+        });
+        canvas.Attach(loop);
+        canvas.SetScreenSize(1080, 1920);
+
+        store.SetInt(GameWindow::TutorialKey, 1);
+        sound = std::make_unique<GameScripts::Audio>(*music, *effects, *resources, store);
+        sound->Awake();
+        sound->OnEnable();
+        sdk = std::make_unique<Core::SDK::SDK>(*resources);
+        sdk->Initialize();
+        for (int i = 0; i < 200 && !sdk->RemoteConfig().Initialized(); ++i) Frame();
+        services = std::make_unique<GameScripts::GameServices>(
+            GameScripts::GameServices{store, *resources, *haptics, clock, scheduler, analytics});
+        art = GameScripts::UI::Windows::ScreenArt::Load(*resources);
+        screenServices = std::make_unique<GameScripts::UI::Windows::ScreenTemplateServices>(
+            GameScripts::UI::Windows::ScreenTemplateServices{screens, store, *haptics, analytics});
+        std::vector<Core::UI::WindowTemplate> templates;
+        for (int i = 0; i < 2; ++i) {
+            templates.push_back(Core::UI::WindowTemplate::Of<MainScreenStandIn>(
+                [](UI::Node& parent) -> MainScreenStandIn& {
+                    return parent.AddChild("MainScreen").AddComponent<MainScreenStandIn>();
+                }));
+        }
+        for (auto& t : GameScripts::UI::Windows::ScreenWindowTemplates(art, *screenServices)) {
+            templates.push_back(std::move(t));
+        }
+        UI::Node& root = canvas.Root().AddChild("Windows");
+        root.Transform().StretchToParent();
+        windows = std::make_unique<Core::UI::WindowsController>(root, canvas.Root(),
+                                                                std::move(templates), &analytics);
+        auto created = GameScripts::Game::Create(*windows, *sdk, relay, *services);
+        if (!created.Ok()) {
+            failure = created.ErrorMessage();
+            return;
+        }
+        game = std::move(created).Value();
+        game->CreateNewLevel();
+        screen = &windows->Open<GameWindow>(
+            std::make_shared<GameScripts::UI::Windows::GameIntent>(*game));
+        game->StartLevel();
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+
+    ~Harness() { canvas.Detach(); }
+
+    void Frame() {
+        clock.AdvanceSeconds(FrameSeconds);
+        loop.RunFrame(FrameSeconds);
+    }
+    void Pointer(PointerInput::Type type, int id, Vector2 point) {
+        pending.push_back({type, id, point});
+    }
+    // A level that never runs out while measuring.
+    void KeepTime() {
+        if (game->Level()->Timer() < 30) {
+            game->CreateNewLevel();
+            game->StartLevel();
+        }
+    }
+};
+
+Harness& TheHarness() {
+    static Harness* harness = new Harness;  // SDL stays up for the whole run
+    return *harness;
+}
+
+UI::DrawCommand MaskedPicture(const Picture& picture, UI::Rect rect) {
+    UI::DrawCommand command;
+    command.kind = UI::DrawCommand::Kind::Picture;
+    command.picture = &picture;
+    command.rect = rect;
+    command.color = UI::Color::White();
+    command.clipped = true;
+    command.clip = rect;
+    return command;
+}
+
+void BM_BaselineTwoPictures(benchmark::State& state) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
+    }
+    const auto top = h.resources->LoadPicture("Images/1_top");
+    const auto bottom = h.resources->LoadPicture("Images/1_bottom");
+    if (!top || !bottom) {
+        state.SkipWithError("level 1 has no pictures in the assets");
+        return;
+    }
+    UI::DrawList list;
+    list.clearColor = {1, 0.96f, 0.88f, 1};
+    list.commands.push_back(MaskedPicture(*top, TopPicture));
+    list.commands.push_back(MaskedPicture(*bottom, BottomPicture));
+    for (int i = 0; i < 3; ++i) {
+        h.renderer->Render(list);
+        h.renderer->Present();
+    }
+    for (auto _ : state) {
+        h.renderer->Render(list);
+        h.renderer->Present();
+    }
+}
+
+void BM_GameScreenPinchFrame(benchmark::State& state) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
+    }
+    const Vector2 centre{540, TopPicture.y + TopPicture.height / 2};
+    auto fingers = [&](float spread) {
+        h.Pointer(PointerInput::Type::Move, 0, centre - Vector2{spread, 0});
+        h.Pointer(PointerInput::Type::Move, 1, centre + Vector2{spread, 0});
+    };
+    if (!h.pinching) {
+        h.pinching = true;
+        h.Pointer(PointerInput::Type::Down, 0, centre - Vector2{120, 0});
+        h.Pointer(PointerInput::Type::Down, 1, centre + Vector2{120, 0});
+        h.Frame();
+        fingers(150);
+        h.Frame();
+    }
+    GameScripts::Levels::ZoomableImage& top = h.screen->GetParts().levelView->TopImage();
+    float lowest = 10, highest = 0;
+    for (auto _ : state) {
+        h.pinchPhase += 0.1f;
+        fingers(300 - 150 * std::cos(h.pinchPhase));
+        h.Frame();
+        lowest = std::min(lowest, top.Zoom());
+        highest = std::max(highest, top.Zoom());
+        state.PauseTiming();
+        h.KeepTime();
+        state.ResumeTiming();
+    }
+    state.counters["zoom_min"] = lowest;
+    state.counters["zoom_max"] = highest;
+    if (state.iterations() >= 64 && highest - lowest < 0.5f) {
+        state.SkipWithError("the pinch did not zoom the picture");
+    }
+}
+
+void SteadyFrames(benchmark::State& state, bool pulse) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
+    }
+    if (h.pinching) {  // lift the fingers of the pinch benchmark
+        h.Pointer(PointerInput::Type::Up, 0, {100, 1100});
+        h.Pointer(PointerInput::Type::Up, 1, {900, 1100});
+        h.pinching = false;
+    }
+    h.game->CreateNewLevel();
+    h.game->StartLevel();
+    for (int i = 0; i < 90; ++i) h.Frame();  // settle: the zoom-back, the first labels
+    const float startTimer = h.game->Level()->Timer();
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    GameScripts::UI::HUD::HintButton& hint = *h.screen->GetParts().useHintButton;
+    if (pulse) hint.BounceHint();
+    const UI::Text& label = h.screen->GetParts().timer->Label();
+    std::uint64_t quietAllocations = 0;  // in frames whose countdown text stayed the same
+    std::int64_t quietFrames = 0;
+    std::int64_t allocatingFrames = 0;
+    for (auto _ : state) {
+        const auto before = Bench::AllocationCount();
+        const auto key = label.CacheKey();
+        h.Frame();
+        const auto made = Bench::AllocationCount() - before;
+        allocations += made;
+        if (made > 0) ++allocatingFrames;
+        if (label.CacheKey() == key) {
+            quietAllocations += made;
+            ++quietFrames;
+        }
+        ++frames;
+        if (!pulse && hint.Bouncing()) {
+            state.PauseTiming();
+            h.screen->RefreshHint();
+            state.ResumeTiming();
+        }
+        if (h.game->Level()->Timer() < 30) {
+            state.PauseTiming();
+            h.game->CreateNewLevel();
+            h.game->StartLevel();
+            for (int i = 0; i < 90; ++i) h.Frame();
+            if (pulse) hint.BounceHint();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["countdown_s"] = startTimer - h.game->Level()->Timer();
+    // Frames in which the countdown's text did not change: what a steady frame allocates.
+    // Frames that allocated at all, per second of play.
+    state.counters["allocating_frames/s"] = benchmark::Counter(
+        static_cast<double>(allocatingFrames) / (static_cast<double>(frames) * FrameSeconds));
+    state.counters["quiet_allocs/frame"] = benchmark::Counter(
+        quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0);
+}
+
+void BM_SteadyCountdownFrame(benchmark::State& state) {
+    SteadyFrames(state, false);
+}
+
+void BM_PulsingHintFrame(benchmark::State& state) {
+    SteadyFrames(state, true);
+}
+
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Engine::Bench::RunWithRatios(
+               argc, argv, 5, {{"BM_GameScreenPinchFrame", "BM_BaselineTwoPictures", 1.5}})
+               ? 0
+               : 1;
+}
