@@ -12,6 +12,7 @@
 #include "game/Cheats.h"
 #include "game/Game.h"
 #include "game/installers/GameApplicationController.h"
+#include "game/installers/GameScreenInstaller.h"
 #include "game/ui/TextLines.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "service_host/AppHost.h"
@@ -63,6 +64,9 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _lobbyServices = std::make_unique<UI::LobbyTemplateServices>(UI::LobbyTemplateServices{
         *this, context.random, context.store,
         [request = context.requestReload] { request(SceneName); }});
+    _gameScreens = std::make_unique<GameScreenInstaller>(context.resources, context.store,
+                                                         context.haptics,
+                                                         *Quorvel::Foundation::AppHost::Analytics());
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
     context.keys.Back.Add(this, &MainScene::OnBack);
@@ -97,6 +101,7 @@ void MainScene::Teardown() {
     _tweens->KillAll();
     _context->canvas.Clear();
     _windows.reset();
+    _gameScreens.reset();
     _controller.reset();
     _services.reset();
     _audio.reset();
@@ -120,6 +125,7 @@ std::vector<Core::UI::WindowTemplate> MainScene::Templates() {
         [&art, &lobby](Node& parent) -> UI::LobbyWindow& {
             return UI::BuildMapLobbyWindow(parent, art, lobby);
         }));
+    _gameScreens->AddTemplates(templates);
     return templates;
 }
 
@@ -150,18 +156,17 @@ void MainScene::OnBack() {
     if (!_windows->HandleBackKey()) Quit();
 }
 
-// Not in this build yet: the game screen, the no-lives prompt and the settings. Until they
-// are, the buttons say so in the log.
-void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) {
-    Engine::Log::Error("Lobby: the game screen is not part of this build yet");
+void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController& windows,
+                               GameScripts::Game& game) {
+    GameScreenInstaller::OpenGameWindow(windows, game);
 }
 
-Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController&,
-                                               GameScripts::Game&) {
-    Engine::Log::Error("Lobby: the no-lives prompt is not part of this build yet");
-    co_return false;
+Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
+                                               GameScripts::Game& game) {
+    return GameScreenInstaller::OpenNoLiveWindow(windows, game);
 }
 
+// Not in this build yet: the settings. Until they are, the button says so in the log.
 void MainScene::OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) {
     Engine::Log::Error("Lobby: the settings are not part of this build yet");
 }

@@ -34,6 +34,8 @@ class GameApplicationController;
 
 namespace GameScripts::Installers {
 
+class GameScreenInstaller;
+
 // The game's main scene, "Lobby": the composition root of the app. Building it binds the
 // scene's single instances (the config store's owner, the window manager with its templates,
 // the sound player, the application controller) and calls the controller's Initialize once;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<GameServices> _services;
     UI::LobbyArt _lobbyArt;
     std::unique_ptr<UI::LobbyTemplateServices> _lobbyServices;
+    std::unique_ptr<GameScreenInstaller> _gameScreens;
     Engine::UI::Node* _uiRoot = nullptr;
     Engine::UI::Node* _uiWindowRoot = nullptr;
     std::unique_ptr<Core::UI::WindowsController> _windows;
