@@ -607,6 +607,11 @@ void DrawBackdrop(cairo_t* cr, const Scene& scene) {
         case Theme::Count:
             break;
     }
+    // By night the land lies in the moon's blue light (the winter village tints its own snow).
+    if (scene.mood == Mood::Night && scene.theme != Theme::Winter) {
+        cairo_rectangle(cr, 0, 0, W, H);
+        Flat(cr, Rgb::Hex(0x10183a), 0.38);
+    }
 }
 
 void RenderScene(cairo_t* cr, const Scene& scene) {

@@ -91,7 +91,7 @@ inline double CurveYAt(const std::array<double, 8>& c, double x) {
 
 // True when a thing standing at (x, y) would stand in painted water.
 inline bool InWater(Theme theme, int layout, double x, double y) {
-    if (auto pool = PoolOf(theme, layout)) return pool->Contains(x, y, 14);
+    if (auto pool = PoolOf(theme, layout)) return pool->Contains(x, y, 24);
     if (theme == Theme::Meadow && layout % kLayouts == 3) {
         RiverBanks river = MeadowRiver(layout);
         return y > CurveYAt(river.upper, x) - 14 && y < CurveYAt(river.lower, x) + 14;
