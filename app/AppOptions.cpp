@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Application.h"
+#include "app/SafeAreaInsets.h"
 #include "app/SceneRegistry.h"
 
 #ifndef SPOTDIFF_VERSION
@@ -100,7 +101,8 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                  "a display)");
     cli.add_option("--script", o.scriptPath,
                    "Run an automation script: one command a line (wait, frames, tap, down, move, "
-                   "up, key, screenshot, quit, cheat)")
+                   "up, key, screenshot, quit, cheat, tap-node WINDOW/NAME, tap-difference N "
+                   "[top|bottom])")
         ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
     cli.add_option_function<double>(
@@ -136,6 +138,16 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Window size in points (default: 540x960)")
         ->type_name("WxH");
+    cli.add_option_function<std::string>(
+           "--safe-area",
+           [&o](const std::string& text) {
+               auto insets = ParseSafeArea(text);
+               if (!insets) throw CLI::ValidationError("--safe-area", insets.ErrorMessage());
+               o.launch.safeArea = *insets;
+           },
+           "Keep the screens clear of insets from the window's edges, in window pixels "
+           "(a phone's notch and home bar), e.g. 0,132,0,102")
+        ->type_name("L,T,R,B");
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the game stays letterboxed 9:16)");
     cli.add_option_function<std::string>(
            "--log-modules",

@@ -11,9 +11,11 @@
 #include "app/FrameStats.h"
 #include "app/FrameStatsOverlay.h"
 #include "app/OffsetClock.h"
+#include "app/SafeAreaInsets.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/ConsoleRegistry.h"
 #include "engine/core/ConsoleSession.h"
+#include "app/ScriptTargets.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/DisplayInfo.h"
@@ -88,6 +90,18 @@ public:
     Result<std::string> ScriptCheat(const std::vector<std::string>& words) override {
         return _consoleRegistry.Run(words.front(), {words.begin() + 1, words.end()});
     }
+    Result<UI::Vector2> ScriptFindNode(std::string_view windowAndName) override {
+        const std::size_t slash = windowAndName.find('/');
+        auto found = FindNodeTarget(*_canvas, windowAndName.substr(0, slash),
+                                    windowAndName.substr(slash + 1));
+        if (!found.Ok()) return found;
+        return ViewportToReference(*found);
+    }
+    Result<UI::Vector2> ScriptFindDifference(int difference, bool bottom) override {
+        auto found = FindDifferenceTarget(*_canvas, difference, bottom);
+        if (!found.Ok()) return found;
+        return ViewportToReference(*found);
+    }
 
 private:
     int Start();
@@ -96,6 +110,8 @@ private:
     void ReloadScene(std::string_view name);
     void TeardownScene();
     void UpdateScreen();
+    // A viewport position as a point of the reference canvas (origin top-left).
+    UI::Vector2 ViewportToReference(UI::Vector2 point) const;
     void Render();
     double NextDeltaTime();
     void BuildOverlays();
@@ -392,6 +408,17 @@ void Runtime::UpdateScreen() {
     _canvas->SetDpi(display.dpi * pixelsPerPoint);
     _canvas->SetOrientation(display.portrait ? UI::ScreenOrientation::Portrait
                                              : UI::ScreenOrientation::LandscapeLeft);
+    if (_options.launch.safeArea) {
+        _canvas->SetSafeArea(SafeAreaInViewport(*_options.launch.safeArea, viewport, outputWidth,
+                                                outputHeight, pixelsPerPoint));
+    }
+}
+
+UI::Vector2 Runtime::ViewportToReference(UI::Vector2 point) const {
+    const Sdl::Viewport& viewport = _renderer->GetViewport();
+    if (viewport.width <= 0 || viewport.height <= 0) return point;
+    return {point.x * Sdl::ReferenceWidth / static_cast<float>(viewport.width),
+            Sdl::ReferenceHeight - point.y * Sdl::ReferenceHeight / static_cast<float>(viewport.height)};
 }
 
 void Runtime::Render() {

@@ -56,6 +56,8 @@ constexpr Syntax Commands[] = {
     {"move", Kind::Move, "move ID X Y"},  {"up", Kind::Up, "up ID X Y"},
     {"key", Kind::Key, "key NAME"},       {"screenshot", Kind::Screenshot, "screenshot PATH"},
     {"quit", Kind::Quit, "quit"},         {"cheat", Kind::Cheat, "cheat NAME [ARGUMENTS]"},
+    {"tap-node", Kind::TapNode, "tap-node WINDOW/NAME"},
+    {"tap-difference", Kind::TapDifference, "tap-difference N [top|bottom]"},
 };
 
 }  // namespace
@@ -85,7 +87,7 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
         if (!syntax) {
             return fail(
                 fmt::format("unknown command '{}' (known: wait, frames, tap, down, move, "
-                            "up, key, screenshot, quit, cheat)",
+                            "up, key, screenshot, quit, cheat, tap-node, tap-difference)",
                             words[0]));
         }
         auto usage = [&] { return fail(fmt::format("expected '{}'", syntax->usage)); };
@@ -146,6 +148,23 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
                 if (!parsed) return fail(parsed.ErrorMessage());
                 break;
             }
+            case Kind::TapNode: {
+                const std::size_t slash = words.size() == 2 ? words[1].find('/') : 0;
+                if (words.size() != 2 || slash == 0 || slash == std::string_view::npos ||
+                    slash + 1 == words[1].size()) {
+                    return usage();
+                }
+                c.argument = std::string(words[1]);
+                break;
+            }
+            case Kind::TapDifference:
+                if (words.size() < 2 || words.size() > 3 || !ToInt(words[1], c.difference) ||
+                    c.difference < 1) {
+                    return usage();
+                }
+                c.argument = words.size() == 3 ? std::string(words[2]) : "top";
+                if (c.argument != "top" && c.argument != "bottom") return usage();
+                break;
         }
         commands.push_back(std::move(c));
         if (end == text.size()) break;

@@ -10,6 +10,12 @@
 //   up ID X Y          release pointer ID
 //   key NAME           press a key by SDL name ("Escape", "AC Back", "F1"); "back" is Escape
 //   screenshot PATH    write this frame as a PNG
+//   tap-node WINDOW/NAME
+//                      tap the centre of the first active node called NAME, at any depth, in
+//                      the open window of type WINDOW (e.g. LobbyWindow/playGameButton)
+//   tap-difference N [top|bottom]
+//                      tap the centre of difference N (from 1) of the level on the board, on
+//                      the top picture (default) or the bottom one, wherever it is zoomed to
 //   quit               end the run after this frame
 //   cheat NAME [ARGS]  run a debug console command, its name quoted when it has spaces:
 //                      cheat "Add Hint" 10
@@ -28,7 +34,9 @@
 namespace App {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit, Cheat };
+    enum class Kind {
+        Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit, Cheat, TapNode, TapDifference
+    };
 
     Kind kind = Kind::Quit;
     int line = 0;          // in the script file, from 1
@@ -36,7 +44,10 @@ struct ScriptCommand {
     int frames = 0;        // Frames
     int pointerId = 0;     // Tap (always 0), Down, Move, Up
     float x = 0, y = 0;    // Tap, Down, Move, Up
-    std::string argument;  // Key: the key name; Screenshot: the path
+    int difference = 0;    // TapDifference, from 1
+    // Key: the key name; Screenshot: the path; TapNode: WINDOW/NAME; TapDifference: "top" or
+    // "bottom"
+    std::string argument;
     std::vector<std::string> words;  // Cheat: the command's name, then its arguments
 
     friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;

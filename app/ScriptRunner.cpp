@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <fmt/format.h>
+
 namespace App {
 
 using Kind = ScriptCommand::Kind;
@@ -86,6 +88,24 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
                     return;
                 }
                 break;
+            }
+            case Kind::TapNode:
+            case Kind::TapDifference: {
+                const Engine::Result<Engine::UI::Vector2> target =
+                    c.kind == Kind::TapNode
+                        ? host.ScriptFindNode(c.argument)
+                        : host.ScriptFindDifference(c.difference, c.argument == "bottom");
+                if (!target.Ok()) {
+                    _failure = "line " + std::to_string(c.line) + ": " + target.ErrorMessage();
+                    _quit = true;
+                    host.ScriptQuit();
+                    return;
+                }
+                host.ScriptPointer(Type::Down, 0, target->x, target->y);
+                _tapPending = true;
+                _tapX = target->x;
+                _tapY = target->y;
+                return;
             }
         }
     }

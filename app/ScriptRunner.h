@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "app/Script.h"
 #include "engine/core/Result.h"
+#include "engine/ui/Vector2.h"
 #include "engine/ui/PointerInput.h"
 
 namespace App {
@@ -27,6 +30,18 @@ public:
     // Run a debug console command now: its name, then its arguments. The outcome, or why it
     // could not run (which fails the script).
     virtual Engine::Result<std::string> ScriptCheat(const std::vector<std::string>& words) = 0;
+    // Where to tap, on the reference canvas: the centre of the first active node called NAME
+    // in the open window of type WINDOW ("WINDOW/NAME"), or of difference `difference` (from
+    // 1) of the level on the board. A failure says what is missing.
+    virtual Engine::Result<Engine::UI::Vector2> ScriptFindNode(std::string_view windowAndName) {
+        return Engine::Result<Engine::UI::Vector2>::Failure(
+            fmt::format("no window to find '{}' in", windowAndName));
+    }
+    virtual Engine::Result<Engine::UI::Vector2> ScriptFindDifference(int difference, bool bottom) {
+        (void)bottom;
+        return Engine::Result<Engine::UI::Vector2>::Failure(
+            fmt::format("no board to find difference {} on", difference));
+    }
 };
 
 // Plays a parsed script against the frame loop: BeforeFrame() runs every command that is due

@@ -15,6 +15,12 @@
 #include "game/installers/GameScreenInstaller.h"
 #include "game/ui/TextLines.h"
 #include "game/ui/windows/LobbyWindow.h"
+#include "game/ui/windows/SettingsIntent.h"
+#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/SettingsWindowTemplate.h"
+#include "game/ui/windows/SplashIntent.h"
+#include "game/ui/windows/SplashWindow.h"
+#include "game/ui/windows/SplashWindowTemplate.h"
 #include "service_host/AppHost.h"
 #include "shell/installers/ServiceHostStartup.h"
 #include "shell/scenes/SceneContext.h"
@@ -61,6 +67,7 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _uiWindowRoot = &_uiRoot->AddChild("Windows");
     _uiWindowRoot->Transform().StretchToParent();
     _lobbyArt = UI::LobbyArt::Load(context.resources);
+    _windowArt = UI::WindowArt::Load(context.resources);
     _lobbyServices = std::make_unique<UI::LobbyTemplateServices>(UI::LobbyTemplateServices{
         *this, context.random, context.store,
         [request = context.requestReload] { request(SceneName); }});
@@ -126,6 +133,8 @@ std::vector<Core::UI::WindowTemplate> MainScene::Templates() {
             return UI::BuildMapLobbyWindow(parent, art, lobby);
         }));
     _gameScreens->AddTemplates(templates);
+    templates.push_back(UI::Windows::SplashWindowTemplate(_windowArt, _context->store));
+    templates.push_back(UI::Windows::SettingsWindowTemplate(_windowArt));
     return templates;
 }
 
@@ -149,7 +158,7 @@ void MainScene::ShowStartupError(const std::string& message) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         addLine(lines[i], top - LineHeight * static_cast<float>(i + 2), 44);
     }
-    _context->canvas.SetBackgroundColor(UI::LobbyWindow::StockLightModeColor);
+    _context->canvas.SetBackgroundColor(UI::ModeColors::StockLight);
 }
 
 void MainScene::OnBack() {
@@ -166,19 +175,21 @@ Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsControl
     return GameScreenInstaller::OpenNoLiveWindow(windows, game);
 }
 
-// Not in this build yet: the settings. Until they are, the button says so in the log.
-void MainScene::OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) {
-    Engine::Log::Error("Lobby: the settings are not part of this build yet");
+void MainScene::OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
+                                   GameScripts::Game& game) {
+    windows.Open<UI::Windows::SettingsWindow>(
+        std::make_shared<UI::Windows::SettingsIntent>(game.Settings(), game));
 }
 
 void MainScene::Quit() {
     if (_context) _context->requestQuit();
 }
 
-// Until the splash window is in this build, start-up waits for the store without it.
-Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&,
+Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController& windows,
                                            Engine::Task<bool> remoteConfigInitTask) {
-    co_await remoteConfigInitTask;
+    auto& splash = windows.Open<UI::Windows::SplashWindow>(
+        std::make_shared<UI::Windows::SplashIntent>(std::move(remoteConfigInitTask)));
+    co_await splash.CloseTask();
 }
 
 void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,

@@ -7,6 +7,7 @@
 #include "engine/core/Task.h"
 #include "game/GameServices.h"
 #include "game/installers/StartupScreens.h"
+#include "game/ui/WindowKit.h"
 #include "game/ui/windows/LobbyScreens.h"
 #include "game/ui/windows/LobbyTemplates.h"
 #include "shell/installers/IEngineSettings.h"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<GameScripts::Audio> _audio;
     std::unique_ptr<GameServices> _services;
     UI::LobbyArt _lobbyArt;
+    UI::WindowArt _windowArt;
     std::unique_ptr<UI::LobbyTemplateServices> _lobbyServices;
     std::unique_ptr<GameScreenInstaller> _gameScreens;
     Engine::UI::Node* _uiRoot = nullptr;

@@ -19,6 +19,7 @@
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/ScrollWindow.h"
 #include "shell/ui/ObserveChildTransform.h"
+#include "shell/ui/SafeArea.h"
 
 namespace GameScripts::UI {
 
@@ -99,6 +100,7 @@ Engine::UI::Button& AddSlabButton(Node& node, const LobbyArt& art,
 struct Chrome {
     Node* root = nullptr;
     Node* content = nullptr;
+    Node* safe = nullptr;  // the bars, kept clear of notches and the home bar
     LobbyWindow::Parts parts;
     std::vector<Engine::UI::Graphic*> imagesMode;
 };
@@ -106,7 +108,12 @@ struct Chrome {
 // The pieces both lobbies share: the wallpaper, the top bar with the lives and the settings
 // button, and the play button at the bottom. `middle` builds what lies between.
 Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
-    Node& bar = content.AddChild("TopBar");
+    // Drawn above whatever the lobby put in before (the map).
+    Node& safe = content.AddChild("safeArea");
+    safe.Transform().StretchToParent();
+    safe.AddComponent<Core::UI::SafeArea>();
+    chrome.safe = &safe;
+    Node& bar = safe.AddChild("TopBar");
     auto& t = bar.Transform();
     t.SetAnchors({0, 1}, {1, 1});
     t.SetPivot({0.5f, 1});
@@ -142,8 +149,8 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
     return bar;
 }
 
-void BuildPlayButton(Node& content, const LobbyArt& art, Chrome& chrome) {
-    Node& play = content.AddChild("playGameButton");
+void BuildPlayButton(const LobbyArt& art, Chrome& chrome) {
+    Node& play = chrome.safe->AddChild("playGameButton");
     Place(play, {0.5f, 0}, {0.5f, 0}, {0, 170}, {620, 210});
     chrome.parts.playGameButton = &AddSlabButton(play, art, art.play, Mint, "PLAY", 110);
 }
@@ -234,7 +241,7 @@ LobbyWindow& BuildLobbyWindow(Node& parent, const LobbyArt& art,
     like.AddComponent<LikeButton>(heartImage, art.likeHeartLiked, likes, services.random);
     chrome.parts.texts.push_back(&likes);
 
-    BuildPlayButton(content, art, chrome);
+    BuildPlayButton(art, chrome);
     return FinishLobby(chrome, services);
 }
 
@@ -344,7 +351,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
         &AddImage(bottomShade, art.white, Color::White().WithAlpha(0.92f)));
 
     BuildTopBar(content, art, chrome);
-    BuildPlayButton(content, art, chrome);
+    BuildPlayButton(art, chrome);
     LobbyWindow& window = FinishLobby(chrome, services);
 
     Windows::ScrollWindow::Parts mapParts;

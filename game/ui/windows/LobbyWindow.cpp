@@ -9,18 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/ui/LivesBar.h"
+#include "game/ui/WindowKit.h"
 #include "game/ui/windows/LobbyScreens.h"
 
 namespace GameScripts::UI {
-
-namespace {
-
-// The configured colour, or the stock one when the store gave none.
-Engine::UI::Color OrStock(Engine::UI::Color configured, Engine::UI::Color stock) {
-    return configured.a > 0 ? configured : stock;
-}
-
-}  // namespace
 
 LobbyWindow::LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens)
     : WindowWithIntent(node), _parts(std::move(parts)), _screens(screens) {}
@@ -53,11 +45,10 @@ void LobbyWindow::OnClosing() {
 }
 
 void LobbyWindow::SetColorMode(bool isDarkMode) {
-    const auto& configurations = Game().Configurations();
-    const Engine::UI::Color dark = OrStock(configurations.DarkModeColor(), StockDarkModeColor);
-    const Engine::UI::Color light = OrStock(configurations.LightModeColor(), StockLightModeColor);
-    const Engine::UI::Color mode = isDarkMode ? dark : light;
-    const Engine::UI::Color opposite = isDarkMode ? light : dark;
+    // A config store that gave no colours (it never loaded) leaves the shipped ones.
+    const ModeColors colors = ModeColors::From(Game().Configurations());
+    const Engine::UI::Color mode = colors.Mode(isDarkMode);
+    const Engine::UI::Color opposite = colors.Ink(isDarkMode);
     // Each graphic keeps its own alpha: translucent plates stay translucent, and the lives
     // label keeps its pulse.
     auto tint = [](Engine::UI::Graphic& graphic, Engine::UI::Color color) {

@@ -48,11 +48,6 @@ public:
     static constexpr int StandardLobby = 0;
     static constexpr int MapLobby = 1;
 
-    // Colours for a config store that gives none (it never loaded): the shipped ones.
-    static constexpr Engine::UI::Color StockLightModeColor{1.0f, 244 / 255.0f, 224 / 255.0f, 1};
-    static constexpr Engine::UI::Color StockDarkModeColor{30 / 255.0f, 34 / 255.0f, 53 / 255.0f,
-                                                          1};
-
     LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens);
     ~LobbyWindow() override;
 

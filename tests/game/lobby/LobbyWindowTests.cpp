@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LikeButton.h"
+#include "game/ui/WindowKit.h"
 #include "tests/game/lobby/LobbyTestSupport.h"
 
 using GameScripts::UI::LobbyWindow;
@@ -42,7 +43,7 @@ TEST(LobbyWindow, PlayWithALifeClosesTheLobbyCreatesTheLevelOpensTheGameAndStart
     LobbyWorld world;
     world.world.store.SetInt("Current_Level", 4);
     LobbyWindow& lobby = world.OpenLobby();
-    world.Tap(Named(lobby, "content/playGameButton"));
+    world.Tap(Named(lobby, "content/safeArea/playGameButton"));
 
     // At the moment the game screen opened the lobby was closed and the level made, unstarted.
     EXPECT_EQ(world.log, (std::vector<std::string>{"game screen", "lobby closed, level None"}));
@@ -60,7 +61,7 @@ TEST(LobbyWindow, WithoutLivesPlayAsksFirstAndOnlyARewardStartsTheGame) {
         LobbyWindow& lobby = world.OpenLobby();
         for (int i = 0; i < 5; ++i) world.Game().LiveController().HitHealth();
         ASSERT_TRUE(world.Game().LiveController().IsEmpty());
-        world.Tap(Named(lobby, "content/playGameButton"));
+        world.Tap(Named(lobby, "content/safeArea/playGameButton"));
         auto* prompt = world.OpenWindowOf<NoLiveWindowStandIn>();
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(world.log, (std::vector<std::string>{"no lives"}));
@@ -86,7 +87,7 @@ TEST(LobbyWindow, WithoutLivesPlayAsksFirstAndOnlyARewardStartsTheGame) {
 TEST(LobbyWindow, SettingsOpenOverTheLobbyAndTheBackKeyGoesToTheTopmostWindow) {
     LobbyWorld world;
     LobbyWindow& lobby = world.OpenLobby();
-    world.Tap(Named(lobby, "content/TopBar/settingsButton"));
+    world.Tap(Named(lobby, "content/safeArea/TopBar/settingsButton"));
     auto* settings = world.OpenWindowOf<SettingsWindowStandIn>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(lobby.IsOpened());
@@ -145,7 +146,7 @@ TEST(LobbyWindow, TheStockColoursStandInWhenTheConfigGaveNone) {
     ASSERT_TRUE(made.Ok());
     LobbyWindow& lobby =
         world.windows->Open<LobbyWindow>(std::make_shared<GameScripts::UI::LobbyIntent>(**made));
-    EXPECT_EQ(lobby.GetParts().background->GetColor(), LobbyWindow::StockLightModeColor);
+    EXPECT_EQ(lobby.GetParts().background->GetColor(), GameScripts::UI::ModeColors::StockLight);
     world.canvas.Clear();
 }
 

@@ -1,0 +1,80 @@
+#include "app/ScriptTargets.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levels/Different.h"
+#include "game/levels/LevelView.h"
+#include "game/levels/MatchPair.h"
+#include "game/levels/ZoomableImage.h"
+#include "shell/ui/WindowBase.h"
+
+namespace App {
+
+namespace {
+
+using Engine::UI::Node;
+using Engine::UI::Vector2;
+using R = Engine::Result<Vector2>;
+
+// Depth first, in drawing order: the first active node called `name` under `node`.
+const Node* FindActive(const Node& node, std::string_view name) {
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        const Node& child = node.Child(i);
+        if (!child.ActiveSelf()) continue;
+        if (child.Name() == name) return &child;
+        if (const Node* found = FindActive(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+R FindNodeTarget(Engine::UI::Canvas& canvas, std::string_view window, std::string_view name) {
+    std::vector<Core::UI::WindowBase*> windows;
+    canvas.Root().GetComponentsInChildren(windows);
+    const Core::UI::WindowBase* open = nullptr;
+    for (const Core::UI::WindowBase* candidate : windows) {
+        if (candidate->GetNode().Name() == window && candidate->IsOpened()) open = candidate;
+    }
+    if (!open) return R::Failure(fmt::format("no open window '{}'", window));
+    const Node* node = FindActive(open->GetNode(), name);
+    if (!node) return R::Failure(fmt::format("window '{}' has no active node '{}'", window, name));
+    return node->Transform().WorldRect().Center();
+}
+
+R FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference, bool bottom) {
+    std::vector<GameScripts::Levels::LevelView*> boards;
+    canvas.Root().GetComponentsInChildren(boards);
+    const GameScripts::Levels::LevelView* board = nullptr;
+    for (const auto* candidate : boards) {
+        if (candidate->GetNode().ActiveInHierarchy()) board = candidate;
+    }
+    if (!board) return R::Failure("no level is shown");
+    // The pairs the level uses; spare markers stay hidden.
+    int seen = 0;
+    for (const GameScripts::Levels::MatchPair& pair : board->DifferentPairs()) {
+        const GameScripts::Levels::Different* marker = bottom ? pair.Second() : pair.First();
+        if (!marker || !marker->GetNode().ActiveSelf()) continue;
+        if (++seen != difference) continue;
+        const GameScripts::Levels::ZoomableImage& image =
+            bottom ? board->BottomImage() : board->TopImage();
+        const Engine::UI::Rect shown = Engine::UI::Rect::Intersect(
+            marker->GetNode().Transform().WorldRect(), image.GetNode().Transform().WorldRect());
+        if (shown.width <= 0 || shown.height <= 0) {
+            return R::Failure(fmt::format("difference {} is out of view on the {} picture",
+                                          difference, bottom ? "bottom" : "top"));
+        }
+        return shown.Center();
+    }
+    return R::Failure(
+        fmt::format("the level shown has {} differences, not {}", seen, difference));
+}
+
+}  // namespace App

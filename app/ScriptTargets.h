@@ -1,0 +1,29 @@
+#pragma once
+
+// What the script commands tap-node and tap-difference aim at, found in the canvas's tree.
+// Points are in viewport pixels (origin bottom-left, y up), the canvas's world space.
+
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/ui/Vector2.h"
+
+namespace Engine::UI {
+class Canvas;
+}
+
+namespace App {
+
+// The centre of the first active node called `name`, at any depth, inside the open window
+// whose type is `window` (its root node carries the type's name). The error says whether the
+// window or the node was missing.
+Engine::Result<Engine::UI::Vector2> FindNodeTarget(Engine::UI::Canvas& canvas,
+                                                   std::string_view window,
+                                                   std::string_view name);
+
+// The centre of what shows of difference `difference` (from 1) of the level on the active
+// board, on its top or bottom picture, as the board is panned and zoomed now.
+Engine::Result<Engine::UI::Vector2> FindDifferenceTarget(Engine::UI::Canvas& canvas,
+                                                         int difference, bool bottom);
+
+}  // namespace App
