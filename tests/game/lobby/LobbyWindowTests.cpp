@@ -146,7 +146,12 @@ TEST(LobbyWindow, TheStockColoursStandInWhenTheConfigGaveNone) {
     ASSERT_TRUE(made.Ok());
     LobbyWindow& lobby =
         world.windows->Open<LobbyWindow>(std::make_shared<GameScripts::UI::LobbyIntent>(**made));
-    EXPECT_EQ(lobby.GetParts().background->GetColor(), GameScripts::UI::ModeColors::StockLight);
+    // The shipped light colour, #FFF4E0.
+    const Engine::UI::Color shown = lobby.GetParts().background->GetColor();
+    EXPECT_NEAR(shown.r, 1.0f, 0.003f);
+    EXPECT_NEAR(shown.g, 0xF4 / 255.0f, 0.003f);
+    EXPECT_NEAR(shown.b, 0xE0 / 255.0f, 0.003f);
+    EXPECT_EQ(shown.a, 1.0f);
     world.canvas.Clear();
 }
 
