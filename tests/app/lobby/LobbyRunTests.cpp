@@ -27,12 +27,19 @@ std::string Text(const fs::path& path) {
     return s.str();
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
+// The analytics facade's own lines of `event` (each module logs the event again after it),
+// with `parameter` when given, in the order they were written.
+std::vector<std::size_t> EventLines(const std::string& log, const std::string& event,
+                                    const std::string& parameter = "") {
+    std::vector<std::size_t> found;
+    const std::string head = "[Foundation.Analytics] sending event '" + event + "'";
+    for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+        const std::size_t end = log.find('\n', at);
+        if (parameter.empty() || log.substr(at, end - at).find(parameter) != std::string::npos) {
+            found.push_back(at);
+        }
     }
-    return count;
+    return found;
 }
 
 // The mean brightness (0 to 255) of a screenshot, and how many of its pixels differ from
@@ -141,13 +148,13 @@ TEST_F(LobbyRunTest, AFirstStartReachesTheLobbyAndALaterOneSendsNoChoice) {
         EXPECT_EQ(save.GetInt("DarkModeEnableed", -1), 1);  // switched on in the settings
     }
     const std::string log = LatestLog();
-    EXPECT_EQ(Count(log, "sending event 'main_screen'"), 1) << log;
-    const std::size_t splash = log.find("screen_id - Splash");
-    const std::size_t lobby = log.find("screen_id - Lobby");
-    ASSERT_NE(splash, std::string::npos) << log;
-    ASSERT_NE(lobby, std::string::npos) << log;
-    EXPECT_LT(splash, lobby);
-    EXPECT_EQ(Count(log, "screen_id - Settings"), 2);
+    EXPECT_EQ(EventLines(log, "main_screen").size(), 1u) << log;
+    const auto splash = EventLines(log, "open_screen", "screen_id - Splash");
+    const auto lobby = EventLines(log, "open_screen", "screen_id - Lobby");
+    ASSERT_EQ(splash.size(), 1u) << log;
+    ASSERT_EQ(lobby.size(), 1u) << log;
+    EXPECT_LT(splash[0], lobby[0]);
+    EXPECT_EQ(EventLines(log, "open_screen", "screen_id - Settings").size(), 2u);
 
     // The settings stood over the lobby and went; dark mode recoloured the lobby.
     const Picture light(Shot("light.png")), settings(Shot("settings.png")),
@@ -163,8 +170,8 @@ TEST_F(LobbyRunTest, AFirstStartReachesTheLobbyAndALaterOneSendsNoChoice) {
     ASSERT_EQ(Run("second", "wait 2.6\nscreenshot " + Shot("again.png") + "\n"), 0)
         << Text(dir / "second.out");
     const std::string again = LatestLog();
-    EXPECT_EQ(Count(again, "sending event 'main_screen'"), 0) << again;
-    EXPECT_NE(again.find("screen_id - Lobby"), std::string::npos);
+    EXPECT_TRUE(EventLines(again, "main_screen").empty()) << again;
+    EXPECT_EQ(EventLines(again, "open_screen", "screen_id - Lobby").size(), 1u) << again;
     const Picture darkAgain(Shot("again.png"));
     EXPECT_LT(darkAgain.MeanBrightness(), 90);  // the dark look was kept
 }
@@ -197,8 +204,8 @@ TEST_F(LobbyRunTest, TapDifferenceFindsEachDifferenceOfTheLevelOnEitherPicture) 
                                "tap-difference 6\n";
     EXPECT_EQ(Run("differences", script, "--preview-level 2"), 1);
     const std::string log = LatestLog();
-    EXPECT_NE(log.find("result - Won"), std::string::npos) << log;
-    EXPECT_EQ(Count(log, "wrong_action"), 0) << log;
+    EXPECT_EQ(EventLines(log, "finish_level", "result - Won").size(), 1u) << log;
+    EXPECT_TRUE(EventLines(log, "wrong_action").empty()) << log;
     EXPECT_NE(Text(dir / "differences.out").find("line 30: the level shown has 5 differences, not 6"),
               std::string::npos)
         << Text(dir / "differences.out");
