@@ -11,11 +11,10 @@ namespace App {
 void RegisterScenes(SceneRegistry& registry) {
     registry.Add({"empty", {}, {}, [] { return std::make_unique<EmptyScene>(); }});
     RegisterPreviewLevelScene(registry);
-    // The game itself: start-up and the lobby. A plain start plays the first level until the
-    // game screen is in.
-    registry.Add({std::string(GameScripts::Installers::MainScene::SceneName), {}, {},
-                  [] { return std::make_unique<GameScripts::Installers::MainScene>(); }});
-    registry.SetFallback("preview-level");
+    // The game itself: start-up, the lobby and the game screen. A plain start runs it.
+    const std::string main(GameScripts::Installers::MainScene::SceneName);
+    registry.Add({main, {}, {}, [] { return std::make_unique<GameScripts::Installers::MainScene>(); }});
+    registry.SetFallback(main);
 }
 
 }  // namespace App
