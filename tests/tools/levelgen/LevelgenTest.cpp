@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -76,6 +79,43 @@ TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheckInOrderOfDifficulty) {
     for (const auto& s : report.scores) EXPECT_GE(s.difficulty, first) << "level " << s.level;
     EXPECT_GT(lastFive, firstFive);
     EXPECT_FALSE(fs::exists(_dir / "Images" / ".drafts"));
+
+    // Each drawn level, as the log describes it ("drew 7  outer space: ufo added, star resized,
+    // ..."), changes at most one thing in the sky and at most two things of one kind.
+    std::istringstream log(Bytes(_dir / "log.txt"));
+    const std::set<std::string> sky{"cloud", "bird", "sun", "star", "planet", "wall clock"};
+    int levels = 0;
+    for (std::string line; std::getline(log, line);) {
+        auto drew = line.find("drew ");
+        auto colon = line.find(": ", drew);
+        if (drew == std::string::npos || colon == std::string::npos) continue;
+        ++levels;
+        std::string changes = line.substr(colon + 2, line.find("  difficulty") - colon - 2);
+        std::map<std::string, int> kinds;
+        int inSky = 0;
+        std::istringstream items(changes);
+        for (std::string item; std::getline(items, item, ',');) {
+            item.erase(0, item.find_first_not_of(' '));
+            // The object is the words before the change ("beach ball removed", "jar detail
+            // changed").
+            static const char* const kChanges[] = {" removed", " added", " recoloured",
+                                                   " mirrored", " moved", " resized",
+                                                   " detail changed"};
+            std::string kind = item;
+            for (const char* c : kChanges) {
+                if (auto at = item.rfind(c); at != std::string::npos) kind = item.substr(0, at);
+            }
+            ++kinds[kind];
+            inSky += sky.count(kind) ? 1 : 0;
+        }
+        for (const auto& [kind, n] : kinds) EXPECT_LE(n, 2) << kind << " in: " << line;
+        EXPECT_LE(inSky, 1) << line;
+        EXPECT_EQ(std::accumulate(kinds.begin(), kinds.end(), 0,
+                                  [](int sum, const auto& k) { return sum + k.second; }),
+                  5)
+            << line;
+    }
+    EXPECT_EQ(levels, 20);
 }
 
 // A picture a content maker brings: not of the level shape, with some shapes to edit.
