@@ -149,6 +149,7 @@ private:
     bool Run(sqlite3_stmt* statement);
     OpenFailure Failure(std::string_view what) const;
     std::optional<OpenFailure> Check();
+    std::optional<OpenFailure> CheckIntegrity();
     std::optional<OpenFailure> Load(MemoryKeyValueStore& values);
 
     Connection _db;
@@ -192,6 +193,19 @@ bool SqliteKeyValueStore::Database::Run(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+std::optional<OpenFailure> SqliteKeyValueStore::Database::CheckIntegrity() {
+    std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
+    if (!integrity) return Failure("cannot check the database");
+    if (*integrity != "ok") {
+        // The report can run to many lines; its start says enough for the log.
+        std::string report = integrity->substr(0, 200);
+        std::replace(report.begin(), report.end(), '\n', ' ');
+        return OpenFailure{OpenFailure::Kind::Damaged,
+                           fmt::format("the database is damaged: {}", report)};
+    }
+    return std::nullopt;
+}
+
 // Makes sure the file is an intact save of ours, turning an empty database into one.
 std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     // The first read of the file: this is where "file is not a database" shows.
@@ -201,8 +215,16 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     if (!objects) return Failure("cannot read the database schema");
 
     if (*applicationId == 0 && *objects == 0) {
-        // A new file (or an empty database): make it a save. WAL first, it needs no open
-        // transaction; then the schema and its marks in one transaction.
+        // A new file (or an empty database): make it a save. An existing database is written
+        // into only once it has passed its check, so that a damaged file is moved aside as
+        // it was, not half turned into a save.
+        std::optional<long long> pages = QueryInteger("PRAGMA page_count");
+        if (!pages) return Failure("cannot read the database size");
+        if (*pages > 0) {
+            if (std::optional<OpenFailure> damage = CheckIntegrity()) return damage;
+        }
+        // WAL first, it needs no open transaction; then the schema and its marks in one
+        // transaction.
         std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
         if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
         const std::string create = fmt::format(
@@ -234,15 +256,7 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
             OpenFailure::Kind::Newer,
             fmt::format("save version {} is newer than this game's {}", *version, SchemaVersion)};
     }
-    std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
-    if (!integrity) return Failure("cannot check the database");
-    if (*integrity != "ok") {
-        // The report can run to many lines; its start says enough for the log.
-        std::string report = integrity->substr(0, 200);
-        std::replace(report.begin(), report.end(), '\n', ' ');
-        return OpenFailure{OpenFailure::Kind::Damaged,
-                           fmt::format("the database is damaged: {}", report)};
-    }
+    if (std::optional<OpenFailure> damage = CheckIntegrity()) return damage;
     if (sqlite3_db_readonly(_db.get(), "main") == 1) {
         return OpenFailure{OpenFailure::Kind::ReadOnly, "the file may be read but not written"};
     }

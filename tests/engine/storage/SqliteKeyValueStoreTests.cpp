@@ -215,6 +215,20 @@ void WriteSaveWithBrokenPage(const TempDirectory& dir) {
     dir.Write("save.db", bytes);
 }
 
+// A database whose first page lists no tables although others hold them: it looks like an
+// empty database, which would be made a save, but it fails its check. (Found by fuzzing: the
+// file was half turned into a save before being moved aside.)
+void WriteDatabaseWithEmptiedSchema(const TempDirectory& dir) {
+    RunSql(dir.Path() / "save.db",
+           "PRAGMA page_size = 1024; CREATE TABLE t (k TEXT PRIMARY KEY, v); "
+           "INSERT INTO t VALUES ('a', 1);");
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    ASSERT_GT(bytes.size(), 2048u);
+    bytes[100 + 3] = 0;  // the schema page's cell count
+    bytes[100 + 4] = 0;
+    dir.Write("save.db", bytes);
+}
+
 class UnusableSave : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
@@ -251,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
                                            Damage{"OtherProgramsDatabase",
                                                   WriteOtherProgramsDatabase},
                                            Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
-                                           Damage{"BrokenPage", WriteSaveWithBrokenPage}),
+                                           Damage{"BrokenPage", WriteSaveWithBrokenPage},
+                                           Damage{"EmptiedSchema",
+                                                  WriteDatabaseWithEmptiedSchema}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
