@@ -1,19 +1,39 @@
 // The service host's settings asset: any bytes as AppHostSettings.json, next to the shipped
-// initializer asset. A text that is not one JSON object gives no settings and a line naming
+// initializer assets (of the analytics modules too). A text that is not one JSON object gives no settings and a line naming
 // the file; otherwise the settings hold only initializers that exist, and a mask that was
 // written as a 32-bit integer.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "analytics_modules/AnalyticsModules.h"
 #include "fuzz/FuzzSupport.h"
 #include "service_host/AppHostSettings.h"
 
+namespace {
+
+// The shipped initializer assets, by name, and the analytics modules' types registered.
+Fuzz::Assets ShippedInitializers() {
+    Quorvel::Modules::RegisterInitializers();
+    Fuzz::Assets assets;
+    const std::filesystem::path folder = std::filesystem::path(SPOTDIFF_ASSETS_SOURCE) / "Initializers";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        assets["Initializers/" + entry.path().stem().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return assets;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Fuzz::Assets shipped = ShippedInitializers();
     const std::string text(Fuzz::AsText(data, size));
-    const Fuzz::Assets assets = {
-        {"AppHostSettings", text},
-        {"Initializers/DelayInitializer", R"({"type": "DelayInitializer", "delay": 0.0})"},
-    };
+    Fuzz::Assets assets = shipped;
+    assets["AppHostSettings"] = text;
     Fuzz::EscapedLogCheck log;
     const auto settings = Quorvel::Foundation::AppHostSettings::Load(
         [&assets](std::string_view name) { return Fuzz::Find(assets, name); });

@@ -1,12 +1,17 @@
-// An initializer asset named by the host settings: any bytes as Initializers/Fuzzed.json.
+// An initializer asset named by the host settings: any bytes as Initializers/Fuzzed.json, with
+// every initializer type the game registers.
 // Either the host gets one initializer from it, or it is skipped with a line naming the file.
 
 
+#include "analytics_modules/AnalyticsModules.h"
 #include "fuzz/FuzzSupport.h"
 #include "service_host/AppHostSettings.h"
 #include "service_host/initialization/DelayInitializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The types the game knows: the delay and the analytics modules' initializers.
+    static const bool registered = (Quorvel::Modules::RegisterInitializers(), true);
+    (void)registered;
     const Fuzz::Assets assets = {
         {"AppHostSettings", R"({"initializers": ["Initializers/Fuzzed"]})"},
         {"Initializers/Fuzzed", std::string(Fuzz::AsText(data, size))},
