@@ -4,6 +4,7 @@
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/NoLiveIntent.h"
 #include "game/ui/windows/NoLiveWindow.h"
+#include "game/ui/windows/SettingsWindowTemplate.h"
 #include "shell/interfaces/IWindowsController.h"
 
 namespace GameScripts::Installers {
@@ -20,6 +21,8 @@ void GameScreenInstaller::AddTemplates(std::vector<Core::UI::WindowTemplate>& te
     for (auto& made : UI::Windows::ScreenWindowTemplates(_art, _services)) {
         templates.push_back(std::move(made));
     }
+    // The settings the game screen opens (also the lobby's; the first registration counts).
+    templates.push_back(UI::Windows::SettingsWindowTemplate(_windowArt));
 }
 
 void GameScreenInstaller::OpenGameWindow(Core::Interfaces::IWindowsController& windows,

@@ -204,7 +204,7 @@ Engine::UI::Button& CornerClose(Node& panel, const ScreenArt& art) {
     Image* face = nullptr;
     Image* icon = nullptr;
     auto& button =
-        RoundButton(panel, "closeButton", {1, 1}, {-20, -20}, art, art.close, face, icon);
+        RoundButton(panel, "closeButton", {1, 1}, {-80, -170}, art, art.close, face, icon);
     face->SetColor(Coral);
     return button;
 }
@@ -360,14 +360,14 @@ WinWindow& BuildWinWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300}), art.trophy,
             Color::White())
         .SetRaycastTarget(false);
-    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -170}, {700, 70});
+    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {700, 70});
     Label(caption, "Level complete", 50, Orange);
-    Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -265}, {220, 110});
+    Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -245}, {220, 100});
     Picture(numberPlate, art.pill, Gold, 100, 0, 100, 0).SetRaycastTarget(false);
     WinWindow::Parts parts;
     parts.animationController = popup.animation;
-    parts.levelNumber = &LabelChild(numberPlate, "levelNumber", "1", 64, Color::White());
-    parts.nextLevelButton = MakeWideButton(panel, "nextLevelButton", {0.5f, 0}, {0, 120},
+    parts.levelNumber = &LabelChild(numberPlate, "levelNumber", "1", 60, Ink);
+    parts.nextLevelButton = MakeWideButton(panel, "nextLevelButton", {0.5f, 0}, {0, 100},
                                            {560, 160}, art, Mint, art.play, "Next level")
                                 .button;
     parts.background = popup.panelFace;
