@@ -12,6 +12,7 @@
 #include "app/FrameStatsOverlay.h"
 #include "app/OffsetClock.h"
 #include "app/SafeAreaInsets.h"
+#include "app/SaveNoticeOverlay.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/ConsoleRegistry.h"
 #include "engine/core/ConsoleSession.h"
@@ -365,6 +366,12 @@ void Runtime::BuildOverlays() {
     // Both live above the scene's own nodes and are built again over every new scene.
     if (_consoleReachable) UI::ConsoleOverlay::Build(_canvas->Root(), _console);
     _statsOverlay = &FrameStatsOverlay::Build(_canvas->Root(), _frameStats, _statsVisible);
+    // What the save has to tell the player (progress not kept this run) shows over the first
+    // scene only.
+    if (const std::string notice = _store->TakeNotice(); !notice.empty()) {
+        Log::Info("Told the player: {}", notice);
+        SaveNoticeOverlay::Build(_canvas->Root(), notice);
+    }
 }
 
 void Runtime::BuildScene() {

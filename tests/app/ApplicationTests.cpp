@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "shell/scenes/SceneContext.h"
 #include "app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 
 namespace App {
 namespace {
@@ -113,6 +115,29 @@ TEST_F(ApplicationTest, SceneReloadRebuildsTheSceneAndKeepsProcessWideObjects) {
     EXPECT_EQ(g_probe.updatesAfterTheRelay, 6);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "save.db"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "log.txt"));
+}
+
+// A save from a newer build is left alone and the run plays on a copy; the player is told on
+// screen once, not again over the reloaded scene.
+TEST_F(ApplicationTest, ASaveThatCannotBeKeptIsToldToThePlayerOnce) {
+    {
+        Engine::SqliteKeyValueStore save(dir / "data");
+        save.SetInt("Level", 40);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    Engine::Log::Capture log;
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    EXPECT_EQ(g_probe.builds, 2);
+    EXPECT_EQ(g_probe.storedAtBuild, (std::vector<int>{0, 1})) << "the run played on a copy";
+    EXPECT_EQ(log.Count("Told the player: Your saved progress comes from a newer version"), 1u);
+    Engine::SqliteKeyValueStore after(dir / "data");
+    EXPECT_FALSE(after.IsPersistent()) << "the newer save is still there, untouched";
+    EXPECT_EQ(after.GetInt("Level"), 40);
+    EXPECT_FALSE(after.HasKey("probe_builds"));
 }
 
 TEST_F(ApplicationTest, TheScenesClockRunsAtTheLaunchOffsetAndTheDataFolderIsKnown) {
