@@ -1,5 +1,6 @@
 #include "game/ui/windows/SettingsWindow.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Audio.h"
@@ -24,6 +25,10 @@ SettingsWindow::~SettingsWindow() {
 }
 
 void SettingsWindow::OnOpening() {
+    if (!Intent()) {
+        Engine::Log::Error("SettingsWindow opened without a SettingsIntent: nothing to show");
+        return;
+    }
     Game& game = *Intent()->Game;
     game.GamePaused(Game::OpenSettingsCondition);
     GameScripts::Settings& settings = Settings();
@@ -40,7 +45,7 @@ void SettingsWindow::OnOpening() {
 }
 
 void SettingsWindow::OnClosing() {
-    Intent()->Game->GameResume(Game::OpenSettingsCondition);
+    if (Intent()) Intent()->Game->GameResume(Game::OpenSettingsCondition);
     if (_subscribed) {
         _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
         _subscribed = nullptr;
@@ -58,20 +63,24 @@ Engine::Task<> SettingsWindow::AnimateClosing() {
 }
 
 void SettingsWindow::OnSoundToggleClick(bool isOn) {
+    if (!Intent()) return;
     Settings().SetSoundsEnabled(isOn);
     if (Audio* audio = Audio::Instance()) audio->SoundToggle();
 }
 
 void SettingsWindow::OnMusicToggleClick(bool isOn) {
+    if (!Intent()) return;
     Settings().SetMusicEnabled(isOn);
     if (Audio* audio = Audio::Instance()) audio->MusicToggle();
 }
 
 void SettingsWindow::OnVibroToggleClick(bool isOn) {
+    if (!Intent()) return;
     Settings().SetVibroEnabled(isOn);
 }
 
 void SettingsWindow::OnDarkModeToggleClick(bool isOn) {
+    if (!Intent()) return;
     Settings().SetDarkModeEnabled(isOn);
 }
 

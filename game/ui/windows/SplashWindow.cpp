@@ -37,7 +37,15 @@ void SplashWindow::OnClosed() {
 
 Engine::Task<> SplashWindow::CloseWhenReady() {
     const auto life = GetNode().LifeToken();
-    co_await Engine::WhenAny(*_delayTask, Intent()->RemoteConfigInitTask());
+    if (Intent()) {
+        co_await Engine::WhenAny(*_delayTask, Intent()->RemoteConfigInitTask());
+    } else {
+        // No config task given: the limit alone (a cancelled limit counts as run out).
+        try {
+            co_await *_delayTask;
+        } catch (const Engine::TaskCanceledException&) {
+        }
+    }
     if (life.expired()) co_return;  // the scene went away while we waited
     Close();
 }

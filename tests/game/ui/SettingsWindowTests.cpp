@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/ui/windows/SettingsWindow.h"
@@ -168,6 +169,27 @@ TEST_F(SettingsWindowTest, EveryControlStaysClearOfTheInsets) {
             EXPECT_LE(r.y + r.height, safe.y + safe.height) << name;
         }
     }
+}
+
+}  // namespace
+}  // namespace GameScripts::UI::Testing
+
+namespace GameScripts::UI::Testing {
+namespace {
+
+TEST_F(SettingsWindowTest, OpenedWithoutAnIntentItSaysSoAndWritesNothing) {
+    MakeGame();
+    Engine::Log::Capture log;
+    const int writesBefore = store.writes;
+    SettingsWindow& window = windows->Open<SettingsWindow>();
+    AnimationsEnd();
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "without a SettingsIntent"));
+    Tap("soundsToggle");
+    EXPECT_EQ(store.writes, writesBefore);
+    EXPECT_FALSE(game->IsPaused());
+    window.Close();
+    AnimationsEnd();
+    EXPECT_FALSE(window.IsOpened());
 }
 
 }  // namespace

@@ -89,3 +89,16 @@ TEST_F(SplashWindowTest, ItTakesTheStoredLook) {
 
 }  // namespace
 }  // namespace GameScripts::UI::Testing
+
+namespace GameScripts::UI::Testing {
+namespace {
+
+TEST_F(SplashWindowTest, OpenedWithoutAnIntentItStillEndsAfterItsLimit) {
+    SplashWindow& splash = windows->Open<SplashWindow>();
+    EXPECT_TRUE(splash.IsOpened());
+    frames.driver.AdvanceSeconds(5.1);
+    EXPECT_FALSE(splash.IsOpened());
+}
+
+}  // namespace
+}  // namespace GameScripts::UI::Testing
