@@ -40,9 +40,12 @@ constexpr int MaxLivesIcons = 5;
 constexpr float LivesPulseSeconds = 0.8f;
 // The map: slot spacing along the path, and the ground below the first and above the last.
 constexpr float SlotSpacing = 300;
-constexpr float MapBottomMargin = 560;
-constexpr float MapTopMargin = 520;
+constexpr float MapBottomMargin = 300;
+constexpr float MapTopMargin = 300;
 constexpr float SlotSize = 176;
+// The map's view leaves these heights free for the top bar and the play button.
+constexpr float MapViewTop = 270;
+constexpr float MapViewBottom = 400;
 
 void Place(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
     auto& t = node.Transform();
@@ -102,18 +105,23 @@ struct Chrome {
     Node* content = nullptr;
     Node* safe = nullptr;  // the bars, kept clear of notches and the home bar
     LobbyWindow::Parts parts;
-    std::vector<Engine::UI::Graphic*> imagesMode;
 };
 
 // The pieces both lobbies share: the wallpaper, the top bar with the lives and the settings
 // button, and the play button at the bottom. `middle` builds what lies between.
-Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
-    // Drawn above whatever the lobby put in before (the map).
+// The panel that keeps the bars clear of notches and the home bar, drawn above whatever the
+// lobby put in before it (the map).
+Node& SafePanel(Node& content, Chrome& chrome) {
+    if (chrome.safe) return *chrome.safe;
     Node& safe = content.AddChild("safeArea");
     safe.Transform().StretchToParent();
     safe.AddComponent<Core::UI::SafeArea>();
     chrome.safe = &safe;
-    Node& bar = safe.AddChild("TopBar");
+    return safe;
+}
+
+Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
+    Node& bar = SafePanel(content, chrome).AddChild("TopBar");
     auto& t = bar.Transform();
     t.SetAnchors({0, 1}, {1, 1});
     t.SetPivot({0.5f, 1});
@@ -174,7 +182,6 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
 LobbyWindow& FinishLobby(Chrome& chrome, const LobbyTemplateServices& services) {
     LobbyWindow& window =
         chrome.root->AddComponent<LobbyWindow>(std::move(chrome.parts), services.screens);
-    window.SetModeImages(std::move(chrome.imagesMode));
     window.SetContent(chrome.content);
     window.SetNeedCache(true);
     window.SetCameraCanvas(false);
@@ -262,9 +269,11 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     Chrome chrome = BuildChrome(parent, art, "LobbyWindow");
     Node& content = *chrome.content;
 
-    // The scrolled map under everything else; a drag anywhere on it scrolls.
-    Node& scrollNode = content.AddChild("Scroll");
+    // The scrolled map between the bars, clipped at them; a drag anywhere on it scrolls.
+    Node& scrollNode = SafePanel(content, chrome).AddChild("Scroll");
     scrollNode.Transform().StretchToParent();
+    scrollNode.Transform().SetAnchoredPosition({0, (MapViewBottom - MapViewTop) / 2});
+    scrollNode.Transform().SetSizeDelta({0, -(MapViewBottom + MapViewTop)});
     AddImage(scrollNode, nullptr, Color::Clear(), true);
     scrollNode.AddComponent<Engine::UI::RectMask>();
     Engine::UI::ScrollView& scroll = scrollNode.AddComponent<Engine::UI::ScrollView>();
@@ -282,7 +291,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     auto point = [](int i) { return MapSlotPosition(std::clamp(i, 0, Windows::ScrollWindow::SlotCount - 1)); };
     for (int i = 0; i + 1 < slots; ++i) {
         const Vector2 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
-        constexpr int Steps = 6;
+        constexpr int Steps = 8;
         for (int k = 1; k < Steps; ++k) {
             const float t = static_cast<float>(k) / Steps;
             const float t2 = t * t, t3 = t2 * t;
@@ -292,6 +301,11 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
                                (-a + 3 * b - 3 * c + d) * t3);
             };
             const Vector2 at{along(p0.x, p1.x, p2.x, p3.x), along(p0.y, p1.y, p2.y, p3.y)};
+            auto clear = [&at](Vector2 slot) {
+                const float dx = at.x - slot.x, dy = at.y - slot.y;
+                return dx * dx + dy * dy > (SlotSize * 0.62f) * (SlotSize * 0.62f);
+            };
+            if (!clear(p1) || !clear(p2)) continue;  // the stones cover the road's ends
             Node& dot = path.AddChild("Dot");
             Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {30, 30});
             AddImage(dot, art.mapPathDot, Color::White());
@@ -304,7 +318,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     for (int i = 0; i < slots; ++i) {
         Node& stone = locked.AddChild("Locked" + std::to_string(i + 1));
         Place(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
-        AddImage(stone, art.mapSlot, Color{0.78f, 0.78f, 0.82f, 0.75f});
+        AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1});
         Node& lockIcon = stone.AddChild("Lock");
         Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
         AddImage(lockIcon, art.lock, Ink.WithAlpha(0.55f));
@@ -332,23 +346,9 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
         slotNodes.push_back(&slot);
     }
     Node& marker = map.AddChild("Button");
-    Place(marker, {0.5f, 0.5f}, {0.5f, 0.08f}, {0, 0}, {134, 192});
+    // The pin stands on the stone's top edge, so the stone's number stays readable.
+    Place(marker, {0.5f, 0.5f}, {0.5f, -0.3f}, {0, 0}, {112, 160});
     AddImage(marker, art.mapMarker, Color::White());
-
-    // Shades of the mode colour behind the bars, so the road passes under them.
-    Node& topShade = content.AddChild("TopShade");
-    auto& top = topShade.Transform();
-    top.SetAnchors({0, 1}, {1, 1});
-    top.SetPivot({0.5f, 1});
-    top.SetSizeDelta({0, 300});
-    chrome.imagesMode.push_back(&AddImage(topShade, art.white, Color::White().WithAlpha(0.92f)));
-    Node& bottomShade = content.AddChild("BottomShade");
-    auto& bottom = bottomShade.Transform();
-    bottom.SetAnchors({0, 0}, {1, 0});
-    bottom.SetPivot({0.5f, 0});
-    bottom.SetSizeDelta({0, 420});
-    chrome.imagesMode.push_back(
-        &AddImage(bottomShade, art.white, Color::White().WithAlpha(0.92f)));
 
     BuildTopBar(content, art, chrome);
     BuildPlayButton(art, chrome);

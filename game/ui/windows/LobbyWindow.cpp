@@ -55,7 +55,6 @@ void LobbyWindow::SetColorMode(bool isDarkMode) {
         graphic.SetColor(color.WithAlpha(graphic.GetColor().a));
     };
     if (_parts.background) tint(*_parts.background, mode);
-    for (Engine::UI::Graphic* graphic : _imagesMode) tint(*graphic, mode);
     for (Engine::UI::Graphic* graphic : _parts.imagesInvert) tint(*graphic, opposite);
     for (Engine::UI::Text* text : _parts.texts) tint(*text, opposite);
 }

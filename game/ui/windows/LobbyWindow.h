@@ -65,8 +65,6 @@ public:
     bool OnBackKey() override;
 
     const Parts& GetParts() const { return _parts; }
-    // Graphics tinted like the background (the map lobby's shades behind its bars).
-    void SetModeImages(std::vector<Engine::UI::Graphic*> images) { _imagesMode = std::move(images); }
 
 protected:
     void OnOpening() override;
@@ -76,7 +74,6 @@ private:
     void OnPlayClicked();
 
     Parts _parts;
-    std::vector<Engine::UI::Graphic*> _imagesMode;
     LobbyScreens& _screens;
     GameScripts::Game* _subscribedGame = nullptr;
 };

@@ -16,7 +16,7 @@ using State = GameScripts::Levels::Level::LevelState;
 namespace {
 
 ScrollWindow& MapOf(const LobbyWindow& lobby) {
-    return *lobby.GetNode().Find("content/Scroll")->GetComponent<ScrollWindow>();
+    return *lobby.GetNode().Find("content/safeArea/Scroll")->GetComponent<ScrollWindow>();
 }
 
 TEST(MapScroll, SlotsWrapEveryTwentyFiveLevels) {

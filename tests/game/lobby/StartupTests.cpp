@@ -50,7 +50,7 @@ protected:
     }
     LobbyWindow* Lobby() const { return lobby.OpenWindowOf<LobbyWindow>(); }
     bool IsMapLobby(const LobbyWindow& window) const {
-        return window.GetNode().Find("content/Scroll") != nullptr;
+        return window.GetNode().Find("content/safeArea/Scroll") != nullptr;
     }
 
     // StartupScreens
