@@ -1,41 +1,40 @@
 #include "app/scenes/PreviewLevelScene.h"
 
-#include <fmt/format.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <vector>
 
 #include "app/SceneRegistry.h"
 #include "app/scenes/FrameOutlines.h"
-#include "app/scenes/PreviewHud.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
-#include "game/ErrorAnimator.h"
 #include "game/Game.h"
 #include "game/GamePreferences.h"
-#include "game/GameScreenRules.h"
 #include "game/GameServices.h"
 #include "game/PlayerPreferences.h"
-#include "game/levels/BoardTemplates.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
+#include "game/ui/TextLines.h"
+#include "game/ui/windows/GameIntent.h"
+#include "game/ui/windows/GameWindow.h"
+#include "game/ui/windows/SettingsIntent.h"
+#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/SettingsWindowTemplate.h"
 #include "service_host/AppHost.h"
 #include "service_host/analytics/IAnalytics.h"
-#include "shell/sdk/RemoteConfig.h"
 #include "shell/installers/ServiceHostStartup.h"
 #include "shell/scenes/SceneContext.h"
-#include "shell/ui/WindowsController.h"
 #include "shell/sdk/RemoteConfig.h"
 #include "shell/sdk/SDK.h"
+#include "shell/ui/EmptyIntent.h"
+#include "shell/ui/WindowWithIntent.h"
+#include "shell/ui/WindowsController.h"
 
 namespace App {
 
@@ -44,7 +43,13 @@ namespace {
 using GameScripts::Audio;
 using GameScripts::GamePreferences;
 using GameScripts::Levels::Level;
-namespace Rules = GameScripts::GameScreenRules;
+using GameScripts::UI::Windows::GameWindow;
+
+// Holds the two main-screen places of the window manager's list: the preview has no lobby.
+class NoMainScreen final : public Core::UI::WindowWithIntent<Core::UI::EmptyIntent> {
+public:
+    using WindowWithIntent::WindowWithIntent;
+};
 
 // Whether a key name (SDL's, e.g. "H") is `letter`, in either case.
 bool IsKey(std::string_view key, char letter) {
@@ -57,8 +62,12 @@ PreviewLevelScene::PreviewLevelScene(PreviewLevelOptions options) : _options(opt
 
 PreviewLevelScene::~PreviewLevelScene() = default;
 
+GameScripts::Levels::LevelView* PreviewLevelScene::Board() const {
+    return _screen ? _screen->GetParts().levelView : nullptr;
+}
+
 Level* PreviewLevelScene::CurrentLevel() const {
-    return _level.get();
+    return _game ? _game->Level().get() : nullptr;
 }
 
 void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
@@ -75,6 +84,7 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
           GamePreferences::VIBRO_ENABLED_KEY, GamePreferences::DARK_MODE_ENABLED_KEY}) {
         if (context.store.HasKey(key)) _store.SetInt(key, context.store.GetInt(key, 0));
     }
+    _store.SetInt(GameWindow::TutorialKey, 1);
     // The first-run defaults where the player has saved nothing. The sound player, made next,
     // reads them as it starts.
     const GamePreferences preferences(_store);
@@ -86,27 +96,34 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _audio->Awake();
     _audio->OnEnable();
 
-    _services = std::make_unique<GameScripts::GameServices>(
-        GameScripts::GameServices{_store, context.resources, context.haptics, context.clock,
-                                  context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
+    Quorvel::Foundation::Analytics::IAnalytics& analytics =
+        *Quorvel::Foundation::AppHost::Analytics();
+    _services = std::make_unique<GameScripts::GameServices>(GameScripts::GameServices{
+        _store, context.resources, context.haptics, context.clock, context.scheduler, analytics});
+
     Engine::UI::Node& root = context.canvas.Root();
     root.SetName("PreviewLevel");
-    context.canvas.SetBackgroundColor(Engine::UI::Color::White());
-    _boardLayer = &root.AddChild("Board");
-    _boardLayer->Transform().StretchToParent();
-    _boardInput = &_boardLayer->AddComponent<Engine::UI::CanvasGroup>();
-    _hud = std::make_unique<PreviewHud>(root, context.resources, Engine::UI::Color::Black());
-    _effectsLayer = &root.AddChild("Effects");
-    _effectsLayer->Transform().StretchToParent();
-    // No window is registered: nothing opens over the preview.
+    context.canvas.SetBackgroundColor(GameScripts::UI::ModeColors::StockLight);
     Engine::UI::Node& windows = root.AddChild("Windows");
     windows.Transform().StretchToParent();
-    _windows = std::make_unique<Core::UI::WindowsController>(windows, windows,
-                                                             std::vector<Core::UI::WindowTemplate>{});
-    _hud->SetTitle(fmt::format("LVL {}", _options.levelNumber));
-    _hud->SetStatus("Loading the config...");
-    _hud->HintClicked().Add(this, &PreviewLevelScene::OnUseHint);
-    _hud->Root().Find("Play")->SetActive(false);
+    _windowArt = GameScripts::UI::WindowArt::Load(context.resources);
+    _art = GameScripts::UI::Windows::ScreenArt::Load(context.resources);
+    _screenServices = std::make_unique<GameScripts::UI::Windows::ScreenTemplateServices>(
+        GameScripts::UI::Windows::ScreenTemplateServices{*this, _store, context.haptics,
+                                                         analytics});
+    std::vector<Core::UI::WindowTemplate> templates;
+    for (int i = 0; i < 2; ++i) {
+        templates.push_back(Core::UI::WindowTemplate::Of<NoMainScreen>(
+            [](Engine::UI::Node& parent) -> NoMainScreen& {
+                return parent.AddChild("NoMainScreen").AddComponent<NoMainScreen>();
+            }));
+    }
+    for (auto& made : GameScripts::UI::Windows::ScreenWindowTemplates(_art, *_screenServices)) {
+        templates.push_back(std::move(made));
+    }
+    templates.push_back(GameScripts::UI::Windows::SettingsWindowTemplate(_windowArt));
+    _windows = std::make_unique<Core::UI::WindowsController>(windows, root, std::move(templates),
+                                                             &analytics);
 
     context.keys.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
     context.keys.Back.Add(this, &PreviewLevelScene::OnBack);
@@ -116,7 +133,6 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
 void PreviewLevelScene::Update(float /*deltaTime*/) {
     // The session ticks the level from the relay's OnUpdate, under its pause conditions.
     if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
-    if (_board) UpdateZoomSensitivity();
 }
 
 void PreviewLevelScene::ShowBoard() {
@@ -131,11 +147,6 @@ void PreviewLevelScene::ShowBoard() {
     }
     _game = std::move(made).Value();
     GameScripts::Game& game = *_game;
-    const bool dark = game.Settings().DarkModeEnabled();
-    const Engine::UI::Color mode =
-        dark ? game.Configurations().DarkModeColor() : game.Configurations().LightModeColor();
-    if (mode.a > 0) context.canvas.SetBackgroundColor(mode);
-
     const int catalogueSize = static_cast<int>(game.Configurations().LevelConfigs().size());
     if (_options.levelNumber > catalogueSize) {
         Engine::Log::Warning(
@@ -145,8 +156,8 @@ void PreviewLevelScene::ShowBoard() {
     }
     game.PlayerPreferences().SetCurrentLevel(_options.levelNumber - 1);
     game.CreateNewLevel();
-    _level = game.Level();
-    for (const auto& picture : {_level->TopImage(), _level->BottomImage()}) {
+    const Level& level = *game.Level();
+    for (const auto& picture : {level.TopImage(), level.BottomImage()}) {
         if (picture) {
             // A headless run decodes each picture at its first draw, so that every frame (and
             // screenshot) shows what it should; a prefetch would leave those frames blank
@@ -156,124 +167,44 @@ void PreviewLevelScene::ShowBoard() {
             Engine::Log::Error(
                 "Preview: level {} has no picture pair under Images/{}_top and "
                 "_bottom; the board shows blank pictures",
-                _level->LevelId(), _level->LevelId());
+                level.LevelId(), level.LevelId());
         }
     }
 
-    const GameScripts::Levels::BoardArt art =
-        GameScripts::Levels::BoardArt::Load(context.resources);
-    _board = &GameScripts::Levels::BuildLevelView(*_boardLayer, art, _store);
-    _errorAnimator =
-        &GameScripts::Levels::BuildErrorAnimator(*_effectsLayer, art, _hud->TimerFlash(), *_board);
-    _board->Initialize(*_level);
-    UpdateZoomSensitivity();
+    _screen = &_windows->Open<GameWindow>(std::make_shared<GameScripts::UI::Windows::GameIntent>(game));
+    game.StartLevel();
     if (_options.showFrames) {
-        for (GameScripts::Levels::ZoomableImage* image :
-             {&_board->TopImage(), &_board->BottomImage()}) {
-            const auto& picture =
-                image == &_board->TopImage() ? _level->TopImage() : _level->BottomImage();
-            AddFrameOutlines(image->Content().GetNode(), _level->Frames(),
+        GameScripts::Levels::LevelView& board = *Board();
+        for (GameScripts::Levels::ZoomableImage* image : {&board.TopImage(), &board.BottomImage()}) {
+            const auto& picture = image == &board.TopImage() ? level.TopImage() : level.BottomImage();
+            AddFrameOutlines(image->Content().GetNode(), level.Frames(),
                              picture ? picture->Width() : 1928, picture ? picture->Height() : 1066);
         }
     }
-
-    _hud->Root().Find("Play")->SetActive(true);
-    _hud->SetTitle(fmt::format("LVL {}  -  id \"{}\"", _level->LevelNumber(), _level->LevelId()));
-    _hud->SetStatus("Find the differences");
-    _hud->SetTimerWarning(false);
-    _hud->SetPenalty(_level->TimerParameters().TimePenalty);
-    _lowTime.Reset();
-
-    game.LevelWin.Add(this, &PreviewLevelScene::OnLevelWin);
-    game.LevelLose.Add(this, &PreviewLevelScene::OnLevelLose);
-    _level->BindViewToLevel(*_board);
-    _level->TimerChanged.Add(this, &PreviewLevelScene::OnTimerChanged);
-    _level->DifferentCountChanged.Add(this, &PreviewLevelScene::OnDifferentCountChanged);
-    _board->Subscribe();
-    _levelSubscribed = true;
-    OnTimerChanged(_level->Timer());
-    OnDifferentCountChanged(_level->DifferentCount());
-    game.StartLevel();
-    RefreshHintButton();
     Engine::Log::Info("Preview: level {} ('{}') started with {:.0f} s on the clock",
-                      _level->LevelNumber(), _level->LevelId(), _level->Timer());
+                      level.LevelNumber(), level.LevelId(), level.Timer());
 }
 
 void PreviewLevelScene::ShowFailure(const std::string& message) {
     Engine::Log::Error("Preview: nothing to play: {}", message);
-    _hud->ShowFailure("No level to play", message);
-}
-
-void PreviewLevelScene::UpdateZoomSensitivity() {
-    const float scale = _context->canvas.ScaleFactor();
-    if (scale == _sensitivityScale || scale <= 0) return;
-    _sensitivityScale = scale;
-    // The pictures measure the spread of the fingers in screen pixels.
-    const float sensitivity = 1.0f / (PinchSpreadForFullZoom * scale);
-    _board->TopImage().SetZoomSencivity(sensitivity);
-    _board->BottomImage().SetZoomSencivity(sensitivity);
-}
-
-void PreviewLevelScene::UnsubscribeLevel() {
-    if (!_levelSubscribed) return;
-    _levelSubscribed = false;
-    _level->TimerChanged.Remove(this, &PreviewLevelScene::OnTimerChanged);
-    _level->DifferentCountChanged.Remove(this, &PreviewLevelScene::OnDifferentCountChanged);
-    _board->Unsubscribe();
-}
-
-void PreviewLevelScene::OnTimerChanged(float timer) {
-    if (_lowTime.Update(timer, *_game)) _hud->SetTimerWarning(true);
-    _hud->SetTimer(timer);
-}
-
-void PreviewLevelScene::OnDifferentCountChanged(int count) {
-    _hud->SetFound(count, static_cast<int>(_level->Frames().size()));
-    RefreshHintButton();
-}
-
-void PreviewLevelScene::OnLevelWin(Level& level) {
-    _board->Win();
-    UnsubscribeLevel();
-    _hud->SetFound(level.DifferentCount(), static_cast<int>(level.Frames().size()));
-    _hud->SetStatus("Level complete!  R plays it again");
-    RefreshHintButton();
-    Engine::Forget(PlayWinSoundLater(), "the preview's win sound");
-}
-
-Engine::Task<> PreviewLevelScene::PlayWinSoundLater() {
-    co_await Engine::Delay(Rules::WinPauseMilliseconds, _routines.Token());
-    if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameWin);
-}
-
-void PreviewLevelScene::OnLevelLose(Level& /*level*/) {
-    // On the game screen the lose window covers the board; here the board stops taking taps
-    // (a lost level would still count finds) until the level is played again.
-    _boardInput->SetInteractable(false);
-    _boardInput->SetBlocksRaycasts(false);
-    _level->UnbindView();
-    Engine::Forget(_board->SetupZoom(), "the preview's closing zoom-out");
-    if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::GameLose);
-    UnsubscribeLevel();
-    _hud->SetTimer(0);
-    _hud->SetStatus("Time is up.  R plays it again");
-    RefreshHintButton();
-}
-
-void PreviewLevelScene::OnUseHint() {
-    if (!_game || !_board) return;
-    Rules::PressHint(*_game, *_board);
-    RefreshHintButton();
-}
-
-void PreviewLevelScene::RefreshHintButton() {
-    if (!_game || !_level) return;
-    _hud->SetHints(_game->PlayerPreferences().Hints(), Rules::HintAvailable(*_game));
+    Engine::UI::Node& panel = _context->canvas.Root().AddChild("Failure");
+    panel.Transform().StretchToParent();
+    const std::vector<std::string> lines = GameScripts::UI::WrapLines(message, 44);
+    constexpr float LineHeight = 56;
+    auto addLine = [&panel](const std::string& text, float y, float size) {
+        Engine::UI::Node& line = GameScripts::UI::Place(panel, "Line", {0.5f, 0.5f}, {0, y},
+                                                        {1000, size * 1.4f});
+        GameScripts::UI::AddLabel(line, text, size, GameScripts::UI::ModeColors::StockDark);
+    };
+    addLine("No level to play", 200, 64);
+    for (std::size_t i = 0; i < lines.size() && i < 8; ++i) {
+        addLine(lines[i], 80 - LineHeight * static_cast<float>(i), 38);
+    }
 }
 
 void PreviewLevelScene::OnKey(std::string_view key) {
     if (IsKey(key, 'h')) {
-        OnUseHint();
+        if (_screen && _screen->IsOpened()) _screen->OnUseHintsButtonClick();
     } else if (IsKey(key, 'r')) {
         Engine::Log::Info("Preview: playing level {} again", _options.levelNumber);
         _context->requestReload("");
@@ -281,33 +212,37 @@ void PreviewLevelScene::OnKey(std::string_view key) {
 }
 
 void PreviewLevelScene::OnBack() {
+    // The topmost window answers as in the game; with none open the preview ends.
+    if (!_windows || !_windows->HandleBackKey()) _context->requestQuit();
+}
+
+void PreviewLevelScene::OpenLobby(Core::Interfaces::IWindowsController& /*windows*/,
+                                  GameScripts::Game& /*game*/) {
+    Engine::Log::Info("Preview: back to the lobby ends the preview");
     _context->requestQuit();
 }
+
+Engine::Task<> PreviewLevelScene::OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
+                                                     GameScripts::Game& game) {
+    auto& window = windows.Open<GameScripts::UI::Windows::SettingsWindow>(
+        std::make_shared<GameScripts::UI::Windows::SettingsIntent>(game.Settings(), game));
+    co_await window.CloseTask();
+}
+
+void PreviewLevelScene::OpenTutorial(Engine::UI::Node& /*screen*/, GameScripts::Game& /*game*/) {}
 
 void PreviewLevelScene::Teardown() {
     if (!_context) return;
     Core::Scenes::SceneContext& context = *_context;
-    _routines.Cancel();
     context.keys.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
     context.keys.Back.Remove(this, &PreviewLevelScene::OnBack);
-    if (_level) {
-        UnsubscribeLevel();
-        _level->UnbindView();
-        _level.reset();
-    }
-    if (_game) {
-        _game->LevelWin.Remove(this, &PreviewLevelScene::OnLevelWin);
-        _game->LevelLose.Remove(this, &PreviewLevelScene::OnLevelLose);
-    }
-    _game.reset();
-    _windows.reset();  // before the nodes it holds
-    // The board's nodes hold the store, the tweens and the sound player: they go first.
+    // The windows follow the session and the settings until they die: they go first.
+    _tweens->KillAll();
     context.canvas.Clear();
-    _board = nullptr;
-    _errorAnimator = nullptr;
-    _boardLayer = _effectsLayer = nullptr;
-    _boardInput = nullptr;
-    _hud.reset();
+    _screen = nullptr;
+    _windows.reset();
+    _game.reset();
+    _screenServices.reset();
     _tweenScope.reset();
     _tweens.reset();
     _audio.reset();

@@ -47,10 +47,10 @@ using UI::PointerInput;
 using UI::Vector2;
 
 constexpr float FrameSeconds = 1.0f / 60;
-// The board's picture rects on the reference canvas (y up): 1020 x 564 either side of the
-// centre line with a 30 unit gap.
-constexpr UI::Rect TopPicture{30, 975, 1020, 564};
-constexpr UI::Rect BottomPicture{30, 381, 1020, 564};
+// The board's picture rects on the reference canvas (y up): the game screen's board runs from
+// 250 to 1500 units, its 1020 x 564 pictures 15 units either side of y 875.
+constexpr UI::Rect TopPicture{30, 890, 1020, 564};
+constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
 
 // The app's run-long parts, as the executable makes them for a headless run.
 struct Harness {
@@ -202,7 +202,7 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
     }
     // Two fingers either side of the top picture's centre, kept down across the library's
     // calls of this function; the pinch begins once both have moved past the drag threshold.
-    const Vector2 centre{540, 1257};
+    const Vector2 centre{540, TopPicture.y + TopPicture.height / 2};
     auto fingers = [&](float spread) {
         h.Pointer(PointerInput::Type::Move, 0, centre - Vector2{spread, 0});
         h.Pointer(PointerInput::Type::Move, 1, centre + Vector2{spread, 0});

@@ -1,4 +1,4 @@
-// Plays level 1 in the headless preview: one tap on a wrong place, then every difference, and
+// Plays level 1 in the headless preview (the game screen on that level): one tap on a wrong place, then every difference, and
 // reads the log for the level's reports. Tap positions come from the level list and the board
 // layout, the same arithmetic the board uses, so a change of layout or content keeps it honest.
 
@@ -49,9 +49,13 @@ struct TopPicture {
 
 TopPicture LayOutTopPicture(int sourceWidth) {
     const PictureMargins margins;
-    const Vector2 size = ComputePictureSize({CanvasWidth, CanvasHeight}, margins, 1928, 1066);
+    // The game screen's board: 420 units below the top of the canvas, 250 above its bottom.
+    constexpr float BoardTop = 420;
+    constexpr float BoardBottom = 250;
+    const float boardHeight = CanvasHeight - BoardTop - BoardBottom;
+    const Vector2 size = ComputePictureSize({CanvasWidth, boardHeight}, margins, 1928, 1066);
     // The top picture sits with its bottom edge half a gap above the board's centre line.
-    const float bottom = CanvasHeight * 0.5f - margins.between * 0.5f;
+    const float bottom = BoardTop + boardHeight * 0.5f - margins.between * 0.5f;
     return {{CanvasWidth * 0.5f - size.x * 0.5f, bottom - size.y},
             size.x / static_cast<float>(sourceWidth)};
 }

@@ -1,5 +1,6 @@
 // The level preview scene in-process, on a canvas without a renderer: when the board appears,
 // the hint button's rules, the low-time warning, and that the player's save is left alone.
+// The preview plays on the game screen, so these also hold for the game screen in the app.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/PreviewHud.h"
 #include "app/scenes/PreviewLevelScene.h"
 #include "engine/core/IAudioSource.h"
 #include "engine/core/IHaptics.h"
@@ -24,6 +24,9 @@
 #include "game/levels/MatchPair.h"
 #include "game/levels/Different.h"
 #include "game/levels/LevelView.h"
+#include "game/ui/hud/CountdownLabel.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "shell/ui/WindowsController.h"
 #include "tests/shell/SceneTestContext.h"
 
 namespace App {
@@ -55,6 +58,10 @@ public:
     void Play(Engine::HapticPattern pattern) override { played.push_back(pattern); }
     std::vector<Engine::HapticPattern> played;
 };
+
+constexpr const char* HintCount =
+    "Windows/GameWindow/content/useHintButton/hintsCountImage/hintsCount";
+constexpr const char* Timer = "Windows/GameWindow/content/timer";
 
 class PreviewSceneTest : public ::testing::Test {
 protected:
@@ -114,30 +121,33 @@ TEST_F(PreviewSceneTest, TheBoardAppearsOnlyOnceTheConfigStoreHasLoaded) {
 
 TEST_F(PreviewSceneTest, HintKeyShowsAHintAndUsesOneUpThenAnEmptyStockRefillsWithoutAHint) {
     UntilBoard();
-    const std::string before = Label("PreviewHud/Play/HintButton/Label");
-    EXPECT_EQ(before, "Hint (3)");  // the shipped config's default hints
+    const std::string before = Label(HintCount);
+    EXPECT_EQ(before, "3");  // the shipped config's default hints
 
     Key("H");
     EXPECT_TRUE(scene->Board()->ActiveHint());
-    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (2)");
+    EXPECT_EQ(Label(HintCount), "2");
     Key("h");  // a hint is showing: none is used
-    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (2)");
+    EXPECT_EQ(Label(HintCount), "2");
 
     scene->Board()->HideHint();
     Key("H");
     scene->Board()->HideHint();
     Key("H");
     scene->Board()->HideHint();
-    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (0)");
+    EXPECT_EQ(Label(HintCount), "0");
     Key("H");  // empty: the stock is refilled, no hint is shown
     EXPECT_FALSE(scene->Board()->ActiveHint());
-    EXPECT_EQ(Label("PreviewHud/Play/HintButton/Label"), "Hint (3)");
+    EXPECT_EQ(Label(HintCount), "3");
 }
 
 TEST_F(PreviewSceneTest, TheCountdownShowsMinutesAndSecondsAndWarnsOnceAtTenSeconds) {
     UntilBoard();
     Level& level = *scene->CurrentLevel();
-    EXPECT_EQ(Label("PreviewHud/Play/Timer"), PreviewHud::FormatTimer(level.Timer()));
+    char shown[16];
+    int length = 0;
+    GameScripts::UI::HUD::CountdownLabel::Format(level.Timer(), shown, length);
+    EXPECT_EQ(Label(Timer), std::string(shown, static_cast<std::size_t>(length)));
     const float start = level.Timer();
     // Run the clock down to just above ten seconds.
     Frames(static_cast<int>((start - 10.5f) / Dt));
@@ -174,12 +184,13 @@ TEST_F(PreviewSceneTest, ALostLevelTakesNoFindsUntilItIsPlayedAgain) {
 
     Frames(static_cast<int>(level.Timer() / Dt) + 5);
     ASSERT_EQ(level.State(), Level::LevelState::Lost);
-    EXPECT_EQ(Label("PreviewHud/Status"), "Time is up.  R plays it again");
+    const auto& opened = scene->Windows()->OpenedWindows();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(dynamic_cast<GameScripts::UI::Windows::LoseWindow*>(opened.back()), nullptr);
     for (std::size_t pair = 1; pair < 5; ++pair) TapDifference(pair);
     Frames(40);
     EXPECT_EQ(level.DifferentCount(), 1);
     EXPECT_EQ(level.State(), Level::LevelState::Lost);
-    EXPECT_EQ(Label("PreviewHud/Status"), "Time is up.  R plays it again");
     EXPECT_EQ(scene->Session()->LiveController().Lives(), 4) << "the loss took one life";
 
     // R plays it again: a fresh scene whose board takes finds.
@@ -207,26 +218,6 @@ TEST_F(PreviewSceneTest, TheSessionsPauseConditionsHoldTheCountdown) {
     world->relay.OnApplicationFocus(true);
     Frames(60);
     EXPECT_LT(level.Timer(), start);
-}
-
-TEST(PreviewHudText, TimerTruncatesToWholeSeconds) {
-    struct Case {
-        float seconds;
-        const char* shown;
-    };
-    for (const Case& c : {Case{75.9f, "01:15"}, Case{90, "01:30"}, Case{9.99f, "00:09"},
-                          Case{0, "00:00"}, Case{-3, "00:00"}, Case{600, "10:00"}}) {
-        EXPECT_EQ(PreviewHud::FormatTimer(c.seconds), c.shown) << c.seconds;
-    }
-}
-
-TEST(PreviewHudText, WrapLinesBreaksAtSpacesWithinTheWidth) {
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(PreviewHud::WrapLines("one two three", 7), (Lines{"one two", "three"}));
-    EXPECT_EQ(PreviewHud::WrapLines("one two three", 100), (Lines{"one two three"}));
-    EXPECT_EQ(PreviewHud::WrapLines("a verylongword b", 4), (Lines{"a", "verylongword", "b"}));
-    EXPECT_EQ(PreviewHud::WrapLines("  spaced   out  ", 20), (Lines{"spaced out"}));
-    EXPECT_TRUE(PreviewHud::WrapLines("", 10).empty());
 }
 
 }  // namespace
