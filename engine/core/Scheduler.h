@@ -7,6 +7,7 @@
 
 #include "engine/core/CancellationToken.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ScopedCurrent.h"
 #include "engine/core/Task.h"
 
 namespace Engine {
@@ -64,17 +65,9 @@ private:
 };
 
 // Sets the current scheduler for a scope (tests, the app's frame loop).
-class ScopedScheduler {
+class ScopedScheduler : public ScopedCurrent<Scheduler> {
 public:
-    explicit ScopedScheduler(Scheduler& scheduler) : _previous(Scheduler::Current()) {
-        Scheduler::SetCurrent(&scheduler);
-    }
-    ~ScopedScheduler() { Scheduler::SetCurrent(_previous); }
-    ScopedScheduler(const ScopedScheduler&) = delete;
-    ScopedScheduler& operator=(const ScopedScheduler&) = delete;
-
-private:
-    Scheduler* _previous;
+    using ScopedCurrent::ScopedCurrent;
 };
 
 // Waits on the current scheduler. Throws std::logic_error when there is none.

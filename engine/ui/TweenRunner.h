@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/ScopedCurrent.h"
 
 namespace Engine {
 class FrameLoop;
@@ -50,17 +51,10 @@ private:
     Event<float>::Token _token = 0;
 };
 
-class ScopedTweenRunner {
+// Sets the current tween runner for a scope (a class of its own, so it can be declared ahead).
+class ScopedTweenRunner : public ScopedCurrent<TweenRunner> {
 public:
-    explicit ScopedTweenRunner(TweenRunner& runner) : _previous(TweenRunner::Current()) {
-        TweenRunner::SetCurrent(&runner);
-    }
-    ~ScopedTweenRunner() { TweenRunner::SetCurrent(_previous); }
-    ScopedTweenRunner(const ScopedTweenRunner&) = delete;
-    ScopedTweenRunner& operator=(const ScopedTweenRunner&) = delete;
-
-private:
-    TweenRunner* _previous;
+    using ScopedCurrent::ScopedCurrent;
 };
 
 }  // namespace Engine::UI

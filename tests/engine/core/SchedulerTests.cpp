@@ -119,6 +119,20 @@ TEST(Scheduler, PostedWorkRunsInThePostedPhaseAfterUpdate) {
     EXPECT_EQ(order, (std::vector<std::string>{"update", "posted", "late"}));
 }
 
+TEST(Scheduler, ScopesNestAndRestoreTheSchedulerBefore) {
+    ManualClock clock;
+    Scheduler outer(clock), inner(clock);
+    {
+        ScopedScheduler a(outer);
+        {
+            ScopedScheduler b(inner);
+            EXPECT_EQ(Scheduler::Current(), &inner);
+        }
+        EXPECT_EQ(Scheduler::Current(), &outer);
+    }
+    EXPECT_EQ(Scheduler::Current(), nullptr);
+}
+
 TEST(Scheduler, WaitingWithoutASchedulerIsAClearError) {
     EXPECT_THROW((void)Delay(10), std::logic_error);
 }

@@ -5,19 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace Engine::UI {
 namespace {
 
-Node& AddBox(Node& parent, const char* name, Rect rect) {
-    Node& n = parent.AddChild(name);
-    RectTransform& t = n.Transform();
-    t.SetAnchors({0, 0}, {0, 0});
-    t.SetPivot({0, 0});
-    t.SetAnchoredPosition(rect.Min());
-    t.SetSizeDelta(rect.Size());
-    return n;
-}
+using Testing::AddBox;
 
 TEST(CanvasTest, ScalesTheReferenceCanvasToTheScreen) {
     Canvas canvas;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace Engine::UI {
 namespace {
@@ -63,13 +64,9 @@ private:
     Journal& _journal;
 };
 
+// A box with an Image, so it is a hit target, unless told otherwise.
 Node& AddBox(Node& parent, const char* name, Rect rect, bool hitTarget = true) {
-    Node& n = parent.AddChild(name);
-    RectTransform& t = n.Transform();
-    t.SetAnchors({0, 0}, {0, 0});
-    t.SetPivot({0, 0});
-    t.SetAnchoredPosition(rect.Min());
-    t.SetSizeDelta(rect.Size());
+    Node& n = Testing::AddBox(parent, name, rect);
     if (hitTarget) n.AddComponent<Image>();
     return n;
 }

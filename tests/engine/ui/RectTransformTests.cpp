@@ -6,6 +6,7 @@
 #include "engine/ui/Bounds.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace Engine::UI {
 namespace {
@@ -94,11 +95,7 @@ TEST(RectTransformTest, WorldCornersStartBottomLeftAndGoClockwise) {
     Parent p;
     p.root.Transform().SetAnchoredPosition({100, 50});
     p.root.Transform().SetLocalScale({2, 2, 1});
-    RectTransform& t = p.root.AddChild().Transform();
-    t.SetAnchors({0, 0}, {0, 0});
-    t.SetPivot({0, 0});
-    t.SetAnchoredPosition({10, 20});
-    t.SetSizeDelta({30, 40});
+    RectTransform& t = Testing::AddBox(p.root, "box", {10, 20, 30, 40}).Transform();
     std::array<Vector3, 4> c;
     t.GetWorldCorners(c);
     ExpectNear(c[0], {120, 90, 0});   // bottom-left: 100 + 2*10, 50 + 2*20
