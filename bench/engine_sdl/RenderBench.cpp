@@ -8,51 +8,18 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "bench/engine_sdl/BenchPictures.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/TextCache.h"
-
-// Every allocation through operator new in this process, to show that a steady frame makes none.
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-// GCC cannot see that these replace the whole family and warns that free() does not match new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace Engine::Sdl::Bench {
 namespace {
@@ -72,33 +39,13 @@ struct Scene {
     DrawList baseline;
 };
 
-DrawCommand Solid(Rect r, Color c) {
-    DrawCommand d;
-    d.kind = DrawCommand::Kind::SolidRect;
-    d.rect = r;
-    d.color = c;
-    return d;
-}
-
-DrawCommand PictureIn(const Picture& p, Rect r, Color c = Color::White()) {
-    DrawCommand d;
-    d.kind = DrawCommand::Kind::Picture;
-    d.picture = &p;
-    d.rect = r;
-    d.color = c;
-    return d;
-}
-
 void AddMaskedPictures(Scene& s, DrawList& list) {
     // The two halves of the board, each in its mask.
     const Rect top{30, 1920 - 260 - 564, 1020, 564};
     const Rect bottom{30, 1920 - 260 - 564 - 40 - 564, 1020, 564};
     for (auto [rect, picture] :
          {std::pair{top, s.pictures[0].get()}, {bottom, s.pictures[1].get()}}) {
-        DrawCommand d = PictureIn(*picture, rect);
-        d.clipped = true;
-        d.clip = rect;
-        list.commands.push_back(d);
+        list.commands.push_back(DrawCommand::OfPicture(*picture, rect).ClipTo(rect));
     }
 }
 
@@ -119,45 +66,41 @@ Scene& TheScene() {
 
         DrawList& b = s->board;
         b.clearColor = {0.95f, 0.93f, 0.88f, 1};
-        b.commands.push_back(Solid({0, 1920 - 220, 1080, 220}, {0.2f, 0.3f, 0.5f, 1}));  // top bar
-        b.commands.push_back(Solid({0, 0, 1080, 260}, {0.2f, 0.3f, 0.5f, 1}));  // bottom bar
         b.commands.push_back(
-            Solid({40, 1920 - 200, 1000, 24}, {0.1f, 0.1f, 0.1f, 0.4f}));  // timer bar
-        b.commands.push_back(Solid({40, 1920 - 200, 640, 24}, {0.3f, 0.9f, 0.4f, 1}));
+            DrawCommand::Solid({0, 1920 - 220, 1080, 220}, {0.2f, 0.3f, 0.5f, 1}));  // top bar
+        b.commands.push_back(
+            DrawCommand::Solid({0, 0, 1080, 260}, {0.2f, 0.3f, 0.5f, 1}));  // bottom bar
+        b.commands.push_back(
+            DrawCommand::Solid({40, 1920 - 200, 1000, 24}, {0.1f, 0.1f, 0.1f, 0.4f}));  // timer bar
+        b.commands.push_back(DrawCommand::Solid({40, 1920 - 200, 640, 24}, {0.3f, 0.9f, 0.4f, 1}));
         AddMaskedPictures(*s, b);
         // Markers on both pictures, clipped like the pictures.
         for (int i = 0; i < 10; ++i) {
             const float x = 80.0f + 90.0f * static_cast<float>(i);
             const float y = i % 2 ? 1920 - 260 - 300 : 1920 - 260 - 564 - 40 - 300;
-            DrawCommand m = PictureIn(*s->sprite, {x, y, 80, 80}, {1, 0.2f, 0.2f, 0.9f});
-            m.clipped = true;
-            m.clip = {30, y - 100, 1020, 564};
-            b.commands.push_back(m);
+            b.commands.push_back(
+                DrawCommand::OfPicture(*s->sprite, {x, y, 80, 80}, {1, 0.2f, 0.2f, 0.9f})
+                    .ClipTo({30, y - 100, 1020, 564}));
         }
         // Nine-sliced buttons and icons.
         for (int i = 0; i < 8; ++i) {
-            DrawCommand button =
-                PictureIn(*s->sprite, {30.0f + 130.0f * static_cast<float>(i), 40, 120, 160},
-                          {0.9f, 0.8f, 0.3f, 1});
+            DrawCommand button = DrawCommand::OfPicture(
+                *s->sprite, {30.0f + 130.0f * static_cast<float>(i), 40, 120, 160},
+                {0.9f, 0.8f, 0.3f, 1});
             for (float& border : button.border) border = 20;
             b.commands.push_back(button);
         }
         for (int i = 0; i < 8; ++i) {
-            b.commands.push_back(PictureIn(*s->sprite,
+            b.commands.push_back(DrawCommand::OfPicture(*s->sprite,
                                            {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
                                            {1, 1, 1, 0.8f}));
         }
         // Ten labels.
         for (std::size_t i = 0; i < s->labels.size(); ++i) {
-            DrawCommand t;
-            t.kind = DrawCommand::Kind::Text;
-            t.rect = {40.0f + 100.0f * static_cast<float>(i % 10), i < 5 ? 1920.0f - 120 : 200.0f,
-                      200, 60};
-            t.color = {1, 1, 1, 1};
-            t.text.text = &s->labels[i];
-            t.text.fontSize = 40;
-            t.text.cacheKey = 1000 + i;
-            b.commands.push_back(t);
+            const Rect box{40.0f + 100.0f * static_cast<float>(i % 10),
+                           i < 5 ? 1920.0f - 120 : 200.0f, 200, 60};
+            b.commands.push_back(
+                DrawCommand::Label(s->labels[i], box, Color::White(), 40, 1000 + i));
         }
 
         s->baseline.clearColor = b.clearColor;
@@ -177,13 +120,13 @@ void RenderFrames(benchmark::State& state, const DrawList& list) {
     const std::uint64_t texts = r.Texts().Renders();
     const std::uint64_t uploads = r.Pictures().Uploads();
     // Allocations of steady frames, counted outside the benchmark's own bookkeeping.
-    const std::uint64_t allocations = g_allocations.load();
+    const std::uint64_t allocations = Engine::Bench::AllocationCount();
     constexpr int CountedFrames = 20;
     for (int i = 0; i < CountedFrames; ++i) {
         r.Render(list);
         r.Present();
     }
-    const std::uint64_t steadyAllocations = g_allocations.load() - allocations;
+    const std::uint64_t steadyAllocations = Engine::Bench::AllocationCount() - allocations;
     for (auto _ : state) {
         r.Render(list);
         r.Present();
@@ -208,49 +151,13 @@ void BM_BoardFrame(benchmark::State& state) {
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the board's cost as a multiple of the baseline after the table: the ratio of the medians
-// when the runs are repeated (--benchmark_repetitions), which a busy machine needs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                _seconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double board = Median("BM_BoardFrame");
-        const double base = Median("BM_BaselineTwoPictures");
-        if (board > 0 && base > 0) {
-            const double ratio = board / base;
-            std::printf("board frame / baseline = %.2f (goal: at most 1.50) %s\n", ratio,
-                        ratio <= 1.5 ? "ok" : "OVER");
-        }
-    }
-
-private:
-    double Median(const std::string& name) {
-        const auto found = _seconds.find(name);
-        if (found == _seconds.end() || found->second.empty()) return 0;
-        std::vector<double>& times = found->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    }
-
-    std::map<std::string, std::vector<double>> _seconds;
-};
-
 }  // namespace
 }  // namespace Engine::Sdl::Bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Engine::Sdl::Bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Engine::Bench::RunWithRatios(argc, argv, 5,
+                                        {{"BM_BoardFrame/min_time:1.000",
+                                          "BM_BaselineTwoPictures/min_time:1.000", 1.5}})
+               ? 0
+               : 1;
 }

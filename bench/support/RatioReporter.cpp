@@ -39,7 +39,7 @@ void RatioReporter::Finalize() {
         const bool met = pair.goal <= 0 || ratio <= pair.goal;
         _allMet = _allMet && met;
         if (pair.goal > 0) {
-            std::printf("  %-40s %6.2fx %-32s (goal <= %.0fx: %s)\n", pair.measured.c_str(), ratio,
+            std::printf("  %-40s %6.2fx %-32s (goal <= %gx: %s)\n", pair.measured.c_str(), ratio,
                         ("of " + pair.baseline).c_str(), pair.goal, met ? "met" : "MISSED");
         } else {
             std::printf("  %-40s %6.2fx %s\n", pair.measured.c_str(), ratio,

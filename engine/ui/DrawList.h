@@ -44,6 +44,37 @@ struct DrawCommand {
     TextRun text;           // Kind::Text
     bool clipped = false;   // when true, draw only inside `clip`
     Rect clip;              // the intersection of every enclosing mask
+
+    // Commands made by hand (tests, benchmarks); the canvas fills its own in place.
+    static DrawCommand Solid(Rect rect, Color color) {
+        DrawCommand c;
+        c.kind = Kind::SolidRect;
+        c.rect = rect;
+        c.color = color;
+        return c;
+    }
+    static DrawCommand OfPicture(const Picture& picture, Rect rect, Color color = Color::White()) {
+        DrawCommand c = Solid(rect, color);
+        c.kind = Kind::Picture;
+        c.picture = &picture;
+        return c;
+    }
+    // A centred label; `text` must outlive the command.
+    static DrawCommand Label(const std::string& text, Rect rect, Color color, float fontSize,
+                             std::uint64_t cacheKey) {
+        DrawCommand c = Solid(rect, color);
+        c.kind = Kind::Text;
+        c.text.text = &text;
+        c.text.fontSize = fontSize;
+        c.text.cacheKey = cacheKey;
+        return c;
+    }
+    // Drawn only inside `clipRect`.
+    DrawCommand& ClipTo(Rect clipRect) {
+        clipped = true;
+        clip = clipRect;
+        return *this;
+    }
 };
 
 // Built by Canvas::BuildDrawList each frame into the same list, so a steady frame reuses

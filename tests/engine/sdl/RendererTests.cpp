@@ -27,23 +27,6 @@ using UI::Rect;
 
 constexpr Color Blue{0, 0, 1, 1};
 
-DrawCommand SolidRect(Rect rect, Color color) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::SolidRect;
-    c.rect = rect;
-    c.color = color;
-    return c;
-}
-
-DrawCommand PictureAt(const Picture& picture, Rect rect, Color color = Color::White()) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Picture;
-    c.picture = &picture;
-    c.rect = rect;
-    c.color = color;
-    return c;
-}
-
 // A 90 x 160 software target: exactly 9:16, so the viewport is the whole output and viewport
 // (x, y up) is output pixel (x, 159 - y).
 class RendererTest : public Testing::HeadlessSdlTest {
@@ -68,7 +51,7 @@ protected:
 };
 
 TEST_F(RendererTest, SolidRectLandsWhereTheListSaysWithYUp) {
-    list.commands.push_back(SolidRect({10, 20, 30, 40}, {1, 0, 0, 1}));
+    list.commands.push_back(DrawCommand::Solid({10, 20, 30, 40}, {1, 0, 0, 1}));
     renderer->Render(list);
 
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
@@ -86,8 +69,8 @@ TEST_F(RendererTest, SolidRectLandsWhereTheListSaysWithYUp) {
 }
 
 TEST_F(RendererTest, LaterCommandsDrawOverEarlierOnes) {
-    list.commands.push_back(SolidRect({0, 0, 50, 50}, {1, 0, 0, 1}));
-    list.commands.push_back(SolidRect({25, 25, 50, 50}, {0, 1, 0, 1}));
+    list.commands.push_back(DrawCommand::Solid({0, 0, 50, 50}, {1, 0, 0, 1}));
+    list.commands.push_back(DrawCommand::Solid({25, 25, 50, 50}, {0, 1, 0, 1}));
     renderer->Render(list);
     EXPECT_EQ(At(10, 10), (Rgb{255, 0, 0}));
     EXPECT_EQ(At(30, 30), (Rgb{0, 255, 0}));
@@ -96,10 +79,12 @@ TEST_F(RendererTest, LaterCommandsDrawOverEarlierOnes) {
 TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
     const auto white = WriteSolidPng("white", 8, 8, 0xffffffff);
     const Picture picture("white", white, 8, 8);
-    list.commands.push_back(SolidRect({0, 0, 20, 20}, {1, 0, 0, 0.5f}));             // half red
-    list.commands.push_back(PictureAt(picture, {30, 0, 20, 20}, {0, 1, 0, 1}));      // green tint
-    list.commands.push_back(PictureAt(picture, {60, 0, 20, 20}, {1, 1, 0, 0.25f}));  // faint
-    list.commands.push_back(SolidRect({0, 40, 20, 20}, {1, 0, 0, 0}));               // invisible
+    list.commands.push_back(DrawCommand::Solid({0, 0, 20, 20}, {1, 0, 0, 0.5f}));  // half red
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {30, 0, 20, 20}, {0, 1, 0, 1}));  // green tint
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {60, 0, 20, 20}, {1, 1, 0, 0.25f}));     // faint
+    list.commands.push_back(DrawCommand::Solid({0, 40, 20, 20}, {1, 0, 0, 0}));  // invisible
     renderer->Render(list);
 
     EXPECT_TRUE(Near(At(10, 10), {128, 0, 128})) << ::testing::PrintToString(At(10, 10));
@@ -113,18 +98,18 @@ TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     const auto path =
         WritePng("halves", 16, 16, [](int, int y) { return y < 8 ? 0xffff0000u : 0xff00ff00u; });
     const Picture picture("halves", path, 16, 16);
-    list.commands.push_back(PictureAt(picture, {10, 10, 40, 40}));
+    list.commands.push_back(DrawCommand::OfPicture(picture, {10, 10, 40, 40}));
     renderer->Render(list);
     EXPECT_EQ(At(30, 45), (Rgb{255, 0, 0}));
     EXPECT_EQ(At(30, 15), (Rgb{0, 255, 0}));
 }
 
 TEST_F(RendererTest, ClipRectsCutCommandsAndEmptyClipsDrawNothing) {
-    DrawCommand clipped = SolidRect({0, 0, 90, 160}, {1, 1, 1, 1});
+    DrawCommand clipped = DrawCommand::Solid({0, 0, 90, 160}, {1, 1, 1, 1});
     clipped.clipped = true;
     clipped.clip = {20, 30, 10, 10};
     list.commands.push_back(clipped);
-    DrawCommand outside = SolidRect({0, 100, 90, 60}, {1, 0, 0, 1});
+    DrawCommand outside = DrawCommand::Solid({0, 100, 90, 60}, {1, 0, 0, 1});
     outside.clipped = true;
     outside.clip = {0, 0, 0, 0};
     list.commands.push_back(outside);
@@ -149,7 +134,7 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
     const auto path =
         WritePng("blocks", 16, 16, [&](int x, int y) { return blockColor(x / 4, y / 4); });
     const Picture picture("blocks", path, 16, 16);
-    DrawCommand zoomed = PictureAt(picture, {-30, -50, 160, 160});
+    DrawCommand zoomed = DrawCommand::OfPicture(picture, {-30, -50, 160, 160});
     zoomed.clipped = true;
     zoomed.clip = {10, 20, 50, 60};
     list.commands.push_back(zoomed);
@@ -192,7 +177,7 @@ TEST_F(RendererTest, AZoomedPictureCoversExactlyThePixelsItCoversAtRest) {
         return pixels;
     };
     for (const Rect& mask : masks) {
-        DrawCommand atRest = PictureAt(picture, mask);
+        DrawCommand atRest = DrawCommand::OfPicture(picture, mask);
         atRest.clipped = true;
         atRest.clip = mask;
         const std::vector<bool> expected = covered(atRest);
@@ -223,7 +208,7 @@ TEST_F(RendererTest, CommandsWhollyOutsideTheirClipAreNotDrawn) {
     };
     for (const Case& c : cases) {
         list.commands.clear();
-        DrawCommand marker = PictureAt(picture, c.rect, {1, 1, 1, 0.9f});
+        DrawCommand marker = DrawCommand::OfPicture(picture, c.rect, {1, 1, 1, 0.9f});
         marker.clipped = true;
         marker.clip = mask;
         list.commands.push_back(marker);
@@ -244,10 +229,10 @@ TEST_F(RendererTest, NineSliceKeepsBordersAtTheirSize) {
     });
     const Picture picture("frame", path, 30, 30);
     list.clearColor = {0, 0, 0, 1};
-    DrawCommand sliced = PictureAt(picture, {0, 0, 90, 60});
+    DrawCommand sliced = DrawCommand::OfPicture(picture, {0, 0, 90, 60});
     sliced.border[0] = sliced.border[1] = sliced.border[2] = sliced.border[3] = 10;
     list.commands.push_back(sliced);
-    DrawCommand doubled = PictureAt(picture, {0, 80, 90, 60});
+    DrawCommand doubled = DrawCommand::OfPicture(picture, {0, 80, 90, 60});
     doubled.border[0] = doubled.border[1] = doubled.border[2] = doubled.border[3] = 10;
     doubled.borderScale = 2;
     list.commands.push_back(doubled);
@@ -275,7 +260,7 @@ TEST_F(RendererTest, TranslucentSpritesAreStretchedOnceAndTintedEveryFrame) {
     });
     const Picture picture("sprite", path, 30, 30);
     list.clearColor = {0, 0, 0, 1};
-    DrawCommand sliced = PictureAt(picture, {0, 0, 90, 60}, {1, 0, 0, 1});
+    DrawCommand sliced = DrawCommand::OfPicture(picture, {0, 0, 90, 60}, {1, 0, 0, 1});
     sliced.border[0] = sliced.border[1] = sliced.border[2] = sliced.border[3] = 10;
     list.commands.push_back(sliced);
     renderer->Render(list);
@@ -318,16 +303,20 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     // Stripes below, so that every blend shows against more than one colour.
     for (int i = 0; i < 9; ++i) {
         const float shade = static_cast<float>(i) / 8.0f;
-        list.commands.push_back(
-            SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 1 - shade, 0.5f, 1}));
+        list.commands.push_back(DrawCommand::Solid({static_cast<float>(10 * i), 0, 10, 160},
+                                                   {shade, 1 - shade, 0.5f, 1}));
     }
-    DrawCommand sliced = PictureAt(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
+    DrawCommand sliced = DrawCommand::OfPicture(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
     for (float& b : sliced.border) b = 8;
     list.commands.push_back(sliced);
-    list.commands.push_back(PictureAt(picture, {5, 60, 47, 33}, {1, 0.2f, 0.2f, 0.9f}));
-    list.commands.push_back(PictureAt(picture, {55, 60, 30, 30}, {1, 1, 1, 0.8f}));      // own size
-    list.commands.push_back(PictureAt(picture, {55, 100, 30, 30}, {0.3f, 0.6f, 1, 1}));  // own size
-    list.commands.push_back(PictureAt(picture, {5, 100, 41, 53}));  // stretched, untinted
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {5, 60, 47, 33}, {1, 0.2f, 0.2f, 0.9f}));
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {55, 60, 30, 30}, {1, 1, 1, 0.8f}));  // own size
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {55, 100, 30, 30}, {0.3f, 0.6f, 1, 1}));  // own size
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {5, 100, 41, 53}));  // stretched, untinted
 
     // The first frame tints at draw time; from the second on the tints are baked in.
     for (int frame = 0; frame < 3; ++frame) {
@@ -377,8 +366,8 @@ TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirCl
 
     for (int i = 0; i < 9; ++i) {
         const float shade = static_cast<float>(i) / 8.0f;
-        list.commands.push_back(
-            SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 0.3f, 1 - shade, 1}));
+        list.commands.push_back(DrawCommand::Solid({static_cast<float>(10 * i), 0, 10, 160},
+                                                   {shade, 0.3f, 1 - shade, 1}));
     }
     struct Case {
         Rect rect;
@@ -395,7 +384,7 @@ TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirCl
         {{20, 40, 40, 40}, {1, 1, 1, 0.9f}, true, {0, 60, 90, 1}},          // a one pixel row
     };
     for (const Case& c : cases) {
-        DrawCommand d = PictureAt(picture, c.rect, c.tint);
+        DrawCommand d = DrawCommand::OfPicture(picture, c.rect, c.tint);
         d.clipped = c.clipped;
         d.clip = c.clip;
         list.commands.push_back(d);
@@ -427,7 +416,7 @@ TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
         WritePng("white", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffffffffu; });
     const Picture picture("white", path, 10, 10);
     list.clearColor = {0, 0, 0, 1};
-    list.commands.push_back(PictureAt(picture, {0, 0, 40, 40}, {1, 0, 0, 0.1f}));
+    list.commands.push_back(DrawCommand::OfPicture(picture, {0, 0, 40, 40}, {1, 0, 0, 0.1f}));
     for (int step = 1; step <= 6; ++step) {
         const float alpha = 0.1f * static_cast<float>(step);
         list.commands[0].color.a = alpha;
@@ -472,7 +461,7 @@ TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         list.commands.clear();
         for (const Rect& rect : frames[i].sprites)
-            list.commands.push_back(PictureAt(picture, rect));
+            list.commands.push_back(DrawCommand::OfPicture(picture, rect));
         r.Render(list);
         EXPECT_EQ(r.Stats().spritesStretched, frames[i].stretched) << "frame " << i;
         EXPECT_EQ(r.Stats().spritesEvicted, frames[i].evicted) << "frame " << i;
@@ -495,8 +484,8 @@ TEST_F(RendererTest, LetterboxCentresTheViewportAndBlacksOutTheBars) {
     EXPECT_EQ(r.UpdateViewport(), (Viewport{50, 0, 90, 160}));
 
     list.clearColor = {1, 1, 1, 1};
-    list.commands.push_back(SolidRect({-40, 0, 20, 20}, {1, 0, 0, 1}));  // in the left bar
-    list.commands.push_back(SolidRect({0, 0, 10, 10}, {0, 1, 0, 1}));
+    list.commands.push_back(DrawCommand::Solid({-40, 0, 20, 20}, {1, 0, 0, 1}));  // in the left bar
+    list.commands.push_back(DrawCommand::Solid({0, 0, 10, 10}, {0, 1, 0, 1}));
     r.Render(list);
     EXPECT_EQ(ToRgb(r.ReadPixel(20, 150)), (Rgb{0, 0, 0}));
     EXPECT_EQ(ToRgb(r.ReadPixel(170, 10)), (Rgb{0, 0, 0}));
@@ -547,19 +536,6 @@ TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
     EXPECT_GT(countLit(0, 30, 60, 100), countLit(60, 90, 60, 100));
 }
 
-DrawCommand Label(const std::string& text, Rect rect, Color color, float fontSize,
-                  std::uint64_t cacheKey) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Text;
-    c.rect = rect;
-    c.color = color;
-    c.text.text = &text;
-    c.text.fontSize = fontSize;
-    c.text.alignment = UI::TextAlignment::Center;
-    c.text.cacheKey = cacheKey;
-    return c;
-}
-
 // Renders `list` with both renderers and expects every pixel to match within what our blend's
 // rounding allows.
 void ExpectSameFrame(Renderer& ours, Renderer& bySdl, const DrawList& list, const char* when) {
@@ -589,8 +565,8 @@ protected:
         // Stripes below, so that a blend shows against many colours.
         for (int i = 0; i < 9; ++i) {
             const float shade = static_cast<float>(i) / 8.0f;
-            list.commands.push_back(
-                SolidRect({static_cast<float>(10 * i), 0, 10, 160}, {shade, 0.3f, 1 - shade, 1}));
+            list.commands.push_back(DrawCommand::Solid({static_cast<float>(10 * i), 0, 10, 160},
+                                                       {shade, 0.3f, 1 - shade, 1}));
         }
     }
 
@@ -616,7 +592,7 @@ TEST_F(TextBlendTest, TintedLabelsMatchSdlsBlendInsideAndAtTheEdgesOfTheirClip) 
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        DrawCommand d = Label(*c.text, c.rect, c.tint, c.fontSize, 100 + i);
+        DrawCommand d = DrawCommand::Label(*c.text, c.rect, c.tint, c.fontSize, 100 + i);
         d.clipped = c.clipped;
         d.clip = c.clip;
         list.commands.push_back(d);
@@ -633,9 +609,9 @@ TEST_F(TextBlendTest, TintedLabelsMatchSdlsBlendInsideAndAtTheEdgesOfTheirClip) 
 
 TEST_F(TextBlendTest, ScaledAndFadingLabelsStayOnSdlsBlend) {
     const std::string text = "42";
-    list.commands.push_back(Label(text, {0, 60, 90, 50}, {1, 1, 0, 1}, 30, 7));
+    list.commands.push_back(DrawCommand::Label(text, {0, 60, 90, 50}, {1, 1, 0, 1}, 30, 7));
     list.commands.back().text.drawScale = 1.3f;  // a bouncing label
-    list.commands.push_back(Label(text, {0, 0, 90, 50}, {1, 1, 0, 1}, 30, 8));
+    list.commands.push_back(DrawCommand::Label(text, {0, 0, 90, 50}, {1, 1, 0, 1}, 30, 8));
     for (int frame = 0; frame < 4; ++frame) {
         list.commands.back().color.a = 1.0f - 0.2f * static_cast<float>(frame);
         ExpectSameFrame(*renderer, *bySdl, list, "fading");
@@ -649,7 +625,8 @@ TEST_F(TextBlendTest, ALabelIsBakedAgainWhenItsTextOrItsTintChanges) {
         SCOPED_TRACE(key == 0 ? "key from the text" : "key from the producer");
         list.commands.resize(9);  // the stripes
         text = "88";
-        list.commands.push_back(Label(text, {0, 50, 90, 60}, {1, 0.9f, 0.2f, 1}, 40, key));
+        list.commands.push_back(
+            DrawCommand::Label(text, {0, 50, 90, 60}, {1, 0.9f, 0.2f, 1}, 40, key));
         const std::uint64_t bakesBefore = renderer->Texts().Bakes();
         for (int frame = 0; frame < 2; ++frame) ExpectSameFrame(*renderer, *bySdl, list, "88");
         EXPECT_EQ(renderer->Texts().Bakes(), bakesBefore + 1);
@@ -669,7 +646,7 @@ TEST_F(TextBlendTest, ALabelIsBakedAgainWhenItsTextOrItsTintChanges) {
 }
 
 TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
-    list.commands.push_back(SolidRect({0, 0, 45, 80}, {1, 0, 0, 1}));
+    list.commands.push_back(DrawCommand::Solid({0, 0, 45, 80}, {1, 0, 0, 1}));
     renderer->Render(list);
     const auto path = Dir() / "shots" / "frame.png";
     const auto error = renderer->SaveScreenshot(path);
