@@ -4,6 +4,10 @@
 // other nodes (markers, nine-sliced buttons, bars, icons) and ten text labels, with the software
 // renderer at 1080 x 1920. Baseline: clear, then the same two pictures. The goal is a board
 // frame at most 1.5 times the baseline; steady frames render no text and allocate nothing.
+//
+// Both are drawn as the executable draws a headless run: SDL's software renderer on a window of
+// the dummy video driver, every sprite and label blended by SDL. The same pair is also drawn
+// offscreen, where our own (frozen) sprite loop blends, for comparison only.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/sdl/Window.h"
 
 namespace Engine::Sdl::Bench {
 namespace {
@@ -31,7 +36,9 @@ using UI::Rect;
 
 struct Scene {
     std::unique_ptr<SdlSystem> sdl;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> game;       // what the executable draws with
+    std::unique_ptr<Renderer> offscreen;  // into a surface of its own, with our sprite loop
     std::vector<std::shared_ptr<Picture>> pictures;
     std::shared_ptr<Picture> sprite;
     std::vector<std::string> labels;
@@ -57,7 +64,9 @@ Scene& TheScene() {
         RendererOptions options;
         options.missPolicy = PictureMissPolicy::DecodeNow;
         options.fontPath = FindFont({});
-        s->renderer = std::move(*Renderer::Offscreen(1080, 1920, options));
+        s->window = std::move(*Window::Create({"bench", 1080, 1920, false}));
+        s->game = std::move(*Renderer::ForWindow(*s->window, RendererKind::Software, options));
+        s->offscreen = std::move(*Renderer::Offscreen(1080, 1920, options));
         const auto dir = std::filesystem::temp_directory_path() / "spotdiff-bench-pictures";
         s->pictures = MakeLevelPictures(dir, 2);
         s->sprite = MakeSprite(dir);
@@ -110,9 +119,7 @@ Scene& TheScene() {
     return *scene;
 }
 
-void RenderFrames(benchmark::State& state, const DrawList& list) {
-    Scene& s = TheScene();
-    Renderer& r = *s.renderer;
+void RenderFrames(benchmark::State& state, Renderer& r, const DrawList& list) {
     for (int i = 0; i < 3; ++i) {  // warm up: decode the pictures, render the labels
         r.Render(list);
         r.Present();
@@ -142,22 +149,32 @@ void RenderFrames(benchmark::State& state, const DrawList& list) {
 }
 
 void BM_BaselineTwoPictures(benchmark::State& state) {
-    RenderFrames(state, TheScene().baseline);
+    RenderFrames(state, *TheScene().game, TheScene().baseline);
 }
 void BM_BoardFrame(benchmark::State& state) {
-    RenderFrames(state, TheScene().board);
+    RenderFrames(state, *TheScene().game, TheScene().board);
+}
+void BM_BaselineTwoPicturesOffscreen(benchmark::State& state) {
+    RenderFrames(state, *TheScene().offscreen, TheScene().baseline);
+}
+void BM_BoardFrameOffscreenOwnBlend(benchmark::State& state) {
+    RenderFrames(state, *TheScene().offscreen, TheScene().board);
 }
 
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BaselineTwoPicturesOffscreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BoardFrameOffscreenOwnBlend)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace Engine::Sdl::Bench
 
 int main(int argc, char** argv) {
-    return Engine::Bench::RunWithRatios(argc, argv, 5,
-                                        {{"BM_BoardFrame/min_time:1.000",
-                                          "BM_BaselineTwoPictures/min_time:1.000", 1.5}})
+    return Engine::Bench::RunWithRatios(
+               argc, argv, 5,
+               {{"BM_BoardFrame/min_time:1.000", "BM_BaselineTwoPictures/min_time:1.000", 1.5},
+                {"BM_BoardFrameOffscreenOwnBlend/min_time:1.000",
+                 "BM_BaselineTwoPicturesOffscreen/min_time:1.000", 0}})
                ? 0
                : 1;
 }

@@ -337,6 +337,7 @@ void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL
         runs.Draw(static_cast<const std::uint32_t*>(pixels), pitch, _target.get(),
                   static_cast<int>(at.x), static_cast<int>(at.y), clip);
         SDL_UnlockTexture(sprite);
+        ++_stats.ownBlends;
         return;
     }
     // The tint is in its pixels; an untinted sprite may carry a tint from a draw below.
@@ -407,6 +408,7 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
             const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
             tinted.runs->Draw(tinted.pixels, tinted.pitch, _target.get(), static_cast<int>(dst.x),
                               static_cast<int>(dst.y), clip);
+            ++_stats.ownBlends;
             return;
         }
     }

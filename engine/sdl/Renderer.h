@@ -41,7 +41,8 @@ struct RendererOptions {
     std::size_t spriteBudgetBytes = std::size_t{16} << 20;
     // Offscreen software renderer: cached sprites, and labels drawn at their own size with a
     // steady tint, are blended by our own loop, which skips their empty pixels and copies their
-    // solid ones; false hands every one to SDL's blit.
+    // solid ones; false hands every one to SDL's blit, as a window's renderer always does. The
+    // one switch for that loop, which is frozen (see SpriteRuns.h).
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
@@ -60,6 +61,8 @@ struct RenderStats {
     std::uint64_t spritesStretched = 0;
     std::uint64_t spritesEvicted = 0;
     std::size_t spriteBytes = 0;
+    // Sprites and labels blended by our own loop rather than by SDL (see ownSpriteBlend).
+    std::uint64_t ownBlends = 0;
 };
 
 class Renderer {

@@ -7,6 +7,10 @@
 // bars). SDL's alpha blit pays about thirty instructions for every pixel of the rect, empty or
 // solid. Here each row is a short list of runs: empty pixels are skipped, solid ones copied, and
 // only the rest are blended, four at a time.
+//
+// Frozen: it serves only renderers that draw into a surface of their own (Renderer::Offscreen:
+// tests and benchmarks), never a window, so players never run it. Fix what is wrong; spend no
+// more work on its speed. RendererOptions::ownSpriteBlend = false switches it off.
 
 #include <cstdint>
 #include <vector>

@@ -408,6 +408,9 @@ TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirCl
     EXPECT_GT(renderer->Stats().spritesStretched, 0u);
     // The clip cuts: nothing of the ring lands beside its one pixel column.
     EXPECT_EQ(At(49, 100), At(49, 125)) << "left of the column, only the stripe";
+    // The switch really chose the path: our loop blended the sprites, SDL the others'.
+    EXPECT_GT(renderer->Stats().ownBlends, 0u);
+    EXPECT_EQ(bySdl.Stats().ownBlends, 0u);
 }
 
 TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
@@ -605,6 +608,8 @@ TEST_F(TextBlendTest, TintedLabelsMatchSdlsBlendInsideAndAtTheEdgesOfTheirClip) 
     EXPECT_EQ(renderer->Texts().Bakes(), std::size(cases));
     EXPECT_EQ(bySdl->Texts().Bakes(), 0u);
     EXPECT_EQ(renderer->Texts().Renders(), bySdl->Texts().Renders());
+    EXPECT_GT(renderer->Stats().ownBlends, 0u) << "the held tints went through our loop";
+    EXPECT_EQ(bySdl->Stats().ownBlends, 0u);
 }
 
 TEST_F(TextBlendTest, ScaledAndFadingLabelsStayOnSdlsBlend) {
