@@ -375,6 +375,15 @@ TEST_F(ScreenTest, SettingsPauseTheLevelAndDarkModeRecoloursAtOnceButNotTheCount
     ExpectNear(TimerText(w).GetColor(), Light());
 }
 
+TEST_F(ScreenTest, ACountdownWithoutItsWarningFollowsTheDarkModeAtOnce) {
+    GameWindow& w = PlayPastTutorial();
+    ExpectNear(TimerText(w).GetColor(), Dark());
+    game->Settings().SetDarkModeEnabled(true);
+    ExpectNear(TimerText(w).GetColor(), Light());
+    game->Settings().SetDarkModeEnabled(false);
+    ExpectNear(TimerText(w).GetColor(), Dark());
+}
+
 TEST_F(ScreenTest, WinWindowFollowsTheDarkModeWhileOpen) {
     PlayPastTutorial();
     FindAll();

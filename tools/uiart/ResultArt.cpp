@@ -51,8 +51,9 @@ void DrawTrophy(cairo_t* cr, double w, double /*h*/) {
     SetColor(cr, Palette::GoldDeep);
     cairo_set_line_width(cr, kOutline);
     cairo_stroke(cr);
+    // The plinth: a warm brown that reads on the light and the dark panel alike.
     RoundedRect(cr, cx - 50.0, 158.0, 100.0, 24.0, 8.0);
-    SetColor(cr, Palette::Ink);
+    SetColor(cr, Color::Hex(0x8A4B1C));
     cairo_fill(cr);
     RoundedRect(cr, cx - 26.0, 165.0, 52.0, 10.0, 4.0);
     SetColor(cr, Palette::Gold);

@@ -328,6 +328,9 @@ void GameWindow::SetColorMode(bool isDarkMode) {
     for (Engine::UI::Graphic* image : _parts.images) image->SetColor(mode);
     for (Engine::UI::Graphic* image : _parts.imagesInvert) image->SetColor(ink);
     for (Engine::UI::Graphic* text : _parts.texts) text->SetColor(ink);
+    // The countdown keeps its warning red; otherwise it would vanish into the new background,
+    // so it takes the new ink too.
+    if (!_parts.timer->Warned()) _parts.timer->Label().SetColor(ink);
     _isDarkMode = isDarkMode;
 }
 

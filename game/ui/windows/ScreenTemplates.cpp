@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/LiveController.h"
 #include "game/levels/LevelView.h"
+#include "game/ui/WindowKit.h"
+#include "game/ui/LivesBar.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/hud/LevelPath.h"
@@ -33,6 +35,9 @@ using Engine::UI::Image;
 using Engine::UI::Node;
 using Engine::UI::Text;
 using Engine::UI::Vector2;
+using GameScripts::UI::AddLabel;
+using GameScripts::UI::Place;
+using GameScripts::UI::Stretch;
 
 // Fixed colours of the controls; the mode colours come from the configuration at run time.
 constexpr Color Ink{0.169f, 0.176f, 0.259f, 1};  // #2B2D42, replaced by the mode's ink
@@ -48,17 +53,6 @@ std::shared_ptr<Engine::Picture> Sprite(Engine::Resources& resources, const char
     return resources.LoadPicture(std::string("UI/") + name + "@2x");
 }
 
-// A node hung from a point of its parent: `anchor` and `pivot` are the same corner or edge.
-Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
-            Vector2 size) {
-    Node& node = parent.AddChild(name);
-    node.Transform().SetAnchors(anchor, anchor);
-    node.Transform().SetPivot(anchor);
-    node.Transform().SetAnchoredPosition(position);
-    node.Transform().SetSizeDelta(size);
-    return node;
-}
-
 // A node centred on a point of its parent, so that it scales about its middle.
 Node& Centre(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
              Vector2 size) {
@@ -67,23 +61,9 @@ Node& Centre(Node& parent, const std::string& name, Vector2 anchor, Vector2 posi
     return node;
 }
 
-Node& Stretched(Node& parent, const std::string& name) {
-    Node& node = parent.AddChild(name);
-    node.Transform().StretchToParent();
-    return node;
-}
-
-Text& Label(Node& node, const std::string& text, float fontSize, Color color) {
-    Text& label = node.AddComponent<Text>(text);
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
 Text& LabelChild(Node& parent, const std::string& name, const std::string& text, float fontSize,
                  Color color) {
-    return Label(Stretched(parent, name), text, fontSize, color);
+    return AddLabel(Stretch(parent, name), text, fontSize, color);
 }
 
 // A picture; a nine-slice one gets its 2x borders drawn at their 1x size.
@@ -132,14 +112,14 @@ WideButton MakeWideButton(Node& parent, const std::string& name, Vector2 anchor,
     const float iconSize = size.y * 0.5f;
     const float iconX = icon ? -size.x / 2 + iconSize * 0.5f + 36 : 0;
     if (icon) Icon(node, "icon", icon, {iconX, 4}, iconSize, Color::White());
-    Node& labelNode = Stretched(node, "label");
+    Node& labelNode = Stretch(node, "label");
     if (icon) {
         labelNode.Transform().SetAnchoredPosition({iconSize * 0.5f + 14, 4});
         labelNode.Transform().SetSizeDelta({-(iconSize + 50), 0});
     } else {
         labelNode.Transform().SetAnchoredPosition({0, 4});
     }
-    made.label = &Label(labelNode, text, size.y * 0.34f, Color::White());
+    made.label = &AddLabel(labelNode, text, size.y * 0.34f, Color::White());
     return made;
 }
 
@@ -167,17 +147,17 @@ struct Popup {
 
 Popup MakePopup(Node& parent, const std::string& name, const ScreenArt& art, Vector2 panelSize) {
     Popup popup{};
-    popup.root = &Stretched(parent, name);
+    popup.root = &Stretch(parent, name);
     popup.root->AddComponent<Engine::UI::Animator>();
     popup.animation = &popup.root->AddComponent<Core::UI::WindowAnimationController>();
-    popup.content = &Stretched(*popup.root, "content");
+    popup.content = &Stretch(*popup.root, "content");
     auto& fade = popup.content->AddComponent<Engine::UI::CanvasGroup>();
-    Picture(Stretched(*popup.content, "blocker"), nullptr, Dim);
+    Picture(Stretch(*popup.content, "blocker"), nullptr, Dim);
     popup.panel = &Centre(*popup.content, "panel", {0.5f, 0.5f}, {0, 0}, panelSize);
     Node& shadow = Centre(*popup.panel, "shadow", {0.5f, 0.5f}, {0, -10},
                           {panelSize.x + 64, panelSize.y + 64});
     Picture(shadow, art.panelShadow, Color::White(), 256, 256, 256, 256).SetRaycastTarget(false);
-    popup.panelFace = &PanelFace(Stretched(*popup.panel, "background"), art, Color::White());
+    popup.panelFace = &PanelFace(Stretch(*popup.panel, "background"), art, Color::White());
     popup.animation->UsePopAnimation(*popup.panel, fade);
     popup.content->SetActive(false);
     return popup;
@@ -194,9 +174,9 @@ TWindow& Finish(TWindow& window, const Popup& popup) {
 Text& Ribbon(Node& panel, const ScreenArt& art, const std::string& title) {
     Node& ribbon = Centre(panel, "ribbon", {0.5f, 1}, {0, 10}, {760, 170});
     Picture(ribbon, art.ribbon, Color::White(), 144, 0, 144, 0).SetRaycastTarget(false);
-    Node& label = Stretched(ribbon, "title");
+    Node& label = Stretch(ribbon, "title");
     label.Transform().SetAnchoredPosition({0, 18});
-    return Label(label, title, 64, Color::White());
+    return AddLabel(label, title, 64, Color::White());
 }
 
 // The close cross in the panel's top-right corner.
@@ -244,8 +224,8 @@ ScreenArt ScreenArt::Load(Engine::Resources& resources) {
 
 GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
                             const ScreenTemplateServices& services) {
-    Node& root = Stretched(parent, "GameWindow");
-    Node& content = Stretched(root, "content");
+    Node& root = Stretch(parent, "GameWindow");
+    Node& content = Stretch(root, "content");
     GameWindow::Parts parts;
 
     // The screen's own colour is the canvas's background (GameWindow::SetColorMode paints it):
@@ -271,11 +251,11 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
     parts.levelNumber =
-        &Label(Centre(content, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
+        &AddLabel(Centre(content, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
     parts.texts.push_back(parts.levelNumber);
 
     Node& timerNode = Centre(content, "timer", {0.5f, 1}, {0, -228}, {420, 120});
-    Text& timerText = Label(timerNode, "00:00", 100, Ink);
+    Text& timerText = AddLabel(timerNode, "00:00", 100, Ink);
     parts.timer = &timerNode.AddComponent<HUD::CountdownLabel>(timerText, services.store,
                                                                services.haptics);
     // The time a wrong tap costs, flashed in red beside the countdown.
@@ -299,12 +279,12 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
         Node& mark = Centre(path, "point" + std::to_string(i), {0.5f, 0.5f},
                             {-300.0f + 150.0f * static_cast<float>(i), 0}, {72, 72});
         HUD::LevelPath::Indicator indicator;
-        indicator.PlaceholderImg = &Picture(Stretched(mark, "placeholder"), art.pathPlaceholder,
+        indicator.PlaceholderImg = &Picture(Stretch(mark, "placeholder"), art.pathPlaceholder,
                                             Color::White());
         indicator.CurrentImg =
-            &Picture(Stretched(mark, "current"), art.pathCurrent, Color::Clear());
+            &Picture(Stretch(mark, "current"), art.pathCurrent, Color::Clear());
         indicator.CompletedImg =
-            &Picture(Stretched(mark, "completed"), art.pathCompleted, Color::Clear());
+            &Picture(Stretch(mark, "completed"), art.pathCompleted, Color::Clear());
         for (Image* image : {indicator.PlaceholderImg, indicator.CurrentImg, indicator.CompletedImg}) {
             image->SetRaycastTarget(false);
         }
@@ -334,7 +314,7 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.useHintButton->Duration = HintBounceDuration;
 
     // The wrong-tap effect over everything.
-    Node& effects = Stretched(content, "effects");
+    Node& effects = Stretch(content, "effects");
     Levels::BuildErrorAnimator(effects, art.board, flashGroup, *parts.levelView);
 
     auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens,
@@ -361,7 +341,7 @@ WinWindow& BuildWinWindow(Node& parent, const ScreenArt& art) {
             Color::White())
         .SetRaycastTarget(false);
     Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {700, 70});
-    Label(caption, "Level complete", 50, Orange);
+    AddLabel(caption, "Level complete", 50, Orange);
     Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -245}, {220, 100});
     Picture(numberPlate, art.pill, Gold, 100, 0, 100, 0).SetRaycastTarget(false);
     WinWindow::Parts parts;
@@ -382,7 +362,7 @@ LoseWindow& BuildLoseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "hourglass", {0.5f, 1}, {0, -290}, {200, 240}), art.hourglass,
             Color::White())
         .SetRaycastTarget(false);
-    Text& hint = Label(Centre(panel, "message", {0.5f, 0.5f}, {0, -40}, {760, 70}),
+    Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -40}, {760, 70}),
                        "Try again, or see where they were", 40, Ink);
     std::vector<Engine::UI::Graphic*> inks{&hint};
     LoseWindow::Parts parts;
@@ -406,16 +386,23 @@ NoLiveWindow& BuildNoLiveWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "heartBroken", {0.5f, 1}, {0, -280}, {230, 230}), art.heartBroken,
             Color::White())
         .SetRaycastTarget(false);
-    Node& lives = Centre(panel, "livesBar", {0.5f, 0.5f}, {0, -40}, {760, 80});
-    Text& livesText = Label(lives, "", 44, Ink);
+    // The lives, empty now, and the time until the next one comes back.
+    Node& lives = Centre(panel, "livesBar", {0.5f, 0.5f}, {0, -40}, {600, 170});
+    std::vector<Image*> hearts;
+    for (int i = 0; i < 5; ++i) {
+        Node& heart = Centre(lives, "Live" + std::to_string(i + 1), {0.5f, 1},
+                             {-220.0f + 110.0f * static_cast<float>(i), -45}, {84, 84});
+        hearts.push_back(&Picture(heart, art.heartFull, Coral));
+        hearts.back()->SetRaycastTarget(false);
+    }
+    Text& livesText = AddLabel(Centre(lives, "timer", {0.5f, 0}, {0, 32}, {600, 64}), "", 44, Ink);
     std::vector<Engine::UI::Graphic*> inks{&livesText};
+    auto& livesBar = lives.AddComponent<UI::LivesBar>(std::move(hearts), art.heartFull,
+                                                      art.heartEmpty, livesText, 1.0f);
     NoLiveWindow::Parts parts;
     parts.animationController = popup.animation;
-    parts.livesBar = [&livesText](LiveController& liveController) {
-        const int seconds = static_cast<int>(liveController.Timer());
-        livesText.SetText(liveController.IsEmpty()
-                              ? fmt::format("Next life in {:02}:{:02}", seconds / 60, seconds % 60)
-                              : fmt::format("Lives: {}", liveController.Lives()));
+    parts.livesBar = [&livesBar](LiveController& liveController) {
+        livesBar.Initialize(liveController);
     };
     parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 170}, {600, 160},
                                         art, Mint, art.video, "Get a life")
@@ -432,7 +419,7 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
     Ribbon(panel, art, "Leave the level?");
     Picture(Centre(panel, "heart", {0.5f, 1}, {0, -250}, {150, 150}), art.heartFull, Coral)
         .SetRaycastTarget(false);
-    Text& message = Label(Centre(panel, "message", {0.5f, 1}, {0, -380}, {760, 70}),
+    Text& message = AddLabel(Centre(panel, "message", {0.5f, 1}, {0, -380}, {760, 70}),
                           "Leaving now costs a life", 42, Ink);
     std::vector<Engine::UI::Graphic*> inks{&message};
     CloseWindow::Parts parts;
