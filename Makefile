@@ -34,7 +34,9 @@ fuzz: fuzz-build
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@for b in build/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+	@missed=""; for b in build/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] || continue; \
+		"$$b" || missed="$$missed $$(basename $$b)"; done; \
+		if [ -n "$$missed" ]; then echo "Goals missed or runs failed:$$missed"; exit 1; fi
 
 asan: deps
 	@cmake --preset asan >/dev/null

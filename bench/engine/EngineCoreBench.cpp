@@ -128,14 +128,16 @@ void CompleteTaskSourceAndResume(benchmark::State& state) {
 }
 BENCHMARK(CompleteTaskSourceAndResume);
 
-// Completing alone: the sources are made beforehand, a small batch at a time with the timer
-// paused, so only SetResult, the inline resume and the next wait are timed.
+// Completing alone: the sources are made beforehand, a batch at a time with the timer paused,
+// so only SetResult, the inline resume and the next wait are timed. Pausing and resuming the
+// timer costs about two microseconds, so the batch is large enough to leave that out: with 512
+// it added about 1.2 ns to every completion.
 Task<> AwaitEach(std::vector<TaskCompletionSource<>>& sources, const std::size_t& next) {
     for (;;) co_await sources[next].GetTask();
 }
 
 void CompleteReadyTaskSourceAndResume(benchmark::State& state) {
-    constexpr std::size_t batch = 512;  // small enough to stay in the cache
+    constexpr std::size_t batch = 8192;  // half a megabyte of states: still in the cache
     std::vector<TaskCompletionSource<>> sources(batch + 1);
     std::size_t next = 0;
     Task<> awaiter = AwaitEach(sources, next);
@@ -249,13 +251,13 @@ BENCHMARK(FrameWithDelayRoutine);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The task completion goal is reported but does not fail the run (see the numbers).
-    Bench::RunWithRatios(argc, argv, 3,
-                         {
-                             {"EventRaiseOneHandler", "StdFunctionCall", 3.0},
-                             {"CompleteReadyTaskSourceAndResume", "ResumeBareCoroutine", 3.0},
-                             {"CompleteTaskSourceAndResume", "ResumeBareCoroutine", 0.0},
-                             {"SchedulerTick/100", "SchedulerTick/0", 0.0},
-                         });
-    return 0;
+    const bool met = Bench::RunWithRatios(
+        argc, argv, 5,
+        {
+            {"EventRaiseOneHandler", "StdFunctionCall", 3.0},
+            {"CompleteReadyTaskSourceAndResume", "ResumeBareCoroutine", 3.0},
+            {"CompleteTaskSourceAndResume", "ResumeBareCoroutine", 0.0},
+            {"SchedulerTick/100", "SchedulerTick/0", 0.0},
+        });
+    return met ? 0 : 1;
 }

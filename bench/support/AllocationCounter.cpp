@@ -1,24 +1,23 @@
 #include "bench/support/AllocationCounter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+
+// Every heap allocation of the process is counted where it is made, in malloc and its
+// relatives: this binary's own, the C++ library's (operator new calls malloc) and those of the
+// C libraries below us (SDL, libpng, FreeType), which never go through operator new. The
+// binary's definitions take the place of the C library's for every shared library too, and
+// pass the call on to glibc's allocator.
+//
+// Under a sanitizer, which brings its own allocator, only operator new is counted.
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 
-void* Allocate(std::size_t size) {
+void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-    throw std::bad_alloc();
 }
 }  // namespace
 
@@ -26,31 +25,21 @@ std::uint64_t Engine::Bench::AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+namespace {
+void* Allocate(std::size_t size) {
+    Count();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
 void* operator new[](std::size_t size) {
     return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -64,15 +53,44 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+
+#else
+
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* p, std::size_t size) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
+
+void* malloc(std::size_t size) noexcept {
+    Count();
+    return __libc_malloc(size);
 }
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Count();
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+void* realloc(void* p, std::size_t size) noexcept {
+    // Growing or moving a block may allocate; giving one back (size 0) does not.
+    if (size != 0) Count();
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
 }
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return 22;  // EINVAL
+    Count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+}  // extern "C"
+
+#endif

@@ -4,8 +4,9 @@
 
 namespace Engine::Bench {
 
-// Every operator new in this binary goes through a counter, so a benchmark can tell how many
-// heap allocations one iteration makes.
+// Every heap allocation of the process goes through a counter (malloc and its relatives, so
+// operator new and the C libraries' own allocations too), so a benchmark can tell how many
+// allocations one iteration makes, SDL's included.
 std::uint64_t AllocationCount();
 
 }  // namespace Engine::Bench

@@ -1,62 +1,95 @@
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace Engine::Bench {
 
-void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-    for (const Run& run : runs) {
-        // With repetitions, the median stands for the benchmark; without, its one run does.
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        const std::string name = run.run_name.str();
-        if (median) {
-            _medians.insert(name);
-        } else if (run.run_type != Run::RT_Iteration || run.iterations == 0 ||
-                   _medians.contains(name)) {
-            continue;
-        }
-        _nanosecondsPerIteration[name] = run.GetAdjustedRealTime() *
-                                         benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                         benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (auto it = run.counters.find("allocs/iter"); it != run.counters.end()) {
-            _allocationsPerIteration[name] = it->second.value;
-        }
+namespace {
+
+// Nanoseconds in the unit that suits them.
+std::string Time(double ns) {
+    char text[32];
+    if (ns >= 1e6) {
+        std::snprintf(text, sizeof text, "%.3f ms", ns / 1e6);
+    } else if (ns >= 1e3) {
+        std::snprintf(text, sizeof text, "%.3f us", ns / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f ns", ns);
     }
-    ConsoleReporter::ReportRuns(runs);
+    return text;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    // Every repetition is kept for the ratios; the table shows the aggregates when there are
+    // any (the median and the spread of the repetitions), else the one run.
+    std::vector<Run> shown;
+    for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+            Samples& samples = _samples[run.run_name.str()];
+            samples.nanoseconds.push_back(run.GetAdjustedCPUTime() *
+                                          benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                          benchmark::GetTimeUnitMultiplier(run.time_unit));
+            if (auto it = run.counters.find("allocs/iter"); it != run.counters.end()) {
+                samples.allocations = it->second.value;
+            }
+        }
+        if (run.run_type == Run::RT_Aggregate) shown.push_back(run);
+    }
+    ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
 }
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nAgainst the baseline of the same run:\n");
+    std::printf("\nCPU time per iteration, median [fastest, slowest] of the repetitions:\n");
+    for (const auto& [name, samples] : _samples) {
+        const auto [low, high] =
+            std::minmax_element(samples.nanoseconds.begin(), samples.nanoseconds.end());
+        std::printf("  %-48s %12s [%s, %s]\n", name.c_str(),
+                    Time(Median(samples.nanoseconds)).c_str(), Time(*low).c_str(),
+                    Time(*high).c_str());
+    }
+    std::printf("\nAgainst the baseline of the same run (ratio of the medians [range]):\n");
     for (const Pair& pair : _pairs) {
-        auto measured = _nanosecondsPerIteration.find(pair.measured);
-        auto baseline = _nanosecondsPerIteration.find(pair.baseline);
-        if (measured == _nanosecondsPerIteration.end() ||
-            baseline == _nanosecondsPerIteration.end() || baseline->second <= 0) {
-            continue;
-        }
-        const double ratio = measured->second / baseline->second;
+        auto measured = _samples.find(pair.measured);
+        auto baseline = _samples.find(pair.baseline);
+        if (measured == _samples.end() || baseline == _samples.end()) continue;
+        const double base = Median(baseline->second.nanoseconds);
+        if (base <= 0) continue;
+        const double ratio = Median(measured->second.nanoseconds) / base;
+        // The range pairs the slowest with the fastest either way round.
+        const auto [mLow, mHigh] = std::minmax_element(measured->second.nanoseconds.begin(),
+                                                       measured->second.nanoseconds.end());
+        const auto [bLow, bHigh] = std::minmax_element(baseline->second.nanoseconds.begin(),
+                                                       baseline->second.nanoseconds.end());
         const bool met = pair.goal <= 0 || ratio <= pair.goal;
         _allMet = _allMet && met;
-        if (pair.goal > 0) {
-            std::printf("  %-40s %6.2fx %-32s (goal <= %gx: %s)\n", pair.measured.c_str(), ratio,
-                        ("of " + pair.baseline).c_str(), pair.goal, met ? "met" : "MISSED");
-        } else {
-            std::printf("  %-40s %6.2fx %s\n", pair.measured.c_str(), ratio,
-                        ("of " + pair.baseline).c_str());
-        }
+        std::printf("  %-48s %6.2fx [%.2f, %.2f] of %s", pair.measured.c_str(), ratio,
+                    *mLow / *bHigh, *mHigh / *bLow, pair.baseline.c_str());
+        if (pair.goal > 0) std::printf(" (goal <= %gx: %s)", pair.goal, met ? "met" : "MISSED");
+        std::printf("\n");
     }
-    std::printf("\nHeap allocations per iteration:\n");
-    for (const auto& [name, allocations] : _allocationsPerIteration) {
-        std::printf("  %-40s %8.3f\n", name.c_str(), allocations);
+    std::printf("\nHeap allocations per iteration (every malloc, C libraries included):\n");
+    for (const auto& [name, samples] : _samples) {
+        if (samples.allocations >= 0) {
+            std::printf("  %-48s %8.3f\n", name.c_str(), samples.allocations);
+        }
     }
 }
 
 bool RunWithRatios(int argc, char** argv, int repetitions, std::vector<RatioReporter::Pair> pairs) {
     std::vector<char*> args(argv, argv + argc);
     std::string repeat = "--benchmark_repetitions=" + std::to_string(repetitions);
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repeat.data(), aggregatesOnly.data()});
+    args.insert(args.begin() + 1, repeat.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
