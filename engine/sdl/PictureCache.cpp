@@ -5,8 +5,26 @@
 namespace Engine::Sdl {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
-                           PictureMissPolicy policy)
-    : _renderer(renderer), _budget(budgetBytes), _policy(policy) {}
+                           PictureMissPolicy policy, std::uint32_t opaqueFormat)
+    : _renderer(renderer), _budget(budgetBytes), _policy(policy), _opaqueFormat(opaqueFormat) {}
+
+SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha) const {
+    // Decoded pictures are ARGB8888. An opaque one becomes an RGB888 texture from the same
+    // bytes (the two share their layout; the alpha byte is ignored) when the output is RGB888:
+    // SDL's software renderer then scales it into the output directly, where a format that
+    // differs from the output's costs it two scratch surfaces (four allocations) and a pass
+    // over every pixel, on every draw.
+    if (!hasAlpha && _opaqueFormat == SDL_PIXELFORMAT_RGB888 &&
+        surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) {
+            return texture;
+        }
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    return SDL_CreateTextureFromSurface(_renderer, surface);
+}
 
 void PictureCache::BeginFrame() {
     ++_frame;
@@ -59,7 +77,7 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded) {
         return;
     }
     SDL_Surface* surface = decoded.surface.get();
-    TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, surface));
+    TexturePtr texture(CreateTexture(surface, decoded.hasAlpha));
     if (!texture) {
         entry.state = State::Failed;
         Log::Error("Picture '{}' could not become a texture: {}", decoded.key, SDL_GetError());

@@ -29,7 +29,11 @@ public:
         bool hasAlpha = false;
     };
 
-    PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes, PictureMissPolicy policy);
+    // `opaqueFormat`, when not 0, is the pixel format opaque pictures are uploaded in: the
+    // format of a software renderer's output (see Renderer), so that SDL stretches them straight
+    // into it rather than through scratch surfaces it makes and frees on every draw.
+    PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes, PictureMissPolicy policy,
+                 std::uint32_t opaqueFormat = 0);
 
     // Starts a frame: finished background decodes become textures, then the cache is trimmed
     // to the budget (sparing what the previous frame drew).
@@ -70,11 +74,13 @@ private:
     };
 
     void Upload(PictureDecoder::Decoded& decoded);
+    SDL_Texture* CreateTexture(SDL_Surface* surface, bool hasAlpha) const;
     void Trim(std::uint64_t spareFrame);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;
     PictureMissPolicy _policy;
+    std::uint32_t _opaqueFormat = 0;
     PictureDecoder _decoder;
     std::unordered_map<std::string, Entry> _entries;  // by file path
     std::vector<PictureDecoder::Decoded> _finished;   // reused between frames

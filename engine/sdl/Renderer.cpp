@@ -48,10 +48,19 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOptions& options)
     : _target(target), _renderer(renderer) {
-    _pictures =
-        std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes, options.missPolicy);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    // A software renderer draws into a surface: its own, or the window's.
+    std::uint32_t outputFormat = 0;
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        if (target) {
+            outputFormat = target->format->format;
+        } else if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+            outputFormat = SDL_GetWindowPixelFormat(window);
+        }
+    }
+    _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
+                                               options.missPolicy, outputFormat);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
         // Cached sprites and labels are blended by our own loop when the frame is a surface we

@@ -10,6 +10,7 @@
 
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
@@ -102,6 +103,30 @@ TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     renderer->Render(list);
     EXPECT_EQ(At(30, 45), (Rgb{255, 0, 0}));
     EXPECT_EQ(At(30, 15), (Rgb{0, 255, 0}));
+}
+
+TEST_F(RendererTest, OnAWindowOpaquePicturesAreDrawnInTheWindowsFormat) {
+    // A headless run's renderer: SDL's software renderer on a dummy-driver window. Opaque
+    // pictures are uploaded in the window's format, so that stretching one costs SDL no scratch
+    // surfaces; what it draws must not change.
+    auto window = Window::Create({"test", 180, 320, false});
+    ASSERT_TRUE(window.Ok()) << window.ErrorMessage();
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    auto made = Renderer::ForWindow(*window.Value(), RendererKind::Software, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& onWindow = *made.Value();
+    const auto path =
+        WritePng("halves", 16, 16, [](int, int y) { return y < 8 ? 0xffff0000u : 0xff00ff00u; });
+    const Picture picture("halves", path, 16, 16);
+    list.commands.push_back(DrawCommand::OfPicture(picture, {10, 10, 40, 40}));
+    for (Renderer* r : {renderer.get(), &onWindow}) {
+        r->Render(list);
+        const int bottom = r->OutputHeight() - 1;  // the window keeps a size of its own
+        EXPECT_EQ(ToRgb(r->ReadPixel(30, bottom - 45)), (Rgb{255, 0, 0}));
+        EXPECT_EQ(ToRgb(r->ReadPixel(30, bottom - 15)), (Rgb{0, 255, 0}));
+        EXPECT_EQ(ToRgb(r->ReadPixel(5, bottom - 5)), (Rgb{0, 0, 255}));
+    }
 }
 
 TEST_F(RendererTest, ClipRectsCutCommandsAndEmptyClipsDrawNothing) {
