@@ -36,84 +36,20 @@ void Magnifier(cairo_t* cr, double cx, double cy, double radius, double angle) {
     cairo_restore(cr);
 }
 
-void Lens(cairo_t* cr, double x, double y, double size, double ring) {
-    Circle(cr, x, y, size);
-    cairo_set_line_width(cr, ring);
-    cairo_stroke(cr);
-}
 
 }  // namespace
 
-void DrawLobbyBackdrop(cairo_t* cr, double w, double h) {
-    cairo_rectangle(cr, 0.0, 0.0, w, h);
+void DrawWallpaperMagnifier(cairo_t* cr, double w, double h) {
+    // Pieces of the lobby's wallpaper, scattered over the mode colour and tinted with the
+    // opposite one; small and mostly empty, so the software renderer draws them cheaply.
     SetColor(cr, Palette::White);
-    cairo_fill(cr);
-    // Large soft rings of light, a little darker than the ground, so the tint reads as a
-    // gentle depth rather than a flat wall of colour.
-    struct Blob {
-        double x, y, r, level;
-    };
-    const Blob blobs[] = {
-        {0.08, 0.10, 0.34, 0.955}, {0.95, 0.26, 0.28, 0.945}, {0.12, 0.58, 0.22, 0.95},
-        {0.88, 0.72, 0.36, 0.955}, {0.40, 0.93, 0.26, 0.95},
-    };
-    DrawBlurred(cr, 14.0, [&](cairo_t* layer) {
-        for (const Blob& blob : blobs) {
-            Circle(layer, blob.x * w, blob.y * h, blob.r * w);
-            SetColor(layer, Color::Grey(blob.level));
-            cairo_fill(layer);
-        }
-    });
-    // Scattered magnifiers and twinkles in a pale grey: a quiet wallpaper.
-    SetColor(cr, Color::Grey(0.9));
-    Magnifier(cr, w * 0.18, h * 0.33, w * 0.06, 0.6);
-    Magnifier(cr, w * 0.83, h * 0.52, w * 0.05, 2.2);
-    Magnifier(cr, w * 0.30, h * 0.80, w * 0.045, -0.5);
-    Magnifier(cr, w * 0.72, h * 0.08, w * 0.04, 1.2);
-    SetColor(cr, Color::Grey(0.88));
-    const double twinkles[][3] = {{0.55, 0.18, 0.028}, {0.10, 0.45, 0.02}, {0.90, 0.38, 0.024},
-                                  {0.62, 0.66, 0.018}, {0.16, 0.90, 0.026}, {0.84, 0.93, 0.02},
-                                  {0.44, 0.42, 0.014}, {0.35, 0.05, 0.018}};
-    for (const auto& t : twinkles) {
-        Twinkle(cr, t[0] * w, t[1] * h, t[2] * w);
-        cairo_fill(cr);
-    }
+    Magnifier(cr, w * 0.42, h * 0.42, w * 0.26, 0.75);
 }
 
-void DrawMapBackdrop(cairo_t* cr, double w, double h) {
-    cairo_rectangle(cr, 0.0, 0.0, w, h);
+void DrawWallpaperTwinkle(cairo_t* cr, double w, double h) {
     SetColor(cr, Palette::White);
+    Twinkle(cr, w / 2.0, h / 2.0, w * 0.46);
     cairo_fill(cr);
-    // Meadow patches and ponds that never touch the top or bottom edge, so tiles stack
-    // without a seam.
-    SetColor(cr, Color::Grey(0.94));
-    const double patches[][4] = {{0.15, 0.18, 0.16, 0.07}, {0.82, 0.42, 0.2, 0.08},
-                                 {0.2, 0.7, 0.18, 0.06},   {0.78, 0.86, 0.14, 0.05}};
-    for (const auto& p : patches) {
-        cairo_save(cr);
-        cairo_translate(cr, p[0] * w, p[1] * h);
-        cairo_scale(cr, p[2] * w, p[3] * h);
-        Circle(cr, 0.0, 0.0, 1.0);
-        cairo_restore(cr);
-        cairo_fill(cr);
-    }
-    // Little trees: a round crown on a short trunk.
-    const double trees[][2] = {{0.08, 0.3}, {0.12, 0.34}, {0.9, 0.2},  {0.86, 0.62},
-                               {0.93, 0.66}, {0.06, 0.84}, {0.48, 0.05}, {0.52, 0.95}};
-    for (const auto& t : trees) {
-        const double x = t[0] * w;
-        const double y = t[1] * h;
-        const double r = w * 0.035;
-        SetColor(cr, Color::Grey(0.84));
-        cairo_rectangle(cr, x - r * 0.18, y, r * 0.36, r * 1.1);
-        cairo_fill(cr);
-        SetColor(cr, Color::Grey(0.88));
-        Circle(cr, x, y, r);
-        cairo_fill(cr);
-    }
-    SetColor(cr, Color::Grey(0.9));
-    Lens(cr, w * 0.7, h * 0.12, w * 0.05, 3.0);
-    Lens(cr, w * 0.28, h * 0.5, w * 0.04, 3.0);
 }
 
 void DrawLivesPlate(cairo_t* cr, double w, double h) {
@@ -212,8 +148,8 @@ void DrawLevelMedal(cairo_t* cr, double w, double h) {
 
 std::vector<SpriteRecipe> LobbySprites() {
     return {
-        {"lobby_backdrop", 270, 480, {}, Coloring::Tinted, 0, DrawLobbyBackdrop},
-        {"map_backdrop", 270, 480, {}, Coloring::Tinted, 0, DrawMapBackdrop},
+        {"wallpaper_magnifier", 96, 96, {}, Coloring::Tinted, 0, DrawWallpaperMagnifier},
+        {"wallpaper_twinkle", 48, 48, {}, Coloring::Tinted, 0, DrawWallpaperTwinkle},
         {"lives_plate", 200, 120, {56, 0, 56, 0}, Coloring::Tinted, 0, DrawLivesPlate},
         {"like_heart", 120, 120, {}, Coloring::OwnColors, 0, DrawLikeHeart},
         {"like_heart_liked", 120, 120, {}, Coloring::OwnColors, 0, DrawLikeHeartLiked},

@@ -6,12 +6,12 @@
 
 #include "tools/uiart/SpriteRecipe.h"
 
-// The lobby's own sprites: its wallpaper, the map's ground, the lives plate, the like button
+// The lobby's own sprites: its wallpaper, the lives plate, the like button
 // and the level medal.
 namespace UiArt {
 
-void DrawLobbyBackdrop(cairo_t* cr, double w, double h);
-void DrawMapBackdrop(cairo_t* cr, double w, double h);
+void DrawWallpaperMagnifier(cairo_t* cr, double w, double h);
+void DrawWallpaperTwinkle(cairo_t* cr, double w, double h);
 void DrawLivesPlate(cairo_t* cr, double w, double h);
 void DrawLikeHeart(cairo_t* cr, double w, double h);
 void DrawLikeHeartLiked(cairo_t* cr, double w, double h);

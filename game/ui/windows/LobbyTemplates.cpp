@@ -173,9 +173,29 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
     chrome.content = &content;
     Node& background = content.AddChild("background");
     background.Transform().StretchToParent();
-    // The wallpaper catches taps that land between the buttons, so nothing under the lobby
-    // reacts to them.
-    chrome.parts.background = &AddImage(background, art.backdrop, Color::White(), true);
+    // The mode colour, which also catches taps that land between the buttons, so nothing
+    // under the lobby reacts to them; a sparse wallpaper over it in the opposite colour.
+    chrome.parts.background = &AddImage(background, nullptr, Color::White(), true);
+    Node& wallpaper = background.AddChild("wallpaper");
+    wallpaper.Transform().StretchToParent();
+    // Where the pieces lie, as shares of the screen, and how large they are (units).
+    struct Piece {
+        float x, y, size;
+        bool magnifier;
+    };
+    constexpr Piece Pieces[] = {
+        {0.16f, 0.66f, 180, true}, {0.82f, 0.46f, 150, true},  {0.28f, 0.2f, 140, true},
+        {0.74f, 0.92f, 120, true}, {0.55f, 0.82f, 60, false},  {0.1f, 0.55f, 44, false},
+        {0.9f, 0.62f, 52, false},  {0.62f, 0.34f, 40, false},  {0.16f, 0.1f, 56, false},
+        {0.86f, 0.07f, 44, false}, {0.44f, 0.58f, 32, false},  {0.36f, 0.95f, 40, false},
+    };
+    for (const Piece& piece : Pieces) {
+        Node& node = wallpaper.AddChild(piece.magnifier ? "Magnifier" : "Twinkle");
+        Place(node, {piece.x, piece.y}, {0.5f, 0.5f}, {0, 0}, {piece.size, piece.size});
+        chrome.parts.imagesInvert.push_back(
+            &AddImage(node, piece.magnifier ? art.wallpaperMagnifier : art.wallpaperTwinkle,
+                      Color::White().WithAlpha(0.09f)));
+    }
     return chrome;
 }
 
@@ -195,7 +215,8 @@ LobbyArt LobbyArt::Load(Engine::Resources& resources) {
         return resources.LoadPicture(std::string("UI/") + name + "@2x");
     };
     LobbyArt art;
-    art.backdrop = load("lobby_backdrop");
+    art.wallpaperMagnifier = load("wallpaper_magnifier");
+    art.wallpaperTwinkle = load("wallpaper_twinkle");
     art.button = load("button");
     art.roundButton = load("button_round");
     art.livesPlate = load("lives_plate");

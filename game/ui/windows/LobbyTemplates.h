@@ -20,7 +20,8 @@ class LobbyScreens;
 // The lobby's sprites, loaded once by the composition root. A missing sprite draws as a plain
 // rectangle of its tint.
 struct LobbyArt {
-    std::shared_ptr<Engine::Picture> backdrop;
+    std::shared_ptr<Engine::Picture> wallpaperMagnifier;
+    std::shared_ptr<Engine::Picture> wallpaperTwinkle;
     std::shared_ptr<Engine::Picture> button;
     std::shared_ptr<Engine::Picture> roundButton;
     std::shared_ptr<Engine::Picture> livesPlate;

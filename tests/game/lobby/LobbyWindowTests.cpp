@@ -124,8 +124,11 @@ TEST(LobbyWindow, DarkModeRecoloursTheLobbyAtOnceWithTheConfiguredColours) {
     EXPECT_EQ(rgb(parts.background->GetColor()), dark);
     for (auto* graphic : parts.imagesInvert) EXPECT_EQ(rgb(graphic->GetColor()), light);
     for (auto* text : parts.texts) EXPECT_EQ(rgb(text->GetColor()), light);
-    // A translucent plate stays translucent.
-    for (auto* graphic : parts.imagesInvert) EXPECT_LT(graphic->GetColor().a, 1);
+    // The translucent lives plate stays translucent.
+    const auto* plate =
+        lobby.GetNode().Find("content/safeArea/TopBar/livesBar/Plate")->GetComponent<Engine::UI::Image>();
+    EXPECT_EQ(rgb(plate->GetColor()), light);
+    EXPECT_LT(plate->GetColor().a, 0.5f);
 
     // A closed lobby no longer follows the setting; the next opening catches up.
     lobby.Close();

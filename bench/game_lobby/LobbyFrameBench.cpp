@@ -1,0 +1,334 @@
+// The lobby's frames, with the software renderer at 1080 x 1920, in one run:
+//
+// - BM_MapScrollFrame: the map lobby of the built assets, opened through the window manager on
+//   a real game session, with its level map scrolling without pause from one end to the other
+//   (each scroll is the map's own half-second animation); each frame runs the session, the
+//   components, the tweens, posted work, the draw list and the render.
+// - BM_BaselineTwoPictures: clear, then level 1's two pictures at the board's picture rects
+//   inside their masks, as the board benchmark's baseline. Goal: a scrolling lobby frame at
+//   most 1.0 times the baseline.
+// - BM_SteadyLobbyFrame: the standard lobby at rest with full lives ("Full lives" pulsing);
+//   heap allocations per frame (goal: none).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/RatioReporter.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/MemoryKeyValueStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scheduler.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlHaptics.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TweenRunner.h"
+#include "game/Audio.h"
+#include "game/Game.h"
+#include "game/ui/windows/LobbyScreens.h"
+#include "game/ui/windows/LobbyTemplates.h"
+#include "game/ui/windows/LobbyWindow.h"
+#include "game/ui/windows/ScrollWindow.h"
+#include "service_host/analytics/IAnalytics.h"
+#include "shell/MonoEventsBroadcaster.h"
+#include "shell/sdk/SDK.h"
+#include "shell/ui/WindowsController.h"
+
+namespace {
+
+using namespace Engine;
+using GameScripts::UI::LobbyWindow;
+using GameScripts::UI::Windows::ScrollWindow;
+
+constexpr float FrameSeconds = 1.0f / 60;
+// The board's picture rects (y up), as the board benchmark draws them.
+constexpr UI::Rect TopPicture{30, 890, 1020, 564};
+constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
+
+class SilentAnalytics final : public Quorvel::Foundation::Analytics::IAnalytics {
+public:
+    std::unique_ptr<Quorvel::Foundation::Analytics::IAnalyticsEventBuilder> CreateEvent(
+        std::string_view) override {
+        return std::make_unique<Builder>();
+    }
+    void SendEventTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&,
+                     const Quorvel::Foundation::Analytics::IAnalyticsEvent&) override {}
+    void SetUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
+                           std::string_view,
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+    void AddUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
+                           std::string_view,
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+
+private:
+    class Builder final : public Quorvel::Foundation::Analytics::IAnalyticsEventBuilder {
+    public:
+        IAnalyticsEventBuilder& AddParameter(std::string_view,
+                                             Quorvel::Foundation::Analytics::AnalyticsValue) override {
+            return *this;
+        }
+        void Send() override {}
+        void SendTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&) override {}
+    };
+};
+
+// The lobby's ways out, unused while measuring.
+class NoScreens final : public GameScripts::UI::LobbyScreens {
+public:
+    void OpenGameWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
+    Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+        co_return false;
+    }
+    void OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
+    void Quit() override {}
+};
+
+// One lobby layout on a real session, drawn by the software renderer.
+struct Harness {
+    std::unique_ptr<Sdl::Renderer> renderer;
+    std::unique_ptr<Sdl::AudioDevice> audio;
+    std::unique_ptr<IAudioSource> effects, music;
+    ManualClock clock{std::chrono::system_clock::now()};
+    std::unique_ptr<Sdl::SdlHaptics> haptics;
+    MemoryKeyValueStore store;
+    std::unique_ptr<Resources> resources;
+    Scheduler scheduler{clock};
+    ScopedScheduler schedulerScope{scheduler};
+    FrameLoop loop{scheduler};
+    UI::TweenRunner tweens;
+    UI::ScopedTweenRunner tweenScope{tweens};
+    UI::Canvas canvas;
+    Event<> quitting;
+    Core::MonoEventsBroadcaster relay{quitting};
+    SilentAnalytics analytics;
+    NoScreens screens;
+    Random random{7};
+    std::unique_ptr<GameScripts::Audio> sound;
+    std::unique_ptr<Core::SDK::SDK> sdk;
+    std::unique_ptr<GameScripts::GameServices> services;
+    GameScripts::UI::LobbyArt art;
+    std::unique_ptr<GameScripts::UI::LobbyTemplateServices> lobbyServices;
+    std::unique_ptr<Core::UI::WindowsController> windows;
+    std::unique_ptr<GameScripts::Game> game;
+    LobbyWindow* lobby = nullptr;
+    UI::DrawList drawList;
+    std::string failure;
+
+    Harness(Sdl::RendererOptions renderOptions, const std::filesystem::path& assets, int layout,
+            int level) {
+        auto made = Sdl::Renderer::Offscreen(1080, 1920, renderOptions);
+        if (!made) {
+            failure = made.ErrorMessage();
+            return;
+        }
+        renderer = std::move(*made);
+        audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
+        effects = audio->CreateEffectsSource();
+        music = audio->CreateMusicSource();
+        haptics = std::make_unique<Sdl::SdlHaptics>(Sdl::SdlHaptics::Mode::RecordOnly, clock);
+        resources = std::make_unique<Resources>(assets);
+        relay.Awake();
+        relay.AttachTo(loop);
+        tweens.Attach(loop);
+        loop.Render.Add([this](float) {
+            canvas.BuildDrawList(drawList);
+            renderer->Render(drawList);
+            renderer->Present();
+        });
+        canvas.Attach(loop);
+        canvas.SetScreenSize(1080, 1920);
+
+        store.SetInt("Level", level);
+        sound = std::make_unique<GameScripts::Audio>(*music, *effects, *resources, store);
+        sound->Awake();
+        sound->OnEnable();
+        sdk = std::make_unique<Core::SDK::SDK>(*resources);
+        sdk->Initialize();
+        for (int i = 0; i < 200 && !sdk->RemoteConfig().Initialized(); ++i) Frame();
+        services = std::make_unique<GameScripts::GameServices>(
+            GameScripts::GameServices{store, *resources, *haptics, clock, scheduler, analytics});
+        art = GameScripts::UI::LobbyArt::Load(*resources);
+        lobbyServices = std::make_unique<GameScripts::UI::LobbyTemplateServices>(
+            GameScripts::UI::LobbyTemplateServices{screens, random, store, [] {}});
+        std::vector<Core::UI::WindowTemplate> templates;
+        templates.push_back(Core::UI::WindowTemplate::Of<LobbyWindow>(
+            [this](UI::Node& parent) -> LobbyWindow& {
+                return GameScripts::UI::BuildLobbyWindow(parent, art, *lobbyServices);
+            }));
+        templates.push_back(Core::UI::WindowTemplate::Of<LobbyWindow>(
+            [this](UI::Node& parent) -> LobbyWindow& {
+                return GameScripts::UI::BuildMapLobbyWindow(parent, art, *lobbyServices);
+            }));
+        UI::Node& root = canvas.Root().AddChild("Windows");
+        root.Transform().StretchToParent();
+        windows = std::make_unique<Core::UI::WindowsController>(root, canvas.Root(),
+                                                                std::move(templates), &analytics);
+        windows->RegisterWindow(layout);
+        auto created = GameScripts::Game::Create(*windows, *sdk, relay, *services);
+        if (!created.Ok()) {
+            failure = created.ErrorMessage();
+            return;
+        }
+        game = std::move(created).Value();
+        lobby = &windows->Open<LobbyWindow>(std::make_shared<GameScripts::UI::LobbyIntent>(*game));
+        for (int i = 0; i < 60; ++i) Frame();  // the first scroll and the first labels
+    }
+
+    ~Harness() {
+        tweens.KillAll();
+        canvas.Clear();
+        canvas.Detach();
+    }
+
+    // Makes this harness's scheduler and tweens the current ones (two harnesses live at once).
+    void MakeCurrent() {
+        Scheduler::SetCurrent(&scheduler);
+        UI::TweenRunner::SetCurrent(&tweens);
+    }
+    void Frame() {
+        clock.AdvanceSeconds(FrameSeconds);
+        loop.RunFrame(FrameSeconds);
+    }
+};
+
+struct World {
+    std::unique_ptr<Sdl::SdlSystem> sdl;
+    std::unique_ptr<Harness> map;
+    std::unique_ptr<Harness> standard;
+    std::string failure;
+
+    World() {
+        Log::SetLevel(Log::Level::Warning);
+        const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
+        if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
+            failure = "no level list in " + assets.string() + " (build the assets first)";
+            return;
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sdl = Sdl::SdlSystem::Start(Sdl::VideoMode::Headless).system;
+        if (!sdl) {
+            failure = "SDL did not start";
+            return;
+        }
+        Sdl::RendererOptions options;
+        options.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
+        options.fontPath = Sdl::FindFont(assets);
+        map = std::make_unique<Harness>(options, assets, LobbyWindow::MapLobby, 12);
+        standard = std::make_unique<Harness>(options, assets, LobbyWindow::StandardLobby, 12);
+        map->MakeCurrent();
+        if (!map->failure.empty()) failure = map->failure;
+        if (!standard->failure.empty()) failure = standard->failure;
+    }
+};
+
+World& TheWorld() {
+    static World* world = new World;  // SDL stays up for the whole run
+    return *world;
+}
+
+UI::DrawCommand MaskedPicture(const Picture& picture, UI::Rect rect) {
+    UI::DrawCommand command;
+    command.kind = UI::DrawCommand::Kind::Picture;
+    command.picture = &picture;
+    command.rect = rect;
+    command.color = UI::Color::White();
+    command.clipped = true;
+    command.clip = rect;
+    return command;
+}
+
+void BM_BaselineTwoPictures(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.failure.empty()) {
+        state.SkipWithError(w.failure.c_str());
+        return;
+    }
+    Harness& h = *w.map;
+    const auto top = h.resources->LoadPicture("Images/1_top");
+    const auto bottom = h.resources->LoadPicture("Images/1_bottom");
+    if (!top || !bottom) {
+        state.SkipWithError("level 1 has no pictures in the assets");
+        return;
+    }
+    UI::DrawList list;
+    list.clearColor = {1, 0.96f, 0.88f, 1};
+    list.commands.push_back(MaskedPicture(*top, TopPicture));
+    list.commands.push_back(MaskedPicture(*bottom, BottomPicture));
+    for (int i = 0; i < 3; ++i) {
+        h.renderer->Render(list);
+        h.renderer->Present();
+    }
+    for (auto _ : state) {
+        h.renderer->Render(list);
+        h.renderer->Present();
+    }
+}
+
+void BM_MapScrollFrame(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.failure.empty()) {
+        state.SkipWithError(w.failure.c_str());
+        return;
+    }
+    Harness& h = *w.map;
+    h.MakeCurrent();
+    ScrollWindow& map =
+        *h.lobby->GetNode().Find("content/safeArea/Scroll")->GetComponent<ScrollWindow>();
+    int target = 24;
+    std::int64_t scrolls = 0;
+    for (auto _ : state) {
+        if (!map.ScrollTween().IsActive()) {
+            map.MoveToLevelButton(target);
+            target = 24 - target;
+            ++scrolls;
+        }
+        h.Frame();
+    }
+    state.counters["scrolls"] = static_cast<double>(scrolls);
+    if (state.iterations() >= 120 && scrolls < 2) state.SkipWithError("the map did not scroll");
+}
+
+void BM_SteadyLobbyFrame(benchmark::State& state) {
+    World& w = TheWorld();
+    if (!w.failure.empty()) {
+        state.SkipWithError(w.failure.c_str());
+        return;
+    }
+    Harness& h = *w.standard;
+    h.MakeCurrent();
+    for (int i = 0; i < 60; ++i) h.Frame();
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto before = Bench::AllocationCount();
+        h.Frame();
+        allocations += Bench::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SteadyLobbyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Engine::Bench::RunWithRatios(argc, argv, 5,
+                                        {{"BM_MapScrollFrame/min_time:1.000", "BM_BaselineTwoPictures/min_time:1.000", 1.0}})
+               ? 0
+               : 1;
+}
