@@ -260,8 +260,8 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     if (sqlite3_db_readonly(_db.get(), "main") == 1) {
         return OpenFailure{OpenFailure::Kind::ReadOnly, "the file may be read but not written"};
     }
-    std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
-    if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
+    // The journal is switched to WAL only once the values have been read (see Open): until
+    // then the file may still turn out to be unusable and must be moved aside as it is.
     return std::nullopt;
 }
 
@@ -332,14 +332,8 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
         }
         return nullptr;
     }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (!db->Execute("PRAGMA synchronous=FULL")) {
-        failure = db->Failure("cannot set synchronous=FULL");
-        return nullptr;
-    }
     MemoryKeyValueStore loaded;
     if ((failure = db->Load(loaded))) return nullptr;
-
     db->_upsert = db->Prepare(
         "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
@@ -347,6 +341,18 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
     db->_deleteAll = db->Prepare("DELETE FROM kv");
     if (!db->_upsert || !db->_delete || !db->_deleteAll) {
         failure = db->Failure("cannot prepare the save statements");
+        return nullptr;
+    }
+
+    // A save this build can use: only now may anything be written into the file.
+    std::optional<std::string> mode = db->QueryText("PRAGMA journal_mode=WAL");
+    if (!mode || *mode != "wal") {
+        failure = db->Failure("cannot switch the journal to WAL");
+        return nullptr;
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!db->Execute("PRAGMA synchronous=FULL")) {
+        failure = db->Failure("cannot set synchronous=FULL");
         return nullptr;
     }
     values = std::move(loaded);

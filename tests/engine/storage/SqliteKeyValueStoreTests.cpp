@@ -229,6 +229,14 @@ void WriteDatabaseWithEmptiedSchema(const TempDirectory& dir) {
     dir.Write("save.db", bytes);
 }
 
+// Marked as our save, intact, but its table is not the save table. (Found by fuzzing: the
+// journal was switched to WAL before the table was read, so the file moved aside had changed.)
+void WriteSaveWithTableOfAnotherShape(const TempDirectory& dir) {
+    RunSql(dir.Path() / "save.db",
+           "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2); "
+           "PRAGMA application_id = 1397769286; PRAGMA user_version = 1;");
+}
+
 class UnusableSave : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
@@ -267,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
                                            Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
                                            Damage{"BrokenPage", WriteSaveWithBrokenPage},
                                            Damage{"EmptiedSchema",
-                                                  WriteDatabaseWithEmptiedSchema}),
+                                                  WriteDatabaseWithEmptiedSchema},
+                                           Damage{"TableOfAnotherShape",
+                                                  WriteSaveWithTableOfAnotherShape}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
