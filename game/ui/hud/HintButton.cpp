@@ -1,5 +1,6 @@
 #include "game/ui/hud/HintButton.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/Button.h"
@@ -42,7 +43,18 @@ void HintButton::BounceHint() {
     Engine::UI::RectTransform& transform = GetNode().Transform();
     transform.SetLocalScale({1, 1, 1});
     if (_differentCount && _differentCount() > 4) return;
-    _bounceTween = Engine::UI::Tweens::Scale(transform, Size, Duration);
+    // The scale moves in steps of PulseStep, so the few sizes the button takes are drawn once
+    // and then come from the renderer's sprite cache instead of being drawn again every frame.
+    _pulseScale = 1;
+    _bounceTween = Engine::UI::Tweens::To(
+        [this] { return _pulseScale; },
+        [this, &transform](float scale) {
+            _pulseScale = scale;
+            const float stepped = 1 + std::round((scale - 1) / PulseStep) * PulseStep;
+            transform.SetLocalScale({stepped, stepped, stepped});
+        },
+        Size, Duration);
+    _bounceTween.SetLink(GetNode());
     _bounceTween.SetLoops(-1, Engine::UI::LoopType::Yoyo);
 }
 

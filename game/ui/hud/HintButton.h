@@ -33,6 +33,9 @@ public:
 
     HintButton(Engine::UI::Node& node, Parts parts);
 
+    // The pulse's scale changes in steps of this much.
+    static constexpr float PulseStep = 0.01f;
+
     // Scale at the top of a pulse, and seconds of one half of it.
     float Size = 1.15f;
     float Duration = 0.5f;
@@ -73,6 +76,7 @@ private:
     std::function<int()> _differentCount;
     bool _waiting = false;      // the bounce wait is running
     float _waitLeft = 0;        // seconds left of it
+    float _pulseScale = 1;      // the pulse's own value, before the steps
     Engine::UI::Tween _bounceTween;
 };
 
