@@ -2,9 +2,10 @@
 // help panel dismissed, level 1 won by tapping its five differences, the win window's next
 // level, level 2 lost by waiting out the clock with a wrong tap on the way, the lose window's
 // solution and the win window again, then level 3 left through the back button and the quit
-// prompt's close. Tap positions come from the level list and the game screen's layout, so a
-// change of content keeps the test honest. A second run with the clock moved past the lives'
-// recovery time starts with every life back.
+// prompt's close. Buttons and differences are tapped by name and number (tap-node,
+// tap-difference); the wrong tap is a spot clear of every frame of the level list, placed
+// with the game screen's layout. A second run with the clock moved past the lives' recovery
+// time starts with every life back.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ constexpr float PictureLeft = 30;
 constexpr float PictureTop = 466;
 constexpr float PictureScale = 1020.0f / 1928;
 
-// Buttons, centre points on the same canvas.
-constexpr const char* PlayButton = "540 1645";
-constexpr const char* TutorialClose = "540 1470";
-constexpr const char* BackButton = "106 106";
-constexpr const char* NextLevelButton = "540 1360";
-constexpr const char* SolutionButton = "540 1330";
-constexpr const char* QuitCloseButton = "540 1370";
-
 using Frames = std::vector<std::vector<int>>;
 
 std::vector<Frames> ReadLevels(const fs::path& assets) {
@@ -51,11 +44,6 @@ std::string TapOnTop(float x, float y) {
     line << "tap " << PictureLeft + x * PictureScale << ' ' << PictureTop + y * PictureScale
          << '\n';
     return line.str();
-}
-
-std::string TapCentre(const std::vector<int>& f) {
-    return TapOnTop(static_cast<float>(f[0]) + static_cast<float>(f[2]) * 0.5f,
-                    static_cast<float>(f[1]) + static_cast<float>(f[3]) * 0.5f);
 }
 
 // A spot at least 60 source pixels clear of every frame.
@@ -145,15 +133,15 @@ TEST(GamePlaythrough, WinLoseSolutionQuitThenLivesComeBackOverTime) {
     fs::create_directories(work);
 
     std::string script = "wait 3\n";  // start-up: config store, lobby
-    script += std::string("tap ") + PlayButton + "\nwait 1\n";
-    script += std::string("tap ") + TutorialClose + "\nwait 0.5\n";
-    for (int i = 0; i < 5; ++i) script += TapCentre(levels[0][static_cast<std::size_t>(i)]) + "frames 5\n";
-    script += std::string("wait 3.5\ntap ") + NextLevelButton + "\nwait 1\n";
+    script += "tap-node LobbyWindow/playGameButton\nwait 1\n";
+    script += "tap-node GameWindow/Close\nwait 0.5\n";  // the help panel's "Got it!"
+    for (int i = 1; i <= 5; ++i) script += "tap-difference " + std::to_string(i) + "\nframes 5\n";
+    script += "wait 3.5\ntap-node WinWindow/nextLevelButton\nwait 1\n";
     script += WrongTap(levels[1]) + "wait 92\n";
-    script += std::string("tap ") + SolutionButton + "\nwait 3.5\n";
-    script += std::string("tap ") + NextLevelButton + "\nwait 1\n";
-    script += std::string("tap ") + BackButton + "\nwait 0.6\n";
-    script += std::string("tap ") + QuitCloseButton + "\nwait 1\nquit\n";
+    script += "tap-node LoseWindow/solutionButton\nwait 3.5\n";
+    script += "tap-node WinWindow/nextLevelButton\nwait 1\n";
+    script += "tap-node GameWindow/backButton\nwait 0.6\n";
+    script += "tap-node CloseWindow/closeButton\nwait 1\nquit\n";
     ASSERT_EQ(RunGame(work, script, ""), 0) << ReadAll(work / "out.txt");
 
     const std::string log = ReadAll(work / "data" / "log.txt");
