@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+}
+
+namespace AnalyticsSink {
+
+// A loopback stand-in for the three analytics services' upload APIs: it takes their requests
+// on 127.0.0.1 only, checks their shape, answers with the status it was told, and keeps what it
+// received.
+//   POST /2/httpapi                  Amplitude batch upload
+//   POST /inappevent/<app id>        AppsFlyer server-to-server in-app event
+//   POST /<app id>/activities        Meta app events
+class Collector {
+public:
+    struct Request {
+        std::string service;  // "amplitude", "appsflyer", "facebook"
+        std::string path;
+        std::string authentication;  // the "authentication" header
+        nlohmann::json body;
+        std::size_t events = 0;
+        int answered = 0;
+        std::string problem;  // why its shape was refused ("" when it was fine)
+    };
+
+    Collector();
+    ~Collector();
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
+    // Listens on 127.0.0.1 (`port`, or a free one when 0) on a thread of its own; returns the
+    // port, or 0 when it could not listen.
+    int Start(int port = 0);
+    void Stop();
+    std::string BaseUrl() const;
+
+    // The statuses to answer, in order, then `then` for every later request. A request whose
+    // shape is wrong is answered 400 whatever was asked.
+    void Answer(std::vector<int> statuses, int then = 200);
+    // Sent with 429 and 503 answers.
+    void SetRetryAfter(std::optional<int> seconds);
+    // A batch of more events than this is answered 413.
+    void SetMaxEvents(std::optional<std::size_t> count);
+
+    std::vector<Request> Requests() const;
+    // The events of the requests answered 2xx, for one service, in arrival order.
+    std::vector<nlohmann::json> Accepted(std::string_view service) const;
+
+    // Called for every request once it is answered (on the server's thread).
+    void OnRequest(std::function<void(const Request&)> callback);
+
+    // What is wrong with a request's shape, or "".
+    static std::string CheckShape(std::string_view service, const nlohmann::json& body,
+                                  std::string_view authentication);
+
+private:
+    int Handle(std::string service, std::string path, const std::string& body,
+               const std::string& authentication, bool& sendRetryAfter);
+
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::vector<int> statuses;
+    std::size_t answeredCount = 0;
+    int then = 200;
+    std::optional<int> retryAfter;
+    std::optional<std::size_t> maxEvents;
+    std::vector<Request> requests;
+    std::function<void(const Request&)> callback;
+};
+
+}  // namespace AnalyticsSink
