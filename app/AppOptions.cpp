@@ -191,6 +191,16 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--frame-stats", o.frameStatsPath,
                    "Write every frame's times to FILE (CSV) and summarize them at exit")
         ->type_name("FILE");
+    cli.add_option("--analytics-endpoint", o.analyticsEndpoint,
+                   "Upload the three analytics services' events to URL (each adds its own "
+                   "path), e.g. a collector started with tools/analytics-sink")
+        ->check(CLI::Validator(
+            [](std::string& url) -> std::string {
+                if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return "";
+                return "an http:// or https:// URL";
+            },
+            "URL"))
+        ->type_name("URL");
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options,

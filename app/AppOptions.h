@@ -34,6 +34,7 @@ struct AppOptions {
     std::optional<Engine::Log::Level> logLevel;  // empty: info in a release build, else debug
     std::string commandLine;  // the arguments as given, for the log's first line
     std::filesystem::path frameStatsPath;  // empty: the frame timer writes no file
+    std::string analyticsEndpoint;  // empty: analytics go to the data folder's .jsonl files
 };
 
 class SceneRegistry;

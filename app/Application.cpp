@@ -30,6 +30,8 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "game/Cheats.h"
+#include "analytics_modules/AppLifecycle.h"
+#include "analytics_modules/delivery/DeliverySettings.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/KeyEvents.h"
 #include "shell/scenes/SceneContext.h"
@@ -188,6 +190,8 @@ int Runtime::Start() {
     // The first line of every run: enough to tell the build and to replay the run.
     Log::Info("spotdiff {} starting; seed {}; options: {}", Version(), seed,
               _options.commandLine.empty() ? "(none)" : _options.commandLine);
+    // Before the service host starts its analytics clients: where they keep their state.
+    Quorvel::Modules::Delivery::ClientEnvironment::Configure(_dataDir, _options.analyticsEndpoint);
     _assetsDir = ResolveAssetsDir(_options);
     Log::Info("Data folder '{}', assets '{}'", _dataDir.string(), _assetsDir.string());
 
@@ -291,6 +295,11 @@ void Runtime::Wire() {
     _relay = std::make_unique<Core::MonoEventsBroadcaster>(_quitting);
     _relay->Awake();
     _relay->AttachTo(*_loop);
+    // The analytics modules hear pauses and the quit through the relay (pausing flushes their
+    // queues; quitting waits for them at most 2 s).
+    _relay->ApplicationPauseChanged.Add(
+        [](bool paused) { Quorvel::Modules::AppLifecycle::PauseChanged().Raise(paused); });
+    _relay->ApplicationQuit.Add([] { Quorvel::Modules::AppLifecycle::Quitting().Raise(); });
 
     _loop->Input.Add([this](float) {
         // Handlers may cause more input (a cancel on a reload): walk a stable copy.

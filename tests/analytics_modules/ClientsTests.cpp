@@ -285,11 +285,11 @@ TEST_F(ClientsTest, WithoutAnEndpointEachEventIsOneLineOfTheUploadJson) {
     EXPECT_EQ(amplitudeLines[1]["event_type"], "finish_level");
     // Exactly what the collector would accept inside an upload.
     EXPECT_EQ(AnalyticsSink::Collector::CheckShape(
-                  "amplitude", json{{"api_key", ""}, {"events", amplitudeLines}}, ""),
+                  "amplitude", json{{"api_key", ""}, {"events", amplitudeLines}}, std::nullopt),
               "");
     const auto appsFlyerLines = lines("appsflyer.jsonl");
     ASSERT_EQ(appsFlyerLines.size(), 1u);
-    EXPECT_EQ(AnalyticsSink::Collector::CheckShape("appsflyer", appsFlyerLines[0], "key"), "");
+    EXPECT_EQ(AnalyticsSink::Collector::CheckShape("appsflyer", appsFlyerLines[0], std::string("key")), "");
     EXPECT_EQ(amplitude.DelivererForTests()->Queued(), 0u);
     EXPECT_EQ(collector.Requests().size(), 0u);
 }

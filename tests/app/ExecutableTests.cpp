@@ -73,7 +73,8 @@ TEST_F(ExecutableTest, BadOptionsExitWithOneAndSayWhy) {
     for (const Case& c : {Case{"--frobnicate", "frobnicate"}, Case{"--seed -3", "seed"},
                           Case{"--seed 12abc", "seed"}, Case{"--window 10x10", "out of range"},
                           Case{"--log-level loud", "log level"},
-                          Case{"--preview-level 0", "preview-level"}}) {
+                          Case{"--preview-level 0", "preview-level"},
+                          Case{"--analytics-endpoint ftp://x", "analytics-endpoint"}}) {
         const Outcome outcome = Run(std::string(c.arguments) + " --headless " + DataDir());
         EXPECT_EQ(outcome.code, 1) << c.arguments << ": " << outcome.output;
         EXPECT_NE(outcome.output.find(c.reason), std::string::npos)

@@ -34,7 +34,7 @@ std::size_t EventCount(std::string_view service, const nlohmann::json& body) {
 }  // namespace
 
 std::string Collector::CheckShape(std::string_view service, const nlohmann::json& body,
-                                  std::string_view authentication) {
+                                  const std::optional<std::string>& authentication) {
     if (!body.is_object()) return "the body is not a JSON object";
     if (service == "amplitude") {
         if (!IsText(body, "api_key")) return "no \"api_key\" text";
@@ -61,7 +61,9 @@ std::string Collector::CheckShape(std::string_view service, const nlohmann::json
         return "";
     }
     if (service == "appsflyer") {
-        if (authentication.empty()) return "no \"authentication\" header";
+        // The dev key's header is not checked: a build whose settings hold no key sends an
+        // empty one, which HTTP drops on the way. The request keeps what came.
+        (void)authentication;
         if (!IsText(body, "appsflyer_id") || !IsAppsFlyerId(body["appsflyer_id"])) {
             return "no \"appsflyer_id\" of 13 digits, a dash and 19 digits";
         }
@@ -98,8 +100,12 @@ Collector::Collector() : server(std::make_unique<httplib::Server>()) {
     auto route = [this](std::string service) {
         return [this, service](const httplib::Request& request, httplib::Response& response) {
             bool sendRetryAfter = false;
-            const int status = Handle(service, request.path, request.body,
-                                      request.get_header_value("authentication"), sendRetryAfter);
+            const std::optional<std::string> authentication =
+                request.has_header("authentication")
+                    ? std::optional<std::string>(request.get_header_value("authentication"))
+                    : std::nullopt;
+            const int status =
+                Handle(service, request.path, request.body, authentication, sendRetryAfter);
             response.status = status;
             if (sendRetryAfter) {
                 std::lock_guard lock(mutex);
@@ -108,9 +114,10 @@ Collector::Collector() : server(std::make_unique<httplib::Server>()) {
             response.set_content("{}", "application/json");
         };
     };
+    // An app id may be empty: a build whose settings name none can still be tried out here.
     server->Post("/2/httpapi", route("amplitude"));
-    server->Post(R"(/inappevent/([^/]+))", route("appsflyer"));
-    server->Post(R"(/([^/]+)/activities)", route("facebook"));
+    server->Post(R"(/inappevent/([^/]*))", route("appsflyer"));
+    server->Post(R"(/([^/]*)/activities)", route("facebook"));
 }
 
 Collector::~Collector() {
@@ -170,11 +177,11 @@ void Collector::OnRequest(std::function<void(const Request&)> f) {
 }
 
 int Collector::Handle(std::string service, std::string path, const std::string& text,
-                      const std::string& authentication, bool& sendRetryAfter) {
+                      const std::optional<std::string>& authentication, bool& sendRetryAfter) {
     Request request;
     request.service = std::move(service);
     request.path = std::move(path);
-    request.authentication = authentication;
+    request.authentication = authentication.value_or("");
     request.body = nlohmann::json::parse(text, nullptr, false);
     request.problem = request.body.is_discarded()
                           ? "the body is not JSON"

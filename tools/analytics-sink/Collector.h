@@ -62,13 +62,14 @@ public:
     // Called for every request once it is answered (on the server's thread).
     void OnRequest(std::function<void(const Request&)> callback);
 
-    // What is wrong with a request's shape, or "".
+    // What is wrong with a request's body, or "". `authentication`: the AppsFlyer header, when
+    // the request had one (kept, not required).
     static std::string CheckShape(std::string_view service, const nlohmann::json& body,
-                                  std::string_view authentication);
+                                  const std::optional<std::string>& authentication);
 
 private:
     int Handle(std::string service, std::string path, const std::string& body,
-               const std::string& authentication, bool& sendRetryAfter);
+               const std::optional<std::string>& authentication, bool& sendRetryAfter);
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
