@@ -57,6 +57,7 @@ Deliverer::Clock::time_point Deliverer::Now() const {
 void Deliverer::Start() {
     if (worker.joinable()) return;
     worker = std::thread([this] { Run(); });
+    if (options.format) storer = std::thread([this] { RunStorer(); });
 }
 
 void Deliverer::Wake() {
@@ -75,7 +76,22 @@ void Deliverer::Stop(std::chrono::milliseconds limit) {
         stopDeadline = Clock::now() + limit;
     }
     wake.notify_one();
+    storerWake.notify_one();
+    if (storer.joinable()) storer.join();
     worker.join();
+}
+
+void Deliverer::RunStorer() {
+    for (;;) {
+        bool stop = false;
+        {
+            std::unique_lock lock(mutex);
+            storerWake.wait_for(lock, options.poll, [this] { return stopping; });
+            stop = stopping;
+        }
+        Store();
+        if (stop) return;
+    }
 }
 
 void Deliverer::Run() {
@@ -88,7 +104,11 @@ void Deliverer::Run() {
             stop = stopping;
         }
         if (!stop) {
-            Step();
+            if (options.format) {
+                Upload();
+            } else {
+                Step();
+            }
             continue;
         }
         // Quitting: store everything, then deliver until done, refused for now, or out of time.
@@ -112,6 +132,10 @@ void Deliverer::Step() {
         WriteLines();
         return;
     }
+    Upload();
+}
+
+void Deliverer::Upload() {
     for (int i = 0; i < UploadsPerStep && Now() >= nextAttempt; ++i) {
         if (!UploadOne(options.requestTimeout)) break;
     }

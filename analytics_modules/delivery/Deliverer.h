@@ -18,9 +18,10 @@
 namespace Quorvel::Modules::Delivery {
 
 // Takes the events a client was handed, keeps them in its queue and delivers them, at least
-// once, on a worker thread of its own: to a file of lines, or to the service's upload endpoint
-// with retries. The main thread only hands events over (the client's inbox); nothing here runs
-// on it except Start, Wake and Stop.
+// once, on worker threads of its own: to a file of lines, or to the service's upload endpoint
+// with retries. With an endpoint, one thread stores what was handed over every poll interval
+// while another uploads, so a slow upload never delays storing. The main thread only hands
+// events over (the client's inbox); nothing here runs on it except Start, Wake and Stop.
 class Deliverer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -69,6 +70,8 @@ public:
 
 private:
     void Run();
+    void RunStorer();
+    void Upload();
     void Store();
     void WriteLines();
     // One batch; false when the worker must stop trying for now.
@@ -88,9 +91,11 @@ private:
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable storerWake;
     bool wakeRequested = false;
     bool stopping = false;
     std::thread worker;
+    std::thread storer;
 };
 
 }  // namespace Quorvel::Modules::Delivery

@@ -53,6 +53,7 @@ bool EventQueue::Execute(const char* sql) {
 }
 
 bool EventQueue::Append(const std::vector<std::string>& bodies) {
+    std::lock_guard lock(mutex);
     if (bodies.empty()) return true;
     if (!Execute("BEGIN IMMEDIATE")) return false;
     Statement insert(db, "INSERT INTO events (body) VALUES (?)");
@@ -73,6 +74,7 @@ bool EventQueue::Append(const std::vector<std::string>& bodies) {
 }
 
 std::vector<EventQueue::Item> EventQueue::Front(std::size_t count) {
+    std::lock_guard lock(mutex);
     std::vector<Item> items;
     Statement select(db, "SELECT id, body FROM events ORDER BY id LIMIT ?");
     if (!select) return items;
@@ -87,6 +89,7 @@ std::vector<EventQueue::Item> EventQueue::Front(std::size_t count) {
 }
 
 void EventQueue::RemoveThrough(std::int64_t lastId) {
+    std::lock_guard lock(mutex);
     Statement remove(db, "DELETE FROM events WHERE id <= ?");
     if (!remove) return;
     sqlite3_bind_int64(remove.handle, 1, lastId);
@@ -96,6 +99,7 @@ void EventQueue::RemoveThrough(std::int64_t lastId) {
 }
 
 void EventQueue::DropOldest(std::size_t count) {
+    std::lock_guard lock(mutex);
     Statement drop(db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
     if (!drop) return;
     sqlite3_bind_int64(drop.handle, 1, static_cast<sqlite3_int64>(count));
@@ -103,6 +107,7 @@ void EventQueue::DropOldest(std::size_t count) {
 }
 
 std::size_t EventQueue::Count() {
+    std::lock_guard lock(mutex);
     Statement count(db, "SELECT COUNT(*) FROM events");
     if (!count || sqlite3_step(count.handle) != SQLITE_ROW) return 0;
     return static_cast<std::size_t>(sqlite3_column_int64(count.handle, 0));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace Quorvel::Modules::Delivery {
 
 // The events a client has not delivered yet, oldest first, in a SQLite database of their own
 // (WAL, every change one committed transaction), so a crash or a kill loses nothing that was
-// written. An empty path keeps the queue in memory. Used by one thread at a time.
+// written. An empty path keeps the queue in memory. Safe to share between the worker's threads
+// (each call holds the queue's lock).
 class EventQueue {
 public:
     struct Item {
@@ -38,6 +40,7 @@ public:
 private:
     bool Execute(const char* sql);
 
+    std::mutex mutex;
     sqlite3* db = nullptr;
     std::string name;
 };
