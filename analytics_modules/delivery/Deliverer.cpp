@@ -70,14 +70,19 @@ void Deliverer::Wake() {
 
 void Deliverer::Stop(std::chrono::milliseconds limit) {
     if (!worker.joinable()) return;
+    // The storer first, so that everything handed over is in the queue before the last uploads.
+    {
+        std::lock_guard lock(mutex);
+        storerStopping = true;
+        stopDeadline = Clock::now() + limit;
+    }
+    storerWake.notify_one();
+    if (storer.joinable()) storer.join();
     {
         std::lock_guard lock(mutex);
         stopping = true;
-        stopDeadline = Clock::now() + limit;
     }
     wake.notify_one();
-    storerWake.notify_one();
-    if (storer.joinable()) storer.join();
     worker.join();
 }
 
@@ -86,8 +91,8 @@ void Deliverer::RunStorer() {
         bool stop = false;
         {
             std::unique_lock lock(mutex);
-            storerWake.wait_for(lock, options.poll, [this] { return stopping; });
-            stop = stopping;
+            storerWake.wait_for(lock, options.poll, [this] { return storerStopping; });
+            stop = storerStopping;
         }
         Store();
         if (stop) return;

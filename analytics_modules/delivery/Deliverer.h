@@ -94,6 +94,7 @@ private:
     std::condition_variable storerWake;
     bool wakeRequested = false;
     bool stopping = false;
+    bool storerStopping = false;
     std::thread worker;
     std::thread storer;
 };
