@@ -53,17 +53,12 @@ void DrawWallpaperTwinkle(cairo_t* cr, double w, double h) {
 }
 
 void DrawLivesPlate(cairo_t* cr, double w, double h) {
-    constexpr double kLip = 8.0;
-    RoundedRect(cr, 0.0, kLip, w, h - kLip, (h - kLip) / 2.0);
-    SetColor(cr, Palette::Lip);
-    cairo_fill(cr);
-    RoundedRect(cr, 0.0, 0.0, w, h - kLip, (h - kLip) / 2.0);
+    // A rim and nothing inside: the lives sit in a frame of the ink colour over the wallpaper,
+    // and the software renderer blends only the rim.
+    constexpr double kRim = 5.0;
+    RoundedRect(cr, kRim / 2.0, kRim / 2.0, w - kRim, h - kRim, (h - kRim) / 2.0);
+    cairo_set_line_width(cr, kRim);
     SetColor(cr, Palette::White);
-    cairo_fill(cr);
-    // A shallow groove inside the rim.
-    RoundedRect(cr, 8.0, 8.0, w - 16.0, h - kLip - 16.0, (h - kLip - 16.0) / 2.0);
-    cairo_set_line_width(cr, 3.0);
-    SetColor(cr, Palette::Shade);
     cairo_stroke(cr);
 }
 
@@ -150,7 +145,7 @@ std::vector<SpriteRecipe> LobbySprites() {
     return {
         {"wallpaper_magnifier", 96, 96, {}, Coloring::Tinted, 0, DrawWallpaperMagnifier},
         {"wallpaper_twinkle", 48, 48, {}, Coloring::Tinted, 0, DrawWallpaperTwinkle},
-        {"lives_plate", 200, 120, {56, 0, 56, 0}, Coloring::Tinted, 0, DrawLivesPlate},
+        {"lives_plate", 200, 120, {62, 0, 62, 0}, Coloring::Tinted, 0, DrawLivesPlate},
         {"like_heart", 120, 120, {}, Coloring::OwnColors, 0, DrawLikeHeart},
         {"like_heart_liked", 120, 120, {}, Coloring::OwnColors, 0, DrawLikeHeartLiked},
         {"level_medal", 320, 320, {}, Coloring::OwnColors, 0, DrawLevelMedal},

@@ -128,13 +128,13 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
     t.SetAnchoredPosition({0, 0});
     t.SetSizeDelta({0, 260});
 
-    // The lives: a translucent plate of the ink colour with a heart per life and the countdown.
+    // The lives: a rim of the ink colour round a heart per life and the countdown.
     Node& lives = bar.AddChild("livesBar");
     Place(lives, {0, 1}, {0, 1}, {48, -56}, {600, 190});
     Node& plate = lives.AddChild("Plate");
     plate.Transform().StretchToParent();
-    Image& plateImage = AddImage(plate, art.livesPlate, Ink.WithAlpha(0.1f));
-    Slice(plateImage, 56, 0, 56, 0);
+    Image& plateImage = AddImage(plate, art.livesPlate, Ink.WithAlpha(0.3f));
+    Slice(plateImage, 62, 0, 62, 0);
     std::vector<Image*> icons;
     for (int i = 0; i < MaxLivesIcons; ++i) {
         Node& icon = lives.AddChild("Live" + std::to_string(i + 1));
