@@ -393,10 +393,10 @@ void BM_PulsingHintFrame(benchmark::State& state) {
     SteadyFrames(state, true);
 }
 
-BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
