@@ -12,6 +12,7 @@
 #include "game/ui/windows/ModeColors.h"
 #include "game/ui/windows/NoLiveWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/ui/windows/WindowGameScreens.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace GameScripts::UI::Windows::Testing {
@@ -393,6 +394,29 @@ TEST_F(ScreenTest, WinWindowFollowsTheDarkModeWhileOpen) {
     ExpectNear(panel->GetColor(), Light());
     game->Settings().SetDarkModeEnabled(true);
     ExpectNear(panel->GetColor(), Dark());
+}
+
+TEST_F(ScreenTest, TheHelpPanelPausesTheLevelUntilDismissedAndClosesOnce) {
+    const UI::WindowArt windowArt = UI::WindowArt::Load(world.resources);
+    WindowGameScreens real(windowArt);
+    game->CreateNewLevel();
+    game->StartLevel();
+    Engine::UI::Node& host = canvas.Root().AddChild("host");
+    host.Transform().StretchToParent();
+    real.OpenTutorial(host, *game);
+    ASSERT_NE(real.OpenTutorialPanel(), nullptr);
+    EXPECT_TRUE(CurrentLevel().Paused());
+    Seconds(2);
+    EXPECT_FLOAT_EQ(CurrentLevel().Timer(), 90);
+    real.CloseTutorial();
+    EXPECT_FALSE(CurrentLevel().Paused());
+    EXPECT_EQ(real.OpenTutorialPanel(), nullptr);
+    // A second close, with the level paused by someone else, changes nothing.
+    CurrentLevel().Pause();
+    real.CloseTutorial();
+    EXPECT_TRUE(CurrentLevel().Paused());
+    Frames(2);  // the dismissed panel goes
+    EXPECT_EQ(host.Find("Tutorial"), nullptr);
 }
 
 TEST_F(ScreenTest, LevelLeftThroughTheQuitPromptIsLetGoWhenTheNextStarts) {
