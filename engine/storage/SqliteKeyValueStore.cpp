@@ -194,7 +194,10 @@ bool SqliteKeyValueStore::Database::Run(sqlite3_stmt* statement) {
 }
 
 std::optional<OpenFailure> SqliteKeyValueStore::Database::CheckIntegrity() {
-    std::optional<std::string> integrity = QueryText("PRAGMA quick_check");
+    // The full check, not quick_check: that one does not compare the key index with the
+    // table, and a save whose index is damaged opens and reads fine but fails every write.
+    // A save holds a few dozen values, so the full check costs next to nothing.
+    std::optional<std::string> integrity = QueryText("PRAGMA integrity_check");
     if (!integrity) return Failure("cannot check the database");
     if (*integrity != "ok") {
         // The report can run to many lines; its start says enough for the log.

@@ -237,6 +237,25 @@ void WriteSaveWithTableOfAnotherShape(const TempDirectory& dir) {
            "PRAGMA application_id = 1397769286; PRAGMA user_version = 1;");
 }
 
+// The table is intact but its key index names a key the table does not hold: the quick check
+// passes and every read works, but writes fail as "malformed". (Found by fuzzing.)
+void WriteSaveWithDamagedIndex(const TempDirectory& dir) {
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Level", 40);
+        store.SetInt("Hints", 2);
+    }
+    const int root = std::stoi(QueryText(
+        dir.Path() / "save.db", "SELECT rootpage FROM sqlite_master WHERE type = 'index'"));
+    const int pageSize = std::stoi(QueryText(dir.Path() / "save.db", "PRAGMA page_size"));
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    const std::size_t page = static_cast<std::size_t>(root - 1) * pageSize;
+    const std::size_t at = bytes.find("Hints", page);
+    ASSERT_TRUE(at != std::string::npos && at < page + pageSize);
+    bytes[at + 4] = 'z';
+    dir.Write("save.db", bytes);
+}
+
 class UnusableSave : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
@@ -277,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
                                            Damage{"EmptiedSchema",
                                                   WriteDatabaseWithEmptiedSchema},
                                            Damage{"TableOfAnotherShape",
-                                                  WriteSaveWithTableOfAnotherShape}),
+                                                  WriteSaveWithTableOfAnotherShape},
+                                           Damage{"DamagedIndex", WriteSaveWithDamagedIndex}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
