@@ -1,6 +1,6 @@
 // Plays the game through the real executable from an empty data folder: the lobby, Play, the
-// help panel dismissed, level 1 won by tapping its five differences, the win window's next
-// level, level 2 lost by waiting out the clock with a wrong tap on the way, the lose window's
+// help panel dismissed, a hint, level 1 won by tapping its five differences, the win window's
+// next level, level 2 lost by waiting out the clock with a wrong tap on the way, the lose window's
 // solution and the win window again, then level 3 left through the back button and the quit
 // prompt's close. Buttons and differences are tapped by name and number (tap-node,
 // tap-difference); the wrong tap is a spot clear of every frame of the level list, placed
@@ -135,6 +135,7 @@ TEST(GamePlaythrough, WinLoseSolutionQuitThenLivesComeBackOverTime) {
     std::string script = "wait 3\n";  // start-up: config store, lobby
     script += "tap-node LobbyWindow/playGameButton\nwait 1\n";
     script += "tap-node GameWindow/Close\nwait 0.5\n";  // the help panel's "Got it!"
+    script += "tap-node GameWindow/useHintButton\nwait 0.5\n";
     for (int i = 1; i <= 5; ++i) script += "tap-difference " + std::to_string(i) + "\nframes 5\n";
     script += "wait 3.5\ntap-node WinWindow/nextLevelButton\nwait 1\n";
     script += WrongTap(levels[1]) + "wait 92\n";
@@ -149,6 +150,7 @@ TEST(GamePlaythrough, WinLoseSolutionQuitThenLivesComeBackOverTime) {
                                          "open_screen screen_id - Lobby",
                                          "open_screen screen_id - Game",
                                          "start_level level_id - 1",
+                                         "use_hint level_id - 1",
                                          "finish_level level_id - 1 result - Won",
                                          "open_screen screen_id - Win",
                                          "start_level level_id - 2",
