@@ -124,8 +124,8 @@ void AppsFlyerClient::StartSdk() {
     StartDelivery(std::move(options), startWorker);
 }
 
-void AppsFlyerClient::SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) {
-    Hand({eventName, values, Delivery::UnixMillisecondsNow()});
+void AppsFlyerClient::SendEvent(const std::string& eventName, AppsFlyerEventValues values) {
+    Hand({eventName, std::move(values), Delivery::UnixMillisecondsNow()});
 }
 
 std::string AppsFlyerClient::Serialize(const Detail::AppsFlyerRecord& record) {

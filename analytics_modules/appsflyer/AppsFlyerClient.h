@@ -43,7 +43,7 @@ public:
     void InitSdk(const std::string& devKey, const std::string& appID) override;
     void SetIsDebug(bool enabled) override;
     void StartSdk() override;
-    void SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) override;
+    void SendEvent(const std::string& eventName, AppsFlyerEventValues values) override;
     std::string GetAppsFlyerId() override { return appsFlyerId; }
 
     static bool IsAppsFlyerId(const std::string& text);

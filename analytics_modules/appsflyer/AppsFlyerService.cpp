@@ -36,7 +36,7 @@ void AppsFlyerService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& a
     for (const auto& [name, value] : analyticsEvent.Parameters()) {
         values.emplace_back(name, value.Text());
     }
-    client->SendEvent(analyticsEvent.Key(), values);
+    client->SendEvent(analyticsEvent.Key(), std::move(values));
 }
 
 std::string AppsFlyerService::UserID() const {

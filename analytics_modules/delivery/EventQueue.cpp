@@ -90,12 +90,16 @@ std::vector<EventQueue::Item> EventQueue::Front(std::size_t count) {
 
 void EventQueue::RemoveThrough(std::int64_t lastId) {
     std::lock_guard lock(mutex);
+    // A removal need not wait for the disk: in WAL mode a killed process keeps it, and a power
+    // cut can at worst bring back events that were delivered (a repeat, never a loss). Storing
+    // keeps synchronous=FULL.
+    Execute("PRAGMA synchronous=NORMAL");
     Statement remove(db, "DELETE FROM events WHERE id <= ?");
-    if (!remove) return;
-    sqlite3_bind_int64(remove.handle, 1, lastId);
-    if (sqlite3_step(remove.handle) != SQLITE_DONE) {
+    if (remove) sqlite3_bind_int64(remove.handle, 1, lastId);
+    if (!remove || sqlite3_step(remove.handle) != SQLITE_DONE) {
         Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name, sqlite3_errmsg(db));
     }
+    Execute("PRAGMA synchronous=FULL");
 }
 
 void EventQueue::DropOldest(std::size_t count) {

@@ -92,8 +92,8 @@ void FacebookClient::ActivateApp() {
 }
 
 void FacebookClient::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                                 const FacebookParameters& parameters) {
-    Hand({logEvent, valueToSum, parameters, Delivery::UnixMillisecondsNow()});
+                                 FacebookParameters parameters) {
+    Hand({logEvent, valueToSum, std::move(parameters), Delivery::UnixMillisecondsNow()});
 }
 
 std::string FacebookClient::Serialize(const Detail::FacebookRecord& record) {

@@ -47,7 +47,7 @@ public:
     void Init(std::function<void()> onInitComplete) override;
     void ActivateApp() override;
     void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                     const FacebookParameters& parameters) override;
+                     FacebookParameters parameters) override;
 
 private:
     std::string Serialize(const Detail::FacebookRecord& record) override;

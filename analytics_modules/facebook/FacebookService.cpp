@@ -43,7 +43,7 @@ void FacebookService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& an
     }
     FacebookParameters parameters(analyticsEvent.Parameters().begin(),
                                   analyticsEvent.Parameters().end());
-    client->LogAppEvent(analyticsEvent.Key(), std::nullopt, parameters);
+    client->LogAppEvent(analyticsEvent.Key(), std::nullopt, std::move(parameters));
 }
 
 }  // namespace Quorvel::Modules::Facebook

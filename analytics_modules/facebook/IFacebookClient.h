@@ -27,8 +27,9 @@ public:
     virtual void Init(std::function<void()> onInitComplete) = 0;
     // Reports that the app was activated (started or brought back).
     virtual void ActivateApp() = 0;
+    // `parameters` is the client's own copy (moved in).
     virtual void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                             const FacebookParameters& parameters) = 0;
+                             FacebookParameters parameters) = 0;
 
     // The real client (FacebookClient).
     static std::shared_ptr<IFacebookClient> CreateDefault();

@@ -170,7 +170,7 @@ BENCHMARK(WorkerUploadRate)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     const bool met = Engine::Bench::RunWithRatios(
-        argc, argv, 10, {{"SendThroughThreeModules", "SendWithNoModule", 3.0}});
+        argc, argv, 10, {{"SendThroughThreeModules/iterations:10000", "SendWithNoModule/iterations:10000", 3.0}});
     // The clients finish their writing, then their files go.
     Modules::AppLifecycle::Quitting().Raise();
     std::error_code ignored;

@@ -45,7 +45,7 @@ struct FakeAppsFlyer final : AppsFlyer::IAppsFlyerClient {
     }
     void SetIsDebug(bool on) override { calls.push_back(on ? "debug on" : "debug off"); }
     void StartSdk() override { calls.push_back("start"); }
-    void SendEvent(const std::string& name, const AppsFlyer::AppsFlyerEventValues& values) override {
+    void SendEvent(const std::string& name, AppsFlyer::AppsFlyerEventValues values) override {
         events.emplace_back(name, values);
     }
     std::string GetAppsFlyerId() override { return Id; }
@@ -70,7 +70,7 @@ struct FakeFacebook final : Facebook::IFacebookClient {
     }
     void ActivateApp() override { ++activations; }
     void LogAppEvent(const std::string& name, std::optional<float> sum,
-                     const Facebook::FacebookParameters& parameters) override {
+                     Facebook::FacebookParameters parameters) override {
         events.emplace_back(name, parameters);
         sums.push_back(sum);
     }
