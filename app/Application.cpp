@@ -118,6 +118,7 @@ private:
     void Render();
     double NextDeltaTime();
     void BuildOverlays();
+    void PrepareScreen();
     // Handles the keys of the debug console and the frame timer; true when one took the key.
     bool TakeToolKey(std::string_view key);
     void TrackFingers(const UI::PointerInput& pointer);
@@ -161,6 +162,7 @@ private:
     std::vector<PendingInput> _pending;
     std::vector<std::filesystem::path> _screenshots;
     UI::DrawList _drawList;
+    UI::DrawList _prepareList;
     Sdl::Viewport _viewport;
     bool _quit = false;
     IClock::Monotonic _lastFrame{0};
@@ -340,7 +342,9 @@ void Runtime::Wire() {
         *_haptics, *_random, *_relay, _keys, _launch,
         [this](const Picture& picture) { _renderer->Prefetch(picture); },
         [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; },
-        &_consoleRegistry});
+        &_consoleRegistry,
+        [this](const Picture& picture) { return _renderer->PictureReady(picture); },
+        [this] { PrepareScreen(); }});
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);
@@ -383,10 +387,16 @@ void Runtime::BuildOverlays() {
     }
 }
 
+void Runtime::PrepareScreen() {
+    _canvas->BuildPrepareList(_prepareList);
+    _renderer->Prepare(_prepareList);
+}
+
 void Runtime::BuildScene() {
     _scene = _sceneEntry->create();
     _scene->Build(*_context);
     BuildOverlays();
+    PrepareScreen();
 }
 
 void Runtime::ReloadScene(std::string_view name) {

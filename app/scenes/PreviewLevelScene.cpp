@@ -132,16 +132,32 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
 
 void PreviewLevelScene::Update(float /*deltaTime*/) {
     // The session ticks the level from the relay's OnUpdate, under its pause conditions.
-    if (!_boardShown && _sdk && _sdk->RemoteConfig().Initialized()) ShowBoard();
+    // The session starts in the frame the config is in; the screen opens once the level's
+    // pictures are decoded and uploaded, over the frames between.
+    if (_boardShown || !_sdk || !_sdk->RemoteConfig().Initialized()) return;
+    if (!_game) {
+        StartSession();
+    } else if (PicturesReady()) {
+        ShowBoard();
+    }
 }
 
-void PreviewLevelScene::ShowBoard() {
-    _boardShown = true;
+bool PreviewLevelScene::PicturesReady() const {
+    if (!_context->pictureReady) return true;
+    const Level& level = *_game->Level();
+    for (const auto& picture : {level.TopImage(), level.BottomImage()}) {
+        if (picture && !_context->pictureReady(*picture)) return false;
+    }
+    return true;
+}
+
+void PreviewLevelScene::StartSession() {
     Core::Scenes::SceneContext& context = *_context;
 
     auto made =
         GameScripts::Game::Create(*_windows, *_sdk, context.eventsBroadcaster, *_services);
     if (!made) {
+        _boardShown = true;
         ShowFailure(made.ErrorMessage());
         return;
     }
@@ -157,12 +173,11 @@ void PreviewLevelScene::ShowBoard() {
     game.PlayerPreferences().SetCurrentLevel(_options.levelNumber - 1);
     game.CreateNewLevel();
     const Level& level = *game.Level();
+    // Decoded on the worker and uploaded in bands over the next frames; the screen opens once
+    // both are in, so that no frame shows the board without them or waits for them.
     for (const auto& picture : {level.TopImage(), level.BottomImage()}) {
         if (picture) {
-            // A headless run decodes each picture at its first draw, so that every frame (and
-            // screenshot) shows what it should; a prefetch would leave those frames blank
-            // until the worker is done.
-            if (!context.launch.headless) context.prefetchPicture(*picture);
+            context.prefetchPicture(*picture);
         } else {
             Engine::Log::Error(
                 "Preview: level {} has no picture pair under Images/{}_top and "
@@ -170,7 +185,12 @@ void PreviewLevelScene::ShowBoard() {
                 level.LevelId(), level.LevelId());
         }
     }
+}
 
+void PreviewLevelScene::ShowBoard() {
+    _boardShown = true;
+    GameScripts::Game& game = *_game;
+    const Level& level = *game.Level();
     _screen = &_windows->Open<GameWindow>(std::make_shared<GameScripts::UI::Windows::GameIntent>(game));
     game.StartLevel();
     if (_options.showFrames) {
@@ -181,6 +201,9 @@ void PreviewLevelScene::ShowBoard() {
                              picture ? picture->Width() : 1928, picture ? picture->Height() : 1066);
         }
     }
+    // The screen's art and labels, its hidden parts too, are made now rather than on their
+    // first show.
+    if (_context->prepareScreen) _context->prepareScreen();
     Engine::Log::Info("Preview: level {} ('{}') started with {:.0f} s on the clock",
                       level.LevelNumber(), level.LevelId(), level.Timer());
 }

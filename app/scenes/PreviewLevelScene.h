@@ -77,6 +77,8 @@ public:
     Core::UI::WindowsController* Windows() const { return _windows.get(); }
 
 private:
+    void StartSession();
+    bool PicturesReady() const;
     void ShowBoard();
     void ShowFailure(const std::string& message);
     void OnKey(std::string_view key);

@@ -1,5 +1,7 @@
 #include "engine/sdl/PictureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace Engine::Sdl {
@@ -8,20 +10,26 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
                            PictureMissPolicy policy, std::uint32_t opaqueFormat)
     : _renderer(renderer), _budget(budgetBytes), _policy(policy), _opaqueFormat(opaqueFormat) {}
 
-SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha) const {
+SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
+                                        bool withPixels) const {
     // Decoded pictures are ARGB8888. An opaque one becomes an RGB888 texture from the same
     // bytes (the two share their layout; the alpha byte is ignored) when the output is RGB888:
     // SDL's software renderer then scales it into the output directly, where a format that
     // differs from the output's costs it two scratch surfaces (four allocations) and a pass
     // over every pixel, on every draw.
-    if (!hasAlpha && _opaqueFormat == SDL_PIXELFORMAT_RGB888 &&
-        surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGB888,
-                                                 SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-        if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) {
+    // An empty texture (filled by bands later) takes the same format the whole upload would.
+    const bool asOutput = !hasAlpha && _opaqueFormat == SDL_PIXELFORMAT_RGB888 &&
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (asOutput || !withPixels) {
+        SDL_Texture* texture = SDL_CreateTexture(
+            _renderer, asOutput ? SDL_PIXELFORMAT_RGB888 : surface->format->format,
+            SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        if (texture && (!withPixels || SDL_UpdateTexture(texture, nullptr, surface->pixels,
+                                                         surface->pitch) == 0)) {
             return texture;
         }
         if (texture) SDL_DestroyTexture(texture);
+        if (!withPixels) return nullptr;
     }
     return SDL_CreateTextureFromSurface(_renderer, surface);
 }
@@ -29,8 +37,21 @@ SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha) co
 void PictureCache::BeginFrame() {
     ++_frame;
     _decoder.TakeFinished(_finished);
-    for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded);
+    for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
     _finished.clear();
+    std::size_t left = _uploadBudget > 0 ? _uploadBudget : SIZE_MAX;
+    std::size_t uploaded = 0;
+    while (!_uploading.empty() && left > 0) {
+        auto it = _entries.find(_uploading.front());
+        if (it != _entries.end() && it->second.state == State::Uploading) {
+            const std::size_t copied = UploadRows(it->second, left);
+            uploaded += copied;
+            left -= std::min(left, copied);
+            if (it->second.state == State::Uploading) break;  // the budget is spent
+        }
+        _uploading.erase(_uploading.begin());
+    }
+    _largestFrameUpload = std::max(_largestFrameUpload, uploaded);
     Trim(_frame - 1);
 }
 
@@ -42,13 +63,44 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
         if (_policy == PictureMissPolicy::DecodeNow) {
             it = _entries.try_emplace(key).first;
             PictureDecoder::Decoded decoded = PictureDecoder::DecodeNow(key, picture.Path());
-            Upload(decoded);
+            Upload(decoded, UploadMode::Whole);
             // In use from now on, so that making room for it cannot evict it.
             it->second.lastFrameUsed = _frame;
             Trim(_frame);
         } else {
             Prefetch(picture);
             return {};
+        }
+    }
+    Entry& entry = it->second;
+    // A run that must show every picture on its first draw does not wait for the bands.
+    if (entry.state == State::Uploading && _policy == PictureMissPolicy::DecodeNow) {
+        UploadRows(entry, SIZE_MAX);
+    }
+    if (entry.state != State::Ready) return {};
+    entry.lastUse = ++_tick;
+    entry.lastFrameUsed = _frame;
+    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha};
+}
+
+PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
+    const bool small =
+        static_cast<long long>(picture.Width()) * picture.Height() <= PrepareNowPixels;
+    auto it = _entries.find(picture.Path().native());
+    if (it == _entries.end() && !small) {
+        Prefetch(picture);
+        return {};
+    }
+    if (it == _entries.end() || (small && it->second.state != State::Ready)) {
+        // Asked for before, maybe still on the worker: decoding it again here is cheap for
+        // interface art, and the worker's copy is then dropped as already decoded.
+        if (it == _entries.end()) it = _entries.try_emplace(picture.Path().native()).first;
+        if (it->second.state == State::Decoding) {
+            PictureDecoder::Decoded decoded =
+                PictureDecoder::DecodeNow(picture.Path().native(), picture.Path());
+            Upload(decoded, UploadMode::Whole);
+        } else if (it->second.state == State::Uploading) {
+            UploadRows(it->second, SIZE_MAX);
         }
     }
     Entry& entry = it->second;
@@ -66,10 +118,10 @@ void PictureCache::Prefetch(const Picture& picture) {
     _decoder.Request(key, picture.Path());
 }
 
-void PictureCache::Upload(PictureDecoder::Decoded& decoded) {
+void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
     auto it = _entries.find(decoded.key);
     // Cleared or already decoded on the spot while the worker was busy with it.
-    if (it == _entries.end() || it->second.state == State::Ready) return;
+    if (it == _entries.end() || it->second.state != State::Decoding) return;
     Entry& entry = it->second;
     if (!decoded.surface) {
         entry.state = State::Failed;
@@ -77,14 +129,13 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded) {
         return;
     }
     SDL_Surface* surface = decoded.surface.get();
-    TexturePtr texture(CreateTexture(surface, decoded.hasAlpha));
+    TexturePtr texture(CreateTexture(surface, decoded.hasAlpha, mode == UploadMode::Whole));
     if (!texture) {
         entry.state = State::Failed;
         Log::Error("Picture '{}' could not become a texture: {}", decoded.key, SDL_GetError());
         return;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    entry.state = State::Ready;
     entry.texture = std::move(texture);
     entry.width = surface->w;
     entry.height = surface->h;
@@ -92,8 +143,48 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded) {
     entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     entry.lastUse = ++_tick;
     _bytes += entry.bytes;
+    if (mode == UploadMode::Whole) {
+        decoded.surface.reset();
+        FinishUpload(entry);
+        return;
+    }
+    entry.state = State::Uploading;
+    entry.pixels = std::move(decoded.surface);
+    entry.rowsUploaded = 0;
+    _uploading.push_back(decoded.key);
+}
+
+std::size_t PictureCache::UploadRows(Entry& entry, std::size_t budget) {
+    SDL_Surface* surface = entry.pixels.get();
+    const std::size_t rowBytes = static_cast<std::size_t>(surface->w) * 4;
+    const int rowsLeft = surface->h - entry.rowsUploaded;
+    // At least a row, so that a budget smaller than a row still makes progress.
+    const int rows = static_cast<int>(
+        std::clamp<std::size_t>(budget / rowBytes, 1, static_cast<std::size_t>(rowsLeft)));
+    const SDL_Rect band{0, entry.rowsUploaded, surface->w, rows};
+    const auto* first = static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<std::size_t>(entry.rowsUploaded) *
+                            static_cast<std::size_t>(surface->pitch);
+    if (SDL_UpdateTexture(entry.texture.get(), &band, first, surface->pitch) != 0) {
+        Log::Error("A picture could not be copied into its texture: {}", SDL_GetError());
+        _bytes -= entry.bytes;
+        entry.bytes = 0;
+        entry.texture.reset();
+        entry.pixels.reset();
+        entry.state = State::Failed;
+        return 0;
+    }
+    entry.rowsUploaded += rows;
+    if (entry.rowsUploaded >= surface->h) {
+        entry.pixels.reset();
+        FinishUpload(entry);
+    }
+    return static_cast<std::size_t>(rows) * rowBytes;
+}
+
+void PictureCache::FinishUpload(Entry& entry) {
+    entry.state = State::Ready;
     ++_uploads;
-    decoded.surface.reset();
 }
 
 void PictureCache::Trim(std::uint64_t spareFrame) {
@@ -115,6 +206,7 @@ void PictureCache::Clear() {
     _decoder.WaitIdle();
     _decoder.TakeFinished(_finished);
     _finished.clear();
+    _uploading.clear();
     _entries.clear();
     _bytes = 0;
 }
@@ -135,11 +227,30 @@ bool PictureCache::Contains(const Picture& picture) const {
     return it != _entries.end() && it->second.state == State::Ready;
 }
 
+bool PictureCache::IsReady(const Picture& picture) {
+    auto it = _entries.find(picture.Path().native());
+    if (it == _entries.end()) return false;
+    if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
+        _decoder.WaitIdle();
+        _decoder.TakeFinished(_finished);
+        for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
+        _finished.clear();
+    }
+    return it->second.state == State::Ready;
+}
+
 void PictureCache::WaitForDecodes() {
     _decoder.WaitIdle();
     _decoder.TakeFinished(_finished);
-    for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded);
+    for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Whole);
     _finished.clear();
+    for (const std::string& key : _uploading) {
+        auto it = _entries.find(key);
+        if (it != _entries.end() && it->second.state == State::Uploading) {
+            UploadRows(it->second, SIZE_MAX);
+        }
+    }
+    _uploading.clear();
     Trim(_frame);
 }
 

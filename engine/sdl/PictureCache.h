@@ -4,9 +4,11 @@
 // byte budget is spent. Internal to the backend.
 //
 // A picture handle only knows its file and size; its pixels are decoded here on first draw,
-// or earlier on the worker thread when the game asks for a prefetch. Textures drawn in the
-// current frame are never evicted, so a frame that needs more than the budget still draws
-// everything and the cache shrinks back on the next frame.
+// or earlier on the worker thread when the game asks for a prefetch. A prefetched picture
+// reaches its texture in bands of rows, at most the upload budget a frame, so that a level's
+// two large pictures never land in one frame; until its last band it is not drawn. Textures
+// drawn in the current frame are never evicted, so a frame that needs more than the budget
+// still draws everything and the cache shrinks back on the next frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,25 +37,47 @@ public:
     PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes, PictureMissPolicy policy,
                  std::uint32_t opaqueFormat = 0);
 
-    // Starts a frame: finished background decodes become textures, then the cache is trimmed
-    // to the budget (sparing what the previous frame drew).
+    // Bytes of decoded pixels a frame copies into textures by default: a band of about a
+    // third of a 1928 x 1066 level picture. Measured with the software renderer at 1080 x
+    // 1920, a band this size takes about 1 ms, where a whole pair took 6 to 9 ms in one frame.
+    static constexpr std::size_t DefaultUploadBudgetBytes = std::size_t{3} << 20;
+
+    // Starts a frame: finished background decodes get their textures, up to the upload budget
+    // of their rows go in, then the cache is trimmed to the byte budget (sparing what the
+    // previous frame drew).
     void BeginFrame();
     // The texture for `picture`, or an empty Texture when it is not available yet (being
     // decoded) or cannot be decoded (logged once). Marks it as used in this frame.
     Texture Acquire(const Picture& picture);
     // Starts decoding `picture` on the worker unless it is cached or already on its way.
     void Prefetch(const Picture& picture);
+    // For a screen being prepared: Acquire, except that a missing picture of at most
+    // `PrepareNowPixels` (interface art) is decoded now whatever the policy, and a larger one
+    // (a level picture) is only prefetched.
+    static constexpr long long PrepareNowPixels = 1 << 20;
+    Texture Prepare(const Picture& picture);
     // Drops every texture and forgets failures (e.g. after the renderer was reset).
     void Clear();
 
     void SetBudget(std::size_t bytes);
+    // Bytes of pixels a frame uploads from background decodes; 0 uploads each one whole.
+    void SetUploadBudget(std::size_t bytesPerFrame) { _uploadBudget = bytesPerFrame; }
+    std::size_t UploadBudget() const { return _uploadBudget; }
     std::size_t Budget() const { return _budget; }
     std::size_t BytesInUse() const { return _bytes; }
     std::size_t TextureCount() const;
     bool Contains(const Picture& picture) const;
+    // Whether `picture` is in its texture, for a screen that waits for its pictures. With
+    // DecodeNow (headless runs, where every frame must show what it should and time does not
+    // wait for the worker) a decode still on the worker is waited for; its rows then go in
+    // over the coming frames as usual, so the frames before the screen shows stay the same
+    // from run to run.
+    bool IsReady(const Picture& picture);
 
-    // Counters since creation.
+    // Counters since creation: pictures that became textures, and the bytes copied in by the
+    // busiest frame.
     std::uint64_t Uploads() const { return _uploads; }
+    std::size_t LargestFrameUpload() const { return _largestFrameUpload; }
     std::uint64_t Evictions() const { return _evictions; }
     std::uint64_t Misses() const { return _misses; }
 
@@ -61,7 +85,7 @@ public:
     void WaitForDecodes();
 
 private:
-    enum class State { Decoding, Ready, Failed };
+    enum class State { Decoding, Uploading, Ready, Failed };
 
     struct Entry {
         State state = State::Decoding;
@@ -71,10 +95,19 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;  // a tick, for least-recently-used order
         std::uint64_t lastFrameUsed = 0;
+        SurfacePtr pixels;  // Uploading: the decoded picture, and the rows already in
+        int rowsUploaded = 0;
     };
 
-    void Upload(PictureDecoder::Decoded& decoded);
-    SDL_Texture* CreateTexture(SDL_Surface* surface, bool hasAlpha) const;
+    // A finished decode becomes a texture: whole, or (Staged) empty, to be filled by
+    // UploadRows over the coming frames.
+    enum class UploadMode { Whole, Staged };
+    void Upload(PictureDecoder::Decoded& decoded, UploadMode mode);
+    // Copies up to `budget` bytes of the entry's next rows into its texture; the bytes copied.
+    std::size_t UploadRows(Entry& entry, std::size_t budget);
+    void FinishUpload(Entry& entry);
+    // A texture for `surface`: with its pixels, or (withPixels false) empty, to be filled.
+    SDL_Texture* CreateTexture(SDL_Surface* surface, bool hasAlpha, bool withPixels) const;
     void Trim(std::uint64_t spareFrame);
 
     SDL_Renderer* _renderer;
@@ -84,6 +117,9 @@ private:
     PictureDecoder _decoder;
     std::unordered_map<std::string, Entry> _entries;  // by file path
     std::vector<PictureDecoder::Decoded> _finished;   // reused between frames
+    std::vector<std::string> _uploading;              // keys being uploaded, oldest first
+    std::size_t _uploadBudget = DefaultUploadBudgetBytes;
+    std::size_t _largestFrameUpload = 0;
     std::size_t _bytes = 0;
     std::uint64_t _tick = 0;
     std::uint64_t _frame = 1;

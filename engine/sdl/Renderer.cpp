@@ -61,6 +61,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     }
     _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
                                                options.missPolicy, outputFormat);
+    _pictures->SetUploadBudget(options.uploadBudgetBytes);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
         // Cached sprites and labels are blended by our own loop when the frame is a surface we
@@ -140,6 +141,10 @@ void Renderer::Prefetch(const Picture& picture) {
     _pictures->Prefetch(picture);
 }
 
+bool Renderer::PictureReady(const Picture& picture) {
+    return _pictures->IsReady(picture);
+}
+
 bool Renderer::IsSoftware() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer.get(), &info);
@@ -213,11 +218,7 @@ void Renderer::Render(const UI::DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
-    if (_sprites) {
-        _stats.spritesStretched = _sprites->Renders();
-        _stats.spritesEvicted = _sprites->Evictions();
-        _stats.spriteBytes = _sprites->BytesInUse();
-    }
+    UpdateSpriteStats();
 }
 
 void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
@@ -276,30 +277,17 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     SDL_SetTextureAlphaMod(picture.texture, alpha);
     SDL_SetTextureBlendMode(picture.texture, picture.hasAlpha || alpha != 255 ? SDL_BLENDMODE_BLEND
                                                                               : SDL_BLENDMODE_NONE);
-    const SDL_FRect dst = ToOutput(_viewport, command.rect);
     ++_stats.pictureDraws;
-
-    // Borders in screen pixels; when the rect is smaller than its borders, they shrink to fit.
+    SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
+    const SDL_FRect& dst = form.dst;
+    const float* border = form.key.border;
+    const int width = form.key.width, height = form.key.height;
+    const bool stretched = form.stretched;
+    const std::uint32_t tint = form.key.tint;
     const float left = command.border[0], bottom = command.border[1];
     const float right = command.border[2], top = command.border[3];
-    float scaleX = command.borderScale, scaleY = command.borderScale;
-    if ((left + right) * scaleX > dst.w && left + right > 0) scaleX = dst.w / (left + right);
-    if ((top + bottom) * scaleY > dst.h && top + bottom > 0) scaleY = dst.h / (top + bottom);
-    const float border[4] = {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY};
-
-    const int width = static_cast<int>(std::lround(dst.w));
-    const int height = static_cast<int>(std::lround(dst.h));
-    const bool stretched = width != picture.width || height != picture.height;
-    const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
-                               Uint32{ToByte(command.color.g)} << 16 |
-                               Uint32{ToByte(command.color.b)} << 8 | alpha;
     if (_sprites && picture.hasAlpha && (stretched || tint != SpriteCache::Untinted)) {
-        SpriteCache::Key key{&command.picture->Path().native(),
-                             width,
-                             height,
-                             {left, bottom, right, top},
-                             {border[0], border[1], border[2], border[3]},
-                             tint};
+        SpriteCache::Key& key = form.key;
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
         if (const SpriteCache::Sprite sprite =
@@ -333,6 +321,63 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
         return;
     }
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
+}
+
+Renderer::SpriteForm Renderer::SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
+                                            int pictureHeight) const {
+    SpriteForm form;
+    form.dst = ToOutput(_viewport, command.rect);
+    const SDL_FRect& dst = form.dst;
+    // Borders in screen pixels; when the rect is smaller than its borders, they shrink to fit.
+    const float left = command.border[0], bottom = command.border[1];
+    const float right = command.border[2], top = command.border[3];
+    float scaleX = command.borderScale, scaleY = command.borderScale;
+    if ((left + right) * scaleX > dst.w && left + right > 0) scaleX = dst.w / (left + right);
+    if ((top + bottom) * scaleY > dst.h && top + bottom > 0) scaleY = dst.h / (top + bottom);
+    const int width = static_cast<int>(std::lround(dst.w));
+    const int height = static_cast<int>(std::lround(dst.h));
+    form.stretched = width != pictureWidth || height != pictureHeight;
+    form.key = {&command.picture->Path().native(),
+                width,
+                height,
+                {left, bottom, right, top},
+                {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY},
+                Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
+                    Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+    return form;
+}
+
+void Renderer::Prepare(const UI::DrawList& list) {
+    UpdateViewport();
+    for (const UI::DrawCommand& command : list.commands) {
+        if (command.rect.width <= 0 || command.rect.height <= 0) continue;
+        if (command.kind == UI::DrawCommand::Kind::Text) {
+            if (command.text.text) _texts->Acquire(command.text);
+            continue;
+        }
+        if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) continue;
+        const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
+        if (!picture.texture || !_sprites || !picture.hasAlpha) continue;
+        SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
+        if (form.key.tint != SpriteCache::Untinted) {
+            _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
+        }
+        // A translucent tint is likely a step of a fade, which draws the untinted form.
+        if (form.stretched && (form.key.tint & 0xffu) != 0xffu) {
+            form.key.tint = SpriteCache::Untinted;
+            _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
+        } else if (form.stretched && form.key.tint == SpriteCache::Untinted) {
+            _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
+        }
+    }
+    UpdateSpriteStats();
+}
+
+void Renderer::UpdateSpriteStats() {
+    if (!_sprites) return;
+    _stats.spritesStretched = _sprites->Renders();
+    _stats.spritesEvicted = _sprites->Evictions();
+    _stats.spriteBytes = _sprites->BytesInUse();
 }
 
 void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at) {

@@ -12,7 +12,9 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Result.h"
+#include "engine/sdl/PictureCache.h"
 #include "engine/sdl/PictureMissPolicy.h"
+#include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/Viewport.h"
 #include "engine/ui/DrawList.h"
 
@@ -23,8 +25,6 @@ struct SDL_Texture;
 
 namespace Engine::Sdl {
 
-class PictureCache;
-class SpriteCache;
 class SpriteRuns;
 class TextCache;
 class Window;
@@ -45,6 +45,8 @@ struct RendererOptions {
     // one switch for that loop, which is frozen (see SpriteRuns.h).
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
+    // Bytes of prefetched pictures copied into textures a frame (0: each picture whole).
+    std::size_t uploadBudgetBytes = PictureCache::DefaultUploadBudgetBytes;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
     bool vsync = true;
 };
@@ -95,8 +97,16 @@ public:
     const Viewport& UpdateViewport();
     const Viewport& GetViewport() const { return _viewport; }
 
-    // Decodes `picture` on the worker thread now, so its first draw does not wait.
+    // Decodes `picture` on the worker thread now and uploads it over the coming frames, so
+    // its first draw does not wait; PictureReady() tells when it is in.
     void Prefetch(const Picture& picture);
+    bool PictureReady(const Picture& picture);
+    // Readies what `list` draws without drawing anything: its pictures decoded and uploaded
+    // (a large one only prefetched), with the software renderer their stretched, sliced and
+    // tinted forms composed at the sizes and tints in the list, and its labels rendered (their
+    // fonts opened at their sizes). A screen prepared when it is built draws its first frame,
+    // and the first show of a hidden part of it, from the caches.
+    void Prepare(const UI::DrawList& list);
     PictureCache& Pictures() { return *_pictures; }
     TextCache& Texts() { return *_texts; }
     const RenderStats& Stats() const { return _stats; }
@@ -116,7 +126,17 @@ private:
         void operator()(SDL_Surface* surface) const;
     };
 
+    // How a picture command lands: its output rect, whether it is stretched, and its sprite
+    // key (drawn size, borders in screen pixels, tint).
+    struct SpriteForm {
+        SDL_FRect dst;
+        bool stretched = false;
+        SpriteCache::Key key;
+    };
+    SpriteForm SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
+                            int pictureHeight) const;
     void DrawPicture(const UI::DrawCommand& command);
+    void UpdateSpriteStats();
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);

@@ -100,6 +100,16 @@ bool SpriteCache::MakeRoom(std::size_t incoming) {
 
 SpriteCache::Sprite SpriteCache::Acquire(const Key& key, SDL_Texture* source, int sourceWidth,
                                          int sourceHeight) {
+    return Find(key, source, sourceWidth, sourceHeight, true);
+}
+
+SpriteCache::Sprite SpriteCache::Prepare(const Key& key, SDL_Texture* source, int sourceWidth,
+                                         int sourceHeight) {
+    return Find(key, source, sourceWidth, sourceHeight, false);
+}
+
+SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int sourceWidth,
+                                      int sourceHeight, bool steadyTintOnly) {
     if (_unsupported || key.width <= 0 || key.height <= 0) return {};
     const std::uint64_t hash = Hash(key);
     auto [first, last] = _entries.equal_range(hash);
@@ -109,7 +119,7 @@ SpriteCache::Sprite SpriteCache::Acquire(const Key& key, SDL_Texture* source, in
             return {it->second.texture.get(), &it->second.runs};
         }
     }
-    if (key.tint != Untinted && !SeenLastFrame(hash)) return {};
+    if (steadyTintOnly && key.tint != Untinted && !SeenLastFrame(hash)) return {};
     const std::size_t bytes =
         static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
     if (!MakeRoom(bytes)) return {};

@@ -57,6 +57,8 @@ public:
     // the budget, or a renderer that cannot make target textures. A returned texture is drawn
     // with no tint of its own when `key.tint` is set, and tinted at draw time when it is not.
     Sprite Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
+    // Acquire for a screen being prepared: a tint is baked in even when first seen now.
+    Sprite Prepare(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
 
     std::size_t BytesInUse() const { return _bytes; }
     std::size_t Count() const { return _entries.size(); }
@@ -79,6 +81,8 @@ private:
     // How many new tints a frame remembers while waiting to see them again.
     static constexpr std::size_t MaxPendingTints = 64;
 
+    Sprite Find(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                bool steadyTintOnly);
     static std::uint64_t Hash(const Key& key);
     static bool Matches(const Entry& entry, const Key& key);
     // Evicts entries unused this frame and the last, oldest first, until `incoming` more bytes

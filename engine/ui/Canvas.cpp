@@ -165,9 +165,15 @@ void Canvas::BuildDrawList(DrawList& list) {
     --_walking;
 }
 
+void Canvas::BuildPrepareList(DrawList& list) {
+    _everything = true;
+    BuildDrawList(list);
+    _everything = false;
+}
+
 void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip,
                       const Rect& parentRect, const Matrix4x4& parentToWorld) {
-    if (!node.ActiveSelf()) return;
+    if (!node.ActiveSelf() && !_everything) return;
     const RectTransform& t = node.Transform();
     // The walk carries each parent's rect and world matrix down, so no node climbs the tree.
     const Rect local = t.GetRect(parentRect);
@@ -179,20 +185,20 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
     auto worldRect = [&]() -> const Rect& { return world; };
 
     for (const auto& c : node._components) {
-        if (!c->Enabled()) continue;
+        if (!c->Enabled() || _everything) continue;
         if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) alpha *= group->Alpha();
     }
     if (alpha <= 0.0f) return;  // nothing below can show
 
     for (const auto& c : node._components) {
-        if (!c->Enabled()) continue;
+        if (!c->Enabled() && !_everything) continue;
         const auto* graphic = dynamic_cast<const Graphic*>(c.get());
         if (!graphic) continue;
         Color color = graphic->GetColor();
         color.a *= alpha;
-        if (color.a <= 0.0f) continue;
+        if (color.a <= 0.0f && !_everything) continue;
         const Rect& r = worldRect();
-        if (clipped) {
+        if (clipped && !_everything) {
             const Rect visible = Rect::Intersect(r, clip);
             if (visible.width <= 0 || visible.height <= 0) continue;  // wholly masked out
         }

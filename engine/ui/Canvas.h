@@ -79,6 +79,10 @@ public:
     // and disabled graphics skipped, canvas-group alpha multiplied in, nested masks as clip
     // rects. Reuses the list's storage, so a steady frame allocates nothing.
     void BuildDrawList(DrawList& list);
+    // Everything the tree may draw, for a renderer to prepare ahead of a screen's first show:
+    // every graphic, on inactive nodes and under transparent groups too, at its laid-out rect
+    // with its own colour, masks not applied.
+    void BuildPrepareList(DrawList& list);
 
     std::size_t PendingDestroyCount() const { return _pendingDestroy.size(); }
 
@@ -95,6 +99,7 @@ private:
     void CollectComponents(Node& node);
     void EmitNode(const Node& node, DrawList& list, float alpha, bool clipped, Rect clip,
                   const Rect& parentRect, const Matrix4x4& parentToWorld);
+    bool _everything = false;  // BuildPrepareList's walk
 
     std::unique_ptr<Node> _root;
     std::unique_ptr<EventSystem> _events;

@@ -11,15 +11,7 @@ LevelsFactory::LevelsFactory(const Configs::Configurations& configurations,
                              const GameServices& services)
     : _configurations(configurations), _services(services) {
     for (const Configs::LevelConfig& config : _configurations.LevelConfigs()) {
-        std::shared_ptr<Engine::Picture> top =
-            _services.resources.LoadPicture("Images/" + config.Id + "_top");
-        std::shared_ptr<Engine::Picture> bottom =
-            _services.resources.LoadPicture("Images/" + config.Id + "_bottom");
-        if (!top || !bottom) {
-            Engine::Log::Warning("Level \"{}\": picture Images/{}_{} is missing", config.Id,
-                                 config.Id, top ? "bottom" : "top");
-        }
-        _levelsImages[config.Id] = {std::move(bottom), std::move(top)};
+        _levelIds.insert(config.Id);
     }
 }
 
@@ -52,8 +44,17 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
 }
 
 Levels::Level::Pictures LevelsFactory::PicturesOf(const std::string& levelId) const {
-    auto it = _levelsImages.find(levelId);
-    return it != _levelsImages.end() ? it->second : Levels::Level::Pictures{};
+    if (auto it = _levelsImages.find(levelId); it != _levelsImages.end()) return it->second;
+    if (!_levelIds.contains(levelId)) return {};
+    std::shared_ptr<Engine::Picture> top =
+        _services.resources.LoadPicture("Images/" + levelId + "_top");
+    std::shared_ptr<Engine::Picture> bottom =
+        _services.resources.LoadPicture("Images/" + levelId + "_bottom");
+    if (!top || !bottom) {
+        Engine::Log::Warning("Level \"{}\": picture Images/{}_{} is missing", levelId, levelId,
+                             top ? "bottom" : "top");
+    }
+    return _levelsImages[levelId] = {std::move(bottom), std::move(top)};
 }
 
 }  // namespace GameScripts::Factories

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "game/GameServices.h"
 #include "game/configs/Configurations.h"
@@ -10,9 +11,9 @@
 
 namespace GameScripts::Factories {
 
-// Turns a level index into a ready Level. All pictures are looked up once, at construction:
-// the handles only know their sizes (pixels are decoded on first draw), so this costs file
-// headers, not memory, however long the catalogue.
+// Turns a level index into a ready Level. A level's pictures are looked up when it is first
+// made (their handles only know their sizes; pixels are decoded on first draw) and kept, so
+// making the factory and showing a level cost the same however long the catalogue.
 class LevelsFactory {
 public:
     // The countdown used when the config has no readable "timer_parameters".
@@ -30,7 +31,9 @@ public:
 
 private:
     const Configs::Configurations& _configurations;
-    std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
+    // Every level id of the catalogue, and the picture pairs looked up so far.
+    std::unordered_set<std::string> _levelIds;
+    mutable std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
     const GameServices& _services;
     mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
 };

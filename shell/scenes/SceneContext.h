@@ -46,6 +46,14 @@ struct SceneContext {
     // The testers' debug console, where a scene registers its commands (they leave with the
     // scene); null where there is none (tests).
     Engine::ConsoleRegistry* console = nullptr;
+    // Whether a prefetched picture is decoded and in its texture, so that a screen can wait
+    // for its pictures before it shows. Unset (tests): every picture counts as ready.
+    std::function<bool(const Engine::Picture&)> pictureReady = {};
+    // Readies everything the canvas may draw, hidden parts included, without drawing:
+    // interface art decoded and composed at its drawn sizes and tints, labels rendered, fonts
+    // opened at their sizes. Call it when a screen has been built (and while the splash waits)
+    // so that no first frame or first show pays for them. Unset (tests): does nothing.
+    std::function<void()> prepareScreen = {};
 };
 
 }  // namespace Core::Scenes

@@ -115,6 +115,46 @@ TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {
     EXPECT_EQ(renderer->Stats().pictureSkips, 2u);
 }
 
+// A prefetched picture goes into its texture a band of rows a frame, never more than the
+// upload budget, is not drawn before its last band, and then shows every row.
+TEST_F(PictureCacheTest, PrefetchedPicturesGoInByBandsWithinTheUploadBudget) {
+    Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
+    const std::size_t budget = PictureBytes / 3 + 100;  // 21 rows
+    renderer->Pictures().SetUploadBudget(budget);
+    // Each row its own colour, so a band that never went in would show.
+    pictures[0] = std::make_unique<Picture>(
+        "rows", WritePng("rows", Side, Side,
+                         [](int, int y) { return 0xff000000u | static_cast<std::uint32_t>(y * 4) << 16; }),
+        Side, Side);
+    renderer->Prefetch(*pictures[0]);
+    renderer->Prefetch(*pictures[1]);
+    int frames = 0;
+    while (!renderer->PictureReady(*pictures[1]) && frames < 20) {
+        EXPECT_EQ(renderer->PictureReady(*pictures[0]), frames >= 4) << "after frame " << frames;
+        renderer->Render({});
+        ++frames;
+    }
+    // 64 rows in bands of 21 rows: the first picture in four frames; what the fourth frame
+    // leaves of its budget starts the second one, in by the seventh.
+    EXPECT_EQ(frames, 7);
+    EXPECT_LE(renderer->Pictures().LargestFrameUpload(), budget);
+    EXPECT_GT(renderer->Pictures().LargestFrameUpload(), 0u);
+    EXPECT_EQ(renderer->Pictures().Misses(), 0u);
+
+    UI::DrawList list;
+    UI::DrawCommand c;
+    c.kind = UI::DrawCommand::Kind::Picture;
+    c.picture = pictures[0].get();
+    c.rect = {0, 96, Side, Side};  // the top 64 rows of the 90 x 160 output
+    c.color = UI::Color::White();
+    list.commands.push_back(c);
+    renderer->Render(list);
+    for (int y : {0, 20, 21, 42, 43, 63}) {
+        const auto red = static_cast<int>((renderer->ReadPixel(10, y) >> 16) & 0xffu);
+        EXPECT_NEAR(red, y * 4, 1) << "row " << y;
+    }
+}
+
 // A header that claims 60000 x 60000 would have the decoder reserve 14 GB before it notices
 // the data is missing: it is refused from the header.
 TEST(PictureDecoder, APictureLargerThanThePhoneLimitIsRefusedBeforeDecoding) {

@@ -728,3 +728,56 @@ TEST(FindFont, FallingBackToTheSystemsFontIsLoggedAndTheShippedOneIsNot) {
 
 }  // namespace
 }  // namespace Engine::Sdl
+
+namespace Engine::Sdl {
+namespace {
+
+// A screen prepared before its first frame: that frame composes no sprite and renders no label,
+// and looks exactly like the frame of a renderer that was never prepared.
+TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
+    ASSERT_TRUE(renderer->Texts().HasFont()) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    const auto path = WritePng("gradient", 30, 30, GradientSprite);
+    const Picture picture("gradient", path, 30, 30);
+    DrawCommand sliced = PictureAt(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
+    for (float& b : sliced.border) b = 8;
+    list.commands.push_back(sliced);                                    // tinted, sliced
+    list.commands.push_back(PictureAt(picture, {5, 100, 41, 53}));      // stretched, untinted
+    const std::string label = "42";
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.rect = {0, 60, 90, 40};
+    text.color = {1, 1, 0, 1};
+    text.text.text = &label;
+    text.text.fontSize = 30;
+    text.text.cacheKey = 7;
+    list.commands.push_back(text);
+
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeInBackground;  // as on a phone
+    options.fontPath = TextCache::FindFont({});
+    auto made = Renderer::Offscreen(Width, Height, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& prepared = *made.Value();
+    prepared.Prepare(list);
+    const std::uint64_t composed = prepared.Stats().spritesStretched;
+    const std::uint64_t labels = prepared.Texts().Renders();
+    EXPECT_EQ(labels, 1u);
+
+    prepared.Render(list);
+    EXPECT_EQ(prepared.Stats().pictureSkips, 0u) << "the interface art was decoded ahead";
+    EXPECT_EQ(prepared.Stats().spritesStretched, composed) << "nothing composed in the frame";
+    EXPECT_EQ(prepared.Texts().Renders(), labels) << "no label rendered in the frame";
+    renderer->Render(list);
+    renderer->Render(list);  // the unprepared one bakes its tint on the second frame
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Rgb a = ToRgb(prepared.ReadPixel(x, y)), b = ToRgb(renderer->ReadPixel(x, y));
+            ASSERT_TRUE(Near(a, b, 2)) << "at " << x << ", " << y << ": "
+                                       << ::testing::PrintToString(a) << " against "
+                                       << ::testing::PrintToString(b);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Engine::Sdl

@@ -67,6 +67,33 @@ TEST(CanvasTest, DrawListFollowsTreeOrderWithAlphaAndNestedMasks) {
     EXPECT_FLOAT_EQ(d.color.a, 0.25f);
 }
 
+// What a screen may draw later, for a renderer to prepare: hidden nodes, transparent groups
+// and masked-out parts are in, laid out where they will show and in their own colours.
+TEST(CanvasTest, PrepareListHoldsTheHiddenPartsWhereTheyWillShow) {
+    Canvas canvas;
+    canvas.SetScreenSize(540, 960);
+    Node& panel = AddBox(canvas.Root(), "panel", {100, 100, 400, 400});
+    panel.AddComponent<CanvasGroup>().SetAlpha(0);  // faded out
+    panel.AddComponent<RectMask>();
+    Node& badge = AddBox(panel, "badge", {20, 20, 100, 50});
+    badge.AddComponent<Image>().SetColor({1, 0, 0, 0.8f});
+    Node& hidden = AddBox(panel, "hidden", {-300, 0, 60, 40});  // inactive and masked out
+    hidden.AddComponent<Text>("Hint (3)");
+    hidden.SetActive(false);
+
+    DrawList list;
+    canvas.BuildDrawList(list);
+    EXPECT_TRUE(list.commands.empty());
+    canvas.BuildPrepareList(list);
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].rect, (Rect{60, 60, 50, 25}));  // at the canvas's scale
+    EXPECT_FLOAT_EQ(list.commands[0].color.a, 0.8f);
+    EXPECT_EQ(list.commands[1].kind, DrawCommand::Kind::Text);
+    EXPECT_EQ(*list.commands[1].text.text, "Hint (3)");
+    canvas.BuildDrawList(list);  // and the next frame's list is the visible one again
+    EXPECT_TRUE(list.commands.empty());
+}
+
 TEST(CanvasTest, TextKeepsItsCacheKeyUntilItChanges) {
     Canvas canvas;
     Node& node = AddBox(canvas.Root(), "label", {0, 0, 300, 80});
