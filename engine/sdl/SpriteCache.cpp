@@ -109,7 +109,7 @@ SpriteCache::Sprite SpriteCache::Prepare(const Key& key, SDL_Texture* source, in
 }
 
 SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int sourceWidth,
-                                      int sourceHeight, bool steadyTintOnly) {
+                                      int sourceHeight, bool steadyOnly) {
     if (_unsupported || key.width <= 0 || key.height <= 0) return {};
     const std::uint64_t hash = Hash(key);
     auto [first, last] = _entries.equal_range(hash);
@@ -119,7 +119,9 @@ SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int s
             return {it->second.texture.get(), &it->second.runs};
         }
     }
-    if (steadyTintOnly && key.tint != Untinted && !SeenLastFrame(hash)) return {};
+    // A size or tint first asked for now may be one step of an animation (a pulse, a window
+    // scaling in, a fade): composing every step would cost more than the draws it saves.
+    if (steadyOnly && !SeenLastFrame(hash)) return {};
     const std::size_t bytes =
         static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
     if (!MakeRoom(bytes)) return {};

@@ -7,9 +7,11 @@
 // drawn at its own size is a plain alpha blend at a fraction of that.
 //
 // So a sprite is composed once per (picture, drawn size, borders, tint) and reused while it is
-// drawn. A tint is baked in only once it has held for two frames running: a fade changes the
-// alpha every frame, and baking each step would cost more than the draws it saves. Until then
-// the caller draws the untinted stretched sprite and tints it at draw time.
+// drawn. A sprite is composed only once it has been asked for two frames running: a fade
+// changes the alpha every frame and a pulse or a window scaling in changes the size, and
+// composing each step would cost more than the draws it saves. Until then the caller draws
+// the untinted stretched sprite tinted at draw time, or the picture itself. A screen prepared
+// ahead (Prepare) has its sprites composed at once.
 //
 // Each sprite also keeps its rows as runs of visible pixels, so that the renderer can skip the
 // empty ones, copy the solid ones and blend only the rest, straight into its target surface.
@@ -53,11 +55,11 @@ public:
 
     void BeginFrame();
     // The composed sprite for `key`, made now from `source` when missing. Null when it is not
-    // cached: a tint first seen this frame or last changed in it, a sprite that does not fit
+    // cached: a size or tint first asked for in this frame, a sprite that does not fit
     // the budget, or a renderer that cannot make target textures. A returned texture is drawn
     // with no tint of its own when `key.tint` is set, and tinted at draw time when it is not.
     Sprite Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
-    // Acquire for a screen being prepared: a tint is baked in even when first seen now.
+    // Acquire for a screen being prepared: composed even when first asked for now.
     Sprite Prepare(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
 
     std::size_t BytesInUse() const { return _bytes; }
@@ -78,11 +80,11 @@ private:
         std::uint64_t lastFrameUsed = 0;
     };
 
-    // How many new tints a frame remembers while waiting to see them again.
+    // How many new sizes and tints a frame remembers while waiting to see them again.
     static constexpr std::size_t MaxPendingTints = 64;
 
     Sprite Find(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
-                bool steadyTintOnly);
+                bool steadyOnly);
     static std::uint64_t Hash(const Key& key);
     static bool Matches(const Entry& entry, const Key& key);
     // Evicts entries unused this frame and the last, oldest first, until `incoming` more bytes

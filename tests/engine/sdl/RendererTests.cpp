@@ -299,7 +299,11 @@ TEST_F(RendererTest, TranslucentSpritesAreStretchedOnceAndTintedEveryFrame) {
     EXPECT_TRUE(Near(At(45, 30), {0, 128, 0}));
     EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
 
-    list.commands[0].rect.width = 60;  // a new size is a new stretch
+    // A new size is a new stretch once it holds: a size seen once may be a step of a pulse.
+    list.commands[0].rect.width = 60;
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+    EXPECT_EQ(At(5, 30), (Rgb{0, 255, 0}));
     renderer->Render(list);
     EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
     EXPECT_EQ(At(65, 30), (Rgb{0, 0, 0}));
@@ -343,7 +347,8 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     list.commands.push_back(
         DrawCommand::OfPicture(picture, {5, 100, 41, 53}));  // stretched, untinted
 
-    // The first frame tints at draw time; from the second on the tints are baked in.
+    // The first frame draws from the picture; from the second on the sprites are composed with
+    // their tints baked in.
     for (int frame = 0; frame < 3; ++frame) {
         renderer->Render(list);
         uncached.Render(list);
@@ -362,10 +367,10 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     }
     EXPECT_EQ(uncached.Stats().spritesStretched, 0u);
     EXPECT_EQ(uncached.Stats().spriteBytes, 0u);
-    // Three stretched sprites untinted, then four tinted ones baked.
-    EXPECT_EQ(renderer->Stats().spritesStretched, 7u);
+    // Four tinted sprites and the one untinted stretch.
+    EXPECT_EQ(renderer->Stats().spritesStretched, 5u);
     renderer->Render(list);
-    EXPECT_EQ(renderer->Stats().spritesStretched, 7u) << "steady frames compose nothing";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 5u) << "steady frames compose nothing";
 }
 
 // A 40 x 40 ring: empty outside and in the middle, a solid band, soft edges on both sides.
@@ -481,15 +486,17 @@ TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
     const Frame frames[] = {
         {{{0, 0, 20, 20}}, 1, 0, SpriteBytes},
         {{{0, 0, 16, 25}}, 2, 0, 2 * SpriteBytes},
-        // The first sprite was not drawn last frame: it goes to make room.
+        // The first sprite was not drawn in the last two frames: it goes to make room.
         {{{0, 0, 25, 16}}, 3, 1, 2 * SpriteBytes},
         // Both cached sprites are on screen, so the third is drawn without caching it.
         {{{0, 0, 16, 25}, {30, 0, 25, 16}, {60, 0, 10, 40}}, 3, 1, 2 * SpriteBytes},
     };
+    // Each layout is drawn for two frames, so that its sizes hold; counted after the second.
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         list.commands.clear();
         for (const Rect& rect : frames[i].sprites)
             list.commands.push_back(DrawCommand::OfPicture(picture, rect));
+        r.Render(list);
         r.Render(list);
         EXPECT_EQ(r.Stats().spritesStretched, frames[i].stretched) << "frame " << i;
         EXPECT_EQ(r.Stats().spritesEvicted, frames[i].evicted) << "frame " << i;
