@@ -745,19 +745,12 @@ TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
     ASSERT_TRUE(renderer->Texts().HasFont()) << "DejaVu Sans is missing (fonts-dejavu-core)";
     const auto path = WritePng("gradient", 30, 30, GradientSprite);
     const Picture picture("gradient", path, 30, 30);
-    DrawCommand sliced = PictureAt(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
+    DrawCommand sliced = DrawCommand::OfPicture(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
     for (float& b : sliced.border) b = 8;
     list.commands.push_back(sliced);                                    // tinted, sliced
-    list.commands.push_back(PictureAt(picture, {5, 100, 41, 53}));      // stretched, untinted
+    list.commands.push_back(DrawCommand::OfPicture(picture, {5, 100, 41, 53}));      // stretched, untinted
     const std::string label = "42";
-    DrawCommand text;
-    text.kind = DrawCommand::Kind::Text;
-    text.rect = {0, 60, 90, 40};
-    text.color = {1, 1, 0, 1};
-    text.text.text = &label;
-    text.text.fontSize = 30;
-    text.text.cacheKey = 7;
-    list.commands.push_back(text);
+    list.commands.push_back(DrawCommand::Label(label, {0, 60, 90, 40}, {1, 1, 0, 1}, 30, 7));
 
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeInBackground;  // as on a phone
