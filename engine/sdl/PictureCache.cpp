@@ -22,7 +22,7 @@ SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (asOutput || !withPixels) {
         SDL_Texture* texture = SDL_CreateTexture(
-            _renderer, asOutput ? SDL_PIXELFORMAT_RGB888 : surface->format->format,
+            _renderer, asOutput ? Uint32{SDL_PIXELFORMAT_RGB888} : surface->format->format,
             SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
         if (texture && (!withPixels || SDL_UpdateTexture(texture, nullptr, surface->pixels,
                                                          surface->pitch) == 0)) {
