@@ -13,7 +13,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <fstream>
 #include <map>
 #include <random>
@@ -41,15 +43,29 @@ struct Handed {
     std::int64_t at;  // monotonic ns, just after the hand-over returned
 };
 
+// Set in the collector's process by SIGUSR1: from then on it takes everything.
+volatile std::sig_atomic_t collectorTakesAll = 0;
+void OnTakeAll(int) {
+    collectorTakesAll = 1;
+}
+
 // The collector in a process of its own (its threads must not be forked into the clients):
-// each event it accepts is appended to `received` before the client gets its answer.
+// each event it accepts is appended to `received` before the client gets its answer. Until
+// SIGUSR1 it answers a random third of the uploads 503, so the clients' queues fill up and
+// have to outlive the kills (the client then waits a second, longer than a round).
 pid_t StartCollector(const std::filesystem::path& received, int& port) {
     int ready[2];
     if (pipe(ready) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(ready[0]);
+        std::signal(SIGUSR1, OnTakeAll);
         AnalyticsSink::Collector collector;
+        auto random = std::make_shared<std::mt19937>(7);
+        collector.AnswerWith([random] {
+            if (collectorTakesAll) return 200;
+            return std::uniform_int_distribution<int>(0, 2)(*random) == 0 ? 503 : 200;
+        });
         FILE* out = std::fopen(received.c_str(), "a");
         collector.OnRequest([out](const AnalyticsSink::Collector::Request& request) {
             if (request.answered != 200) return;
@@ -136,6 +152,7 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
     }
 
     // One last run on the same queue delivers what is left, then stops cleanly.
+    kill(collector, SIGUSR1);
     const pid_t last = fork();
     ASSERT_GE(last, 0);
     if (last == 0) {

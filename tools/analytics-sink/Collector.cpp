@@ -161,6 +161,11 @@ void Collector::Answer(std::vector<int> list, int afterwards) {
     then = afterwards;
 }
 
+void Collector::AnswerWith(std::function<int()> next) {
+    std::lock_guard lock(mutex);
+    answer = std::move(next);
+}
+
 void Collector::SetRetryAfter(std::optional<int> seconds) {
     std::lock_guard lock(mutex);
     retryAfter = seconds;
@@ -195,6 +200,8 @@ int Collector::Handle(std::string service, std::string path, const std::string& 
             request.answered = 400;
         } else if (maxEvents && request.events > *maxEvents) {
             request.answered = 413;
+        } else if (answer) {
+            request.answered = answer();
         } else {
             request.answered = answeredCount < statuses.size() ? statuses[answeredCount] : then;
             ++answeredCount;

@@ -50,6 +50,8 @@ public:
     // The statuses to answer, in order, then `then` for every later request. A request whose
     // shape is wrong is answered 400 whatever was asked.
     void Answer(std::vector<int> statuses, int then = 200);
+    // Asks `next` for every status instead (when set); called on the server's threads.
+    void AnswerWith(std::function<int()> next);
     // Sent with 429 and 503 answers.
     void SetRetryAfter(std::optional<int> seconds);
     // A batch of more events than this is answered 413.
@@ -83,6 +85,7 @@ private:
     std::optional<std::size_t> maxEvents;
     std::vector<Request> requests;
     std::function<void(const Request&)> callback;
+    std::function<int()> answer;
 };
 
 }  // namespace AnalyticsSink
