@@ -46,12 +46,6 @@ using PointerType = UI::PointerInput::Type;
 constexpr double TargetFrameSeconds = 1.0 / 60.0;
 constexpr double LongestFrameSeconds = 0.1;  // a stall (a breakpoint, a drag of the window)
 
-// A player's build logs what happened; a developer's build also what each part decided.
-#ifdef NDEBUG
-constexpr Log::Level DefaultLogLevel = Log::Level::Info;
-#else
-constexpr Log::Level DefaultLogLevel = Log::Level::Debug;
-#endif
 
 std::filesystem::path ResolveDataDir(const AppOptions& options) {
     if (!options.launch.dataDir.empty()) return options.launch.dataDir;
@@ -185,7 +179,7 @@ int Runtime::Start() {
     std::error_code error;
     std::filesystem::create_directories(_dataDir, error);
     Log::Init(_dataDir);
-    Log::SetLevel(_options.logLevel.value_or(DefaultLogLevel));
+    Log::SetLevel(_options.logLevel.value_or(DefaultLogLevel()));
     const std::uint64_t seed =
         _options.seed ? *_options.seed
                       : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
@@ -225,12 +219,8 @@ int Runtime::Start() {
     }
     _window = std::move(*window);
 
-    Sdl::RendererOptions renderOptions;
-    renderOptions.fontPath = Sdl::FindFont(_assetsDir);
-    renderOptions.vsync = !_options.launch.headless;
-    // A headless run is for tests and screenshots: every frame shows exactly what it should.
-    renderOptions.missPolicy = _options.launch.headless ? Sdl::PictureMissPolicy::DecodeNow
-                                                 : Sdl::PictureMissPolicy::DecodeInBackground;
+    const Sdl::RendererOptions renderOptions =
+        GameRendererOptions(_assetsDir, _options.launch.headless);
     auto renderer = Sdl::Renderer::ForWindow(
         *_window, _options.launch.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
         renderOptions);
@@ -576,6 +566,25 @@ int Runtime::Run() {
 }
 
 }  // namespace
+
+Log::Level DefaultLogLevel() {
+    // A player's build logs what happened; a developer's build also what each part decided.
+#ifdef NDEBUG
+    return Log::Level::Info;
+#else
+    return Log::Level::Debug;
+#endif
+}
+
+Sdl::RendererOptions GameRendererOptions(const std::filesystem::path& assetsDir, bool headless) {
+    Sdl::RendererOptions options;
+    options.fontPath = Sdl::FindFont(assetsDir);
+    options.vsync = !headless;
+    // A headless run is for tests and screenshots: every frame shows exactly what it should.
+    options.missPolicy =
+        headless ? Sdl::PictureMissPolicy::DecodeNow : Sdl::PictureMissPolicy::DecodeInBackground;
+    return options;
+}
 
 int RunApplication(const AppOptions& options, const SceneRegistry& scenes) {
     Runtime runtime(options, scenes);

@@ -1,40 +1,42 @@
-// The level preview's frame during a continuous pinch, against the least a board frame must
-// do, both with the software renderer at 1080 x 1920 in the same run.
+// The executable's own level preview (the game screen on level 1 of the built assets, through
+// the real config store, game session and window manager) during a continuous pinch, against
+// the least such a frame must do, both at 1080 x 1920 with the renderer and log level of a
+// headless run of the executable:
 //
-// Preview: the whole preview scene on level 1 of the built assets (config store, level,
-// board, readout, effects), two fingers on the top picture spreading and closing without
-// pause, so every frame zooms both pictures, clamps them and redraws; each frame runs input,
-// the scene, the components, the tweens, the draw list and the render. Baseline: clear, then
-// the level's two pictures at the board's picture rects inside their masks. Goal: a preview
-// frame at most 1.5 times the baseline.
+// - BM_PreviewPinchFrame: two fingers on the top picture spreading and closing without pause,
+//   so every frame zooms both pictures, clamps them and redraws; each frame runs input, the
+//   scene, the components, the tweens, the draw list and the render. Each frame's two level
+//   pictures are recorded as the frame drew them.
+// - BM_BaselineTwoPictures: clear, then those recorded pairs in turn: the same two pictures at
+//   the same zoom, pan and masks as the measured frames. Goal: a pinch frame at most 1.5 times
+//   the baseline, at the median of five repetitions.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/scenes/PreviewLevelScene.h"
+#include "bench/support/GameFrames.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
 #include "engine/core/MemoryKeyValueStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scheduler.h"
 #include "engine/sdl/AudioDevice.h"
-#include "engine/sdl/Fonts.h"
-#include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlHaptics.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
 #include "shell/MonoEventsBroadcaster.h"
@@ -47,15 +49,12 @@ using UI::PointerInput;
 using UI::Vector2;
 
 constexpr float FrameSeconds = 1.0f / 60;
-// The board's picture rects on the reference canvas (y up): the game screen's board runs from
-// 250 to 1500 units, its 1020 x 564 pictures 15 units either side of y 875.
-constexpr UI::Rect TopPicture{30, 890, 1020, 564};
-constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
+constexpr int Width = 1080, Height = 1920;
 
 // The app's run-long parts, as the executable makes them for a headless run.
 struct Harness {
     std::unique_ptr<Sdl::SdlSystem> sdl;
-    std::unique_ptr<Sdl::Renderer> renderer;
+    Bench::GameRenderer game;
     std::unique_ptr<Sdl::AudioDevice> audio;
     std::unique_ptr<IAudioSource> effects, music;
     ManualClock clock{std::chrono::system_clock::now()};
@@ -76,12 +75,11 @@ struct Harness {
     std::vector<PointerInput> pending;
     bool pinching = false;  // both fingers are down on the top picture
     float pinchPhase = 0;
-    UI::DrawList drawList;
+    UI::DrawList drawList, prepareList;
+    Bench::PictureFrames pictureFrames;
     std::string failure;
 
     Harness() {
-        // The pictures log each clamp at debug level; a player's build does not.
-        Log::SetLevel(Log::Level::Info);
         const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
         if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
             failure = "no level list in " + assets.string() + " (build the assets first)";
@@ -93,15 +91,12 @@ struct Harness {
             failure = "SDL did not start";
             return;
         }
-        Sdl::RendererOptions renderOptions;
-        renderOptions.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
-        renderOptions.fontPath = Sdl::FindFont(assets);
-        auto made = Sdl::Renderer::Offscreen(1080, 1920, renderOptions);
-        if (!made) {
-            failure = made.ErrorMessage();
+        game = Bench::OpenGameRenderer(Width, Height, assets);
+        if (!game.failure.empty()) {
+            failure = game.failure;
             return;
         }
-        renderer = std::move(*made);
+        Sdl::Renderer& renderer = *game.renderer;
         audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
         effects = audio->CreateEffectsSource();
         music = audio->CreateMusicSource();
@@ -117,22 +112,27 @@ struct Harness {
             pending.clear();
         });
         loop.Update.Add([this](float dt) { scene->Update(dt); });
-        loop.Render.Add([this](float) {
+        loop.Render.Add([this, &renderer](float) {
             canvas.BuildDrawList(drawList);
-            renderer->Render(drawList);
-            renderer->Present();
+            renderer.Render(drawList);
+            renderer.Present();
         });
         canvas.Attach(loop);
-        canvas.SetScreenSize(1080, 1920);
+        canvas.SetScreenSize(Width, Height);
         context.reset(new Core::Scenes::SceneContext{
             canvas, *resources, store, clock, scheduler, loop, *effects, *music, *haptics, random,
-            relay, keys, launch, [this](const Picture& p) { renderer->Prefetch(p); },
-            [](std::string_view) {}, [] {}});
+            relay, keys, launch, [&renderer](const Picture& p) { renderer.Prefetch(p); },
+            [](std::string_view) {}, [] {}, nullptr,
+            [&renderer](const Picture& p) { return renderer.PictureReady(p); },
+            [this, &renderer] {
+                canvas.BuildPrepareList(prepareList);
+                renderer.Prepare(prepareList);
+            }});
         scene = std::make_unique<App::PreviewLevelScene>(App::PreviewLevelOptions{1, false});
         scene->Build(*context);
-        // The config store's load delay, then a few frames to lay out and decode.
-        for (int i = 0; i < 200 && !scene->BoardShown(); ++i) Frame();
-        for (int i = 0; i < 5; ++i) Frame();
+        // The config store's load delay, the pictures' upload, then the screen's opening.
+        for (int i = 0; i < 300 && !scene->BoardShown(); ++i) Frame();
+        for (int i = 0; i < 60; ++i) Frame();
         if (!scene->Board()) failure = "the preview showed no board";
     }
 
@@ -146,52 +146,15 @@ struct Harness {
         loop.RunFrame(FrameSeconds);
     }
 
-    // The render alone of the two pictures, as the engine's baseline draws them.
-    void BaselineFrame(UI::DrawList& list) {
-        renderer->Render(list);
-        renderer->Present();
+    void Pointer(PointerInput::Type type, int id, Vector2 canvasPoint) {
+        pending.push_back({type, id, canvasPoint});  // 1080 wide: canvas units are pixels
     }
 
-    void Pointer(PointerInput::Type type, int id, Vector2 canvasPoint) {
-        pending.push_back({type, id, canvasPoint});  // scale 1: canvas units are pixels
-    }
 };
 
 Harness& TheHarness() {
     static Harness* harness = new Harness;  // SDL stays up for the whole run
     return *harness;
-}
-
-UI::DrawCommand MaskedPicture(const Picture& picture, UI::Rect rect) {
-    UI::DrawCommand command;
-    command.kind = UI::DrawCommand::Kind::Picture;
-    command.picture = &picture;
-    command.rect = rect;
-    command.color = UI::Color::White();
-    command.clipped = true;
-    command.clip = rect;
-    return command;
-}
-
-void BM_BaselineTwoPictures(benchmark::State& state) {
-    Harness& h = TheHarness();
-    if (!h.failure.empty()) {
-        state.SkipWithError(h.failure.c_str());
-        return;
-    }
-    const auto top = h.resources->LoadPicture("Images/1_top");
-    const auto bottom = h.resources->LoadPicture("Images/1_bottom");
-    if (!top || !bottom) {
-        state.SkipWithError("level 1 has no pictures in the assets");
-        return;
-    }
-    UI::DrawList list;
-    list.clearColor = {1, 0.96f, 0.88f, 1};
-    list.commands.push_back(MaskedPicture(*top, TopPicture));
-    list.commands.push_back(MaskedPicture(*bottom, BottomPicture));
-    for (int i = 0; i < 3; ++i) h.BaselineFrame(list);  // decode and upload
-    for (auto _ : state) h.BaselineFrame(list);
-    state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 
 void BM_PreviewPinchFrame(benchmark::State& state) {
@@ -200,9 +163,10 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
         state.SkipWithError(h.failure.c_str());
         return;
     }
+    GameScripts::Levels::ZoomableImage& top = h.scene->Board()->TopImage();
     // Two fingers either side of the top picture's centre, kept down across the library's
     // calls of this function; the pinch begins once both have moved past the drag threshold.
-    const Vector2 centre{540, TopPicture.y + TopPicture.height / 2};
+    const Vector2 centre = top.GetNode().Transform().WorldRect().Center();
     auto fingers = [&](float spread) {
         h.Pointer(PointerInput::Type::Move, 0, centre - Vector2{spread, 0});
         h.Pointer(PointerInput::Type::Move, 1, centre + Vector2{spread, 0});
@@ -215,8 +179,8 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
         fingers(150);
         h.Frame();
     }
-
-    GameScripts::Levels::ZoomableImage& top = h.scene->Board()->TopImage();
+    const Picture* topPicture = h.scene->CurrentLevel()->TopImage().get();
+    const Picture* bottomPicture = h.scene->CurrentLevel()->BottomImage().get();
     float lowest = 10, highest = 0;
     for (auto _ : state) {
         // Spreads from 150 to 450 units and back, about once a second.
@@ -225,6 +189,9 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
         h.Frame();
         lowest = std::min(lowest, top.Zoom());
         highest = std::max(highest, top.Zoom());
+        state.PauseTiming();
+        h.pictureFrames.Record(h.drawList, topPicture, bottomPicture);
+        state.ResumeTiming();
     }
     state.counters["zoom_min"] = lowest;
     state.counters["zoom_max"] = highest;
@@ -234,48 +201,24 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PreviewPinchFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// After the table, the preview frame as a multiple of the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    static constexpr double Goal = 1.5;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                _time[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+void BM_BaselineTwoPictures(benchmark::State& state) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto preview = _time.find("BM_PreviewPinchFrame");
-        const auto baseline = _time.find("BM_BaselineTwoPictures");
-        if (preview == _time.end() || baseline == _time.end() || baseline->second <= 0) return;
-        const double ratio = preview->second / baseline->second;
-        _met = ratio <= Goal;
-        std::printf(
-            "\nPreview frame during a pinch: %.2fx the two-picture baseline "
-            "(goal <= %.1fx: %s)\n",
-            ratio, Goal, _met ? "met" : "MISSED");
-    }
-    bool Met() const { return _met; }
+    Bench::DrawRecordedPictures(state, *h.game.renderer, h.pictureFrames, h.drawList.clearColor);
+}
 
-private:
-    std::map<std::string, double> _time;
-    bool _met = true;
-};
+// The pinch first: the baseline replays the pictures it drew.
+BENCHMARK(BM_PreviewPinchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.Met() ? 0 : 1;
+    return Engine::Bench::RunWithRatios(argc, argv, 5,
+                                        {{"BM_PreviewPinchFrame", "BM_BaselineTwoPictures", 1.5}})
+               ? 0
+               : 1;
 }

@@ -4,8 +4,10 @@
 //   on level 1 of the built assets, opened through the window manager on a real game session,
 //   two fingers on the top picture spreading and closing without pause; each frame runs input,
 //   the session, the components, the tweens, posted work, the draw list and the render.
-// - BM_BaselineTwoPictures: clear, then the level's two pictures at the screen's picture
-//   rects inside their masks. Goal: a game screen frame at most 1.5 times the baseline.
+// - BM_BaselineTwoPictures: clear, then the level's two pictures exactly as the pinch frames
+//   drew them (the same zoom, pan and masks, recorded frame by frame). Goal: a game screen
+//   frame at most 1.5 times the baseline.
+// Both draw with the renderer and at the log level of a headless run of the executable.
 // - BM_SteadyCountdownFrame: the same screen at rest with the countdown running and the hint
 //   button still (its pulse wait is restarted, untimed, whenever the pulse would start); heap
 //   allocations per frame (goal: none; the countdown's label is rendered again only when its
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/GameFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -64,10 +67,9 @@ using UI::PointerInput;
 using UI::Vector2;
 
 constexpr float FrameSeconds = 1.0f / 60;
-// The game screen's picture rects (y up): the board runs from 250 to 1500 units, so the two
+// The game screen's top picture (y up): the board runs from 250 to 1500 units, so the two
 // 1020 x 564 pictures meet 15 units either side of y 875.
 constexpr UI::Rect TopPicture{30, 890, 1020, 564};
-constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
 
 // Analytics that go nowhere, as a run with no service registered.
 class SilentAnalytics final : public Quorvel::Foundation::Analytics::IAnalytics {
@@ -115,7 +117,9 @@ public:
 
 struct Harness {
     std::unique_ptr<Sdl::SdlSystem> sdl;
-    std::unique_ptr<Sdl::Renderer> renderer;
+    Bench::GameRenderer gameRenderer;
+    Sdl::Renderer* renderer = nullptr;
+    Bench::PictureFrames pictureFrames;  // what the pinch frames drew of the level's pictures
     std::unique_ptr<Sdl::AudioDevice> audio;
     std::unique_ptr<IAudioSource> effects, music;
     ManualClock clock{std::chrono::system_clock::now()};
@@ -147,7 +151,6 @@ struct Harness {
     std::string failure;
 
     Harness() {
-        Log::SetLevel(Log::Level::Info);
         const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
         if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
             failure = "no level list in " + assets.string() + " (build the assets first)";
@@ -159,15 +162,12 @@ struct Harness {
             failure = "SDL did not start";
             return;
         }
-        Sdl::RendererOptions renderOptions;
-        renderOptions.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
-        renderOptions.fontPath = Sdl::FindFont(assets);
-        auto made = Sdl::Renderer::Offscreen(1080, 1920, renderOptions);
-        if (!made) {
-            failure = made.ErrorMessage();
+        gameRenderer = Bench::OpenGameRenderer(1080, 1920, assets);
+        if (!gameRenderer.failure.empty()) {
+            failure = gameRenderer.failure;
             return;
         }
-        renderer = std::move(*made);
+        renderer = gameRenderer.renderer.get();
         audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
         effects = audio->CreateEffectsSource();
         music = audio->CreateMusicSource();
@@ -250,41 +250,13 @@ Harness& TheHarness() {
     return *harness;
 }
 
-UI::DrawCommand MaskedPicture(const Picture& picture, UI::Rect rect) {
-    UI::DrawCommand command;
-    command.kind = UI::DrawCommand::Kind::Picture;
-    command.picture = &picture;
-    command.rect = rect;
-    command.color = UI::Color::White();
-    command.clipped = true;
-    command.clip = rect;
-    return command;
-}
-
 void BM_BaselineTwoPictures(benchmark::State& state) {
     Harness& h = TheHarness();
     if (!h.failure.empty()) {
         state.SkipWithError(h.failure.c_str());
         return;
     }
-    const auto top = h.resources->LoadPicture("Images/1_top");
-    const auto bottom = h.resources->LoadPicture("Images/1_bottom");
-    if (!top || !bottom) {
-        state.SkipWithError("level 1 has no pictures in the assets");
-        return;
-    }
-    UI::DrawList list;
-    list.clearColor = {1, 0.96f, 0.88f, 1};
-    list.commands.push_back(MaskedPicture(*top, TopPicture));
-    list.commands.push_back(MaskedPicture(*bottom, BottomPicture));
-    for (int i = 0; i < 3; ++i) {
-        h.renderer->Render(list);
-        h.renderer->Present();
-    }
-    for (auto _ : state) {
-        h.renderer->Render(list);
-        h.renderer->Present();
-    }
+    Bench::DrawRecordedPictures(state, *h.renderer, h.pictureFrames, h.drawList.clearColor);
 }
 
 void BM_GameScreenPinchFrame(benchmark::State& state) {
@@ -315,6 +287,8 @@ void BM_GameScreenPinchFrame(benchmark::State& state) {
         lowest = std::min(lowest, top.Zoom());
         highest = std::max(highest, top.Zoom());
         state.PauseTiming();
+        h.pictureFrames.Record(h.drawList, h.game->Level()->TopImage().get(),
+                               h.game->Level()->BottomImage().get());
         h.KeepTime();
         state.ResumeTiming();
     }
@@ -393,8 +367,9 @@ void BM_PulsingHintFrame(benchmark::State& state) {
     SteadyFrames(state, true);
 }
 
-BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
+// The pinch first: the baseline replays the pictures it drew.
 BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond);
 

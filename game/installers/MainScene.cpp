@@ -168,6 +168,7 @@ void MainScene::OnBack() {
 void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController& windows,
                                GameScripts::Game& game) {
     GameScreenInstaller::OpenGameWindow(windows, game);
+    PrepareScreen();
 }
 
 Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
@@ -189,12 +190,22 @@ Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&
                                            Engine::Task<bool> remoteConfigInitTask) {
     auto& splash = windows.Open<UI::Windows::SplashWindow>(
         std::make_shared<UI::Windows::SplashIntent>(std::move(remoteConfigInitTask)));
+    // The splash waits for the config store anyway: the art and labels built so far are
+    // readied now, the hidden ones too.
+    PrepareScreen();
     co_await splash.CloseTask();
 }
 
 void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
                                 GameScripts::Game& game) {
     windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
+    PrepareScreen();
+}
+
+void MainScene::PrepareScreen() {
+    // A window's art, its sliced and tinted forms and its labels, hidden parts included, are
+    // made as it is built rather than on their first show.
+    if (_context && _context->prepareScreen) _context->prepareScreen();
 }
 
 void MainScene::SetTargetFrameRate(int framesPerSecond) {

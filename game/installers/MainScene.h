@@ -71,6 +71,8 @@ public:
     void OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
                             GameScripts::Game& game) override;
     void Quit() override;
+    // Readies everything the canvas may draw (see SceneContext::prepareScreen).
+    void PrepareScreen();
 
     // StartupScreens
     Engine::Task<> OpenSplashWindow(Core::Interfaces::IWindowsController& windows,

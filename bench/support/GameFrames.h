@@ -1,0 +1,58 @@
+#pragma once
+
+// What the board and game-screen benchmarks share with the executable, so that they measure
+// what a player's frame costs: the renderer of a headless run (SDL's software renderer on a
+// dummy-driver window, with the options the executable gives it), the executable's log
+// level, and a baseline that draws the two level pictures exactly as the measured frames drew
+// them (same zoom, pan and masks).
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/Window.h"
+#include "engine/ui/DrawList.h"
+
+namespace Engine::Bench {
+
+struct GameRenderer {
+    std::unique_ptr<Sdl::Window> window;
+    std::unique_ptr<Sdl::Renderer> renderer;
+    std::string failure;  // empty when both are open
+};
+
+// The window and renderer a headless run of the executable draws with, `width` x `height`
+// pixels; SDL must be started (headless). Also sets the executable's default log level.
+GameRenderer OpenGameRenderer(int width, int height, const std::filesystem::path& assets);
+
+// The level's two pictures of each measured frame, as that frame drew them.
+class PictureFrames {
+public:
+    static constexpr std::size_t MaxFrames = 256;
+
+    // Keeps `frame`'s commands that draw `top` and `bottom` (up to MaxFrames frames).
+    void Record(const UI::DrawList& frame, const Picture* top, const Picture* bottom);
+    bool Empty() const { return _frames.empty(); }
+    std::size_t Size() const { return _frames.size(); }
+    // The next recorded pair, in recorded order and round again, as the only commands of
+    // `list` (its clear colour is left as it is).
+    void Next(UI::DrawList& list);
+
+private:
+    std::vector<std::array<UI::DrawCommand, 2>> _frames;
+    std::size_t _next = 0;
+};
+
+// The baseline benchmark's loop: each iteration clears to `clearColor` and draws the next
+// recorded pair. Skips with an error when nothing was recorded.
+void DrawRecordedPictures(benchmark::State& state, Sdl::Renderer& renderer, PictureFrames& frames,
+                          UI::Color clearColor);
+
+}  // namespace Engine::Bench
