@@ -158,7 +158,8 @@ void Deliverer::Store() {
         Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest",
                              options.service, options.maxQueued, excess);
     }
-    if (debug) Engine::Log::Info("[{}] stored {} events", options.service, handed.size());
+    // The client's debug lines are written at the log's debug level (--log-level debug).
+    if (debug) Engine::Log::Debug("[{}] stored {} events", options.service, handed.size());
 }
 
 void Deliverer::WriteLines() {
@@ -183,7 +184,7 @@ void Deliverer::WriteLines() {
         }
         queue.RemoveThrough(items.back().id);
         if (debug) {
-            Engine::Log::Info("[{}] wrote {} events to {}", options.service, items.size(),
+            Engine::Log::Debug("[{}] wrote {} events to {}", options.service, items.size(),
                               options.lines.string());
         }
     }
@@ -206,8 +207,8 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
         queue.RemoveThrough(items.back().id);
         failures = 0;
         if (debug) {
-            Engine::Log::Info("[{}] uploaded {} events (status {})", options.service, items.size(),
-                              status);
+            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
+                               items.size(), status);
         }
         return true;
     }
