@@ -334,7 +334,17 @@ void Runtime::Wire() {
         [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; },
         &_consoleRegistry,
         [this](const Picture& picture) { return _renderer->PictureReady(picture); },
-        [this] { PrepareScreen(); }});
+        [this] { PrepareScreen(); },
+        [this](const std::vector<const Picture*>& pictures) {
+            _prepareList.Clear();
+            for (const Picture* picture : pictures) {
+                if (!picture) continue;
+                _prepareList.commands.push_back(UI::DrawCommand::OfPicture(
+                    *picture, {0, 0, static_cast<float>(picture->Width()),
+                               static_cast<float>(picture->Height())}));
+            }
+            _renderer->Prepare(_prepareList);
+        }});
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);

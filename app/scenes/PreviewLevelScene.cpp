@@ -173,6 +173,20 @@ void PreviewLevelScene::StartSession() {
     game.PlayerPreferences().SetCurrentLevel(_options.levelNumber - 1);
     game.CreateNewLevel();
     const Level& level = *game.Level();
+    // The art of the windows that open over the board later (the win window's trophy, the
+    // lose window's hourglass) is decoded now, while nothing is shown yet.
+    if (context.preparePictures) {
+        const auto& a = _art;
+        context.preparePictures({a.button.get(), a.roundButton.get(), a.panel.get(),
+                                 a.panelShadow.get(), a.pill.get(), a.badge.get(),
+                                 a.progressTrack.get(), a.progressFill.get(), a.back.get(),
+                                 a.gear.get(), a.skip.get(), a.hint.get(), a.video.get(),
+                                 a.close.get(), a.play.get(), a.heartFull.get(),
+                                 a.heartEmpty.get(), a.pathPlaceholder.get(),
+                                 a.pathCurrent.get(), a.pathCompleted.get(), a.trophy.get(),
+                                 a.resultStar.get(), a.ribbon.get(), a.hourglass.get(),
+                                 a.heartBroken.get()});
+    }
     // Decoded on the worker and uploaded in bands over the next frames; the screen opens once
     // both are in, so that no frame shows the board without them or waits for them.
     for (const auto& picture : {level.TopImage(), level.BottomImage()}) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/ConsoleRegistry.h"
@@ -54,6 +55,9 @@ struct SceneContext {
     // opened at their sizes. Call it when a screen has been built (and while the splash waits)
     // so that no first frame or first show pays for them. Unset (tests): does nothing.
     std::function<void()> prepareScreen = {};
+    // Decodes and uploads interface art now that a window will draw once it opens (a result
+    // window's trophy), so that its first draw waits for nothing. Unset (tests): does nothing.
+    std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures = {};
 };
 
 }  // namespace Core::Scenes
