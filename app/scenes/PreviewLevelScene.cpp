@@ -133,7 +133,12 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
 void PreviewLevelScene::Update(float /*deltaTime*/) {
     // The session ticks the level from the relay's OnUpdate, under its pause conditions.
     // The session starts in the frame the config is in; the screen opens once the level's
-    // pictures are decoded and uploaded, over the frames between.
+    // pictures are decoded and uploaded, over the frames between; it is built and readied in
+    // a frame of its own and shows from the next one.
+    if (_revealNextFrame) {
+        _revealNextFrame = false;
+        if (_screen) _screen->GetNode().SetActive(true);
+    }
     if (_boardShown || !_sdk || !_sdk->RemoteConfig().Initialized()) return;
     if (!_game) {
         StartSession();
@@ -218,6 +223,8 @@ void PreviewLevelScene::ShowBoard() {
     // The screen's art and labels, its hidden parts too, are made now rather than on their
     // first show.
     if (_context->prepareScreen) _context->prepareScreen();
+    _screen->GetNode().SetActive(false);
+    _revealNextFrame = true;
     Engine::Log::Info("Preview: level {} ('{}') started with {:.0f} s on the clock",
                       level.LevelNumber(), level.LevelId(), level.Timer());
 }

@@ -109,6 +109,7 @@ private:
     std::unique_ptr<GameScripts::Game> _game;
     GameScripts::UI::Windows::GameWindow* _screen = nullptr;
     bool _boardShown = false;
+    bool _revealNextFrame = false;  // the screen was built hidden this frame
 };
 
 // Adds the preview and its options (--preview-level N, --show-frames) to the app's scenes.
