@@ -78,7 +78,13 @@ public:
             continuation.Invoke();
             return;
         }
-        if (!_first.IsSet()) {
+        Await(continuation);
+    }
+
+    // Runs `continuation` when the task completes, which it has not yet (an awaiter's suspend,
+    // right after it found the task pending).
+    void Await(Continuation continuation) {
+        if (!_first.IsSet()) [[likely]] {
             _first = continuation;
         } else {
             AddWaiter(continuation);
@@ -122,17 +128,22 @@ private:
     // One waiter is the common case and stays on the fast path; more go to a list.
     void RunContinuations() {
         Continuation first = std::exchange(_first, {});
-        if (!_more.empty()) {
+        if (_hasMore) [[unlikely]] {
             RunWithMore(first);
             return;
         }
         if (first.IsSet()) first.Invoke();
     }
 
-    [[gnu::noinline]] void AddWaiter(Continuation continuation) { _more.push_back(continuation); }
+    [[gnu::noinline]] void AddWaiter(Continuation continuation) {
+        _more.push_back(continuation);
+        _hasMore = true;
+    }
 
     [[gnu::noinline]] void RunWithMore(Continuation first) {
         std::vector<Continuation> more = std::move(_more);
+        _more.clear();
+        _hasMore = false;
         if (first.IsSet()) first.Invoke();
         for (const Continuation& c : more) c.Invoke();
     }
@@ -141,6 +152,7 @@ private:
     TaskStatus _status = TaskStatus::Pending;
     std::exception_ptr _exception;
     Continuation _first;
+    bool _hasMore = false;  // _more holds waiters (kept apart: one waiter is the common case)
     std::vector<Continuation> _more;
 };
 
@@ -289,7 +301,8 @@ public:
         StatePtr<T> state;
         bool await_ready() const noexcept { return state->IsDone(); }
         void await_suspend(std::coroutine_handle<> waiter) const {
-            state->OnCompleted(Continuation::Resume(waiter));
+            // Still pending: await_ready just said so, and nothing runs in between.
+            state->Await(Continuation::Resume(waiter));
         }
         T await_resume() const { return state->Get(); }
     };
