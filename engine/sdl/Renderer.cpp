@@ -173,24 +173,12 @@ void Renderer::Render(const UI::DrawList& list) {
 
     SDL_RenderSetClipRect(r, nullptr);
     const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(r, &outputWidth, &outputHeight);
-    const bool letterboxed =
-        view.x != 0 || view.y != 0 || view.w != outputWidth || view.h != outputHeight;
-    if (letterboxed) {
-        // The bars are black; the viewport gets the list's colour below.
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                               ToByte(list.clearColor.b), 255);
-        SDL_RenderFillRect(r, &view);
-    } else {
-        // One pass over the pixels: a software renderer pays for every fill.
-        SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                               ToByte(list.clearColor.b), 255);
-        SDL_RenderClear(r);
-    }
+    // The whole output, letterbox bars included, takes the screen's background colour: on a
+    // phone taller than 9:16 the bars then read as more of the screen, not as black bands.
+    // One pass over the pixels, too: a software renderer pays for every fill.
+    SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                           ToByte(list.clearColor.b), 255);
+    SDL_RenderClear(r);
 
     SDL_RenderSetClipRect(r, &view);
     _clip[0] = view.x;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,8 @@ void LobbyWindow::SetColorMode(bool isDarkMode) {
         graphic.SetColor(color.WithAlpha(graphic.GetColor().a));
     };
     if (_parts.background) tint(*_parts.background, mode);
+    // The screen behind the lobby (a tall phone's bars too) takes the same colour.
+    if (Engine::UI::Canvas* canvas = GetNode().GetCanvas()) canvas->SetBackgroundColor(mode);
     for (Engine::UI::Graphic* graphic : _parts.imagesInvert) tint(*graphic, opposite);
     for (Engine::UI::Text* text : _parts.texts) tint(*text, opposite);
 }

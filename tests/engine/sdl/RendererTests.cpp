@@ -511,21 +511,22 @@ TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
     }
 }
 
-TEST_F(RendererTest, LetterboxCentresTheViewportAndBlacksOutTheBars) {
+TEST_F(RendererTest, LetterboxCentresTheViewportAndTheBarsTakeTheBackground) {
     RendererOptions options;
     auto wide = Renderer::Offscreen(190, 160, options);
     ASSERT_TRUE(wide.Ok());
     Renderer& r = *wide.Value();
     EXPECT_EQ(r.UpdateViewport(), (Viewport{50, 0, 90, 160}));
 
-    list.clearColor = {1, 1, 1, 1};
     list.commands.push_back(DrawCommand::Solid({-40, 0, 20, 20}, {1, 0, 0, 1}));  // in the left bar
     list.commands.push_back(DrawCommand::Solid({0, 0, 10, 10}, {0, 1, 0, 1}));
+    list.clearColor = {0.2f, 0.4f, 0.6f, 1};
     r.Render(list);
-    EXPECT_EQ(ToRgb(r.ReadPixel(20, 150)), (Rgb{0, 0, 0}));
-    EXPECT_EQ(ToRgb(r.ReadPixel(170, 10)), (Rgb{0, 0, 0}));
+    const Rgb background{51, 102, 153};
+    EXPECT_EQ(ToRgb(r.ReadPixel(20, 150)), background);  // nothing is drawn into a bar
+    EXPECT_EQ(ToRgb(r.ReadPixel(170, 10)), background);
     EXPECT_EQ(ToRgb(r.ReadPixel(55, 155)), (Rgb{0, 255, 0}));
-    EXPECT_EQ(ToRgb(r.ReadPixel(70, 80)), (Rgb{255, 255, 255}));
+    EXPECT_EQ(ToRgb(r.ReadPixel(70, 80)), background);
 }
 
 TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
