@@ -55,10 +55,10 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 
 void CancellationTokenSource::CancelAfter(int milliseconds) {
     std::weak_ptr<Detail::CancellationState> weak = _state;
-    Forget([](int ms, std::weak_ptr<Detail::CancellationState> target) -> Task<> {
-        co_await Delay(ms);
+    Forget([](int ms, std::weak_ptr<Detail::CancellationState> target, CancellationToken stop) -> Task<> {
+        co_await Delay(ms, stop);
         if (auto state = target.lock()) state->Cancel();
-    }(milliseconds, weak));
+    }(milliseconds, weak, CancellationToken{_timers->stop}));
 }
 
 }  // namespace Engine

@@ -64,18 +64,30 @@ private:
 // it when they go away, so that nothing they started resumes into a dead object.
 class CancellationTokenSource {
 public:
-    CancellationTokenSource() : _state(std::make_shared<Detail::CancellationState>()) {}
+    CancellationTokenSource()
+        : _state(std::make_shared<Detail::CancellationState>()), _timers(std::make_shared<Timers>()) {}
 
     CancellationToken Token() const { return CancellationToken{_state}; }
     bool IsCancellationRequested() const { return _state->cancelled; }
 
     // Cancels now: every registered callback runs, in registration order, before this returns.
     void Cancel() { _state->Cancel(); }
-    // Cancels after `milliseconds` on the current scheduler's clock.
+    // Cancels after `milliseconds` on the current scheduler's clock. When the last copy of
+    // the source goes first, the wait goes with it (no timer outlives its source).
     void CancelAfter(int milliseconds);
 
 private:
+    // Stops the CancelAfter waits of a source when its last copy is gone.
+    struct Timers {
+        Timers() : stop(std::make_shared<Detail::CancellationState>()) {}
+        ~Timers() { stop->Cancel(); }
+        Timers(const Timers&) = delete;
+        Timers& operator=(const Timers&) = delete;
+        std::shared_ptr<Detail::CancellationState> stop;
+    };
+
     std::shared_ptr<Detail::CancellationState> _state;
+    std::shared_ptr<Timers> _timers;
 };
 
 }  // namespace Engine

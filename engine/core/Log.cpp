@@ -14,8 +14,15 @@ namespace Engine::Log {
 namespace {
 
 std::atomic<int> minimumLevel{static_cast<int>(Level::Debug)};
-std::mutex captureMutex;
-std::vector<Capture*> captures;
+// Like the logger, never destroyed.
+struct CaptureList {
+    std::mutex mutex;
+    std::vector<Capture*> list;
+};
+CaptureList& Captures() {
+    static auto* captures = new CaptureList;
+    return *captures;
+}
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
@@ -27,15 +34,17 @@ spdlog::level::level_enum ToSpd(Level level) {
     return spdlog::level::info;
 }
 
+// Never destroyed: worker threads (the analytics delivery) may still write a line while the
+// process runs its exit handlers, after main's statics are gone.
 std::shared_ptr<spdlog::logger>& Logger() {
-    static std::shared_ptr<spdlog::logger> logger = [] {
+    static auto* logger = new std::shared_ptr<spdlog::logger>([] {
         auto l = std::make_shared<spdlog::logger>(
             "spotdiff", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         l->set_level(spdlog::level::trace);
         l->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         return l;
-    }();
-    return logger;
+    }());
+    return *logger;
 }
 
 }  // namespace
@@ -133,18 +142,21 @@ void Write(Level level, std::string_view message) {
         message = escaped;
     }
     Logger()->log(ToSpd(level), "{}", message);
-    std::lock_guard lock(captureMutex);
-    for (Capture* c : captures) c->Append(level, message);
+    CaptureList& captures = Captures();
+    std::lock_guard lock(captures.mutex);
+    for (Capture* c : captures.list) c->Append(level, message);
 }
 
 Capture::Capture() {
-    std::lock_guard lock(captureMutex);
-    captures.push_back(this);
+    CaptureList& captures = Captures();
+    std::lock_guard lock(captures.mutex);
+    captures.list.push_back(this);
 }
 
 Capture::~Capture() {
-    std::lock_guard lock(captureMutex);
-    std::erase(captures, this);
+    CaptureList& captures = Captures();
+    std::lock_guard lock(captures.mutex);
+    std::erase(captures.list, this);
 }
 
 void Capture::Append(Level level, std::string_view text) {

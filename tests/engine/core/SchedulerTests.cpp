@@ -73,6 +73,34 @@ TEST(Scheduler, CancelAfterUsesTheClock) {
     EXPECT_TRUE(cts.IsCancellationRequested());
 }
 
+TEST(Scheduler, ACancelAfterWaitEndsWithItsSourceAndACopyKeepsItGoing) {
+    TestFrameContext ctx;
+    {
+        CancellationTokenSource cts;
+        cts.CancelAfter(5000);  // a bounded wait whose owner finished early
+        EXPECT_EQ(ctx.scheduler.PendingDelayCount(), 1u);
+    }
+    EXPECT_EQ(ctx.scheduler.PendingDelayCount(), 0u);  // nothing left waiting for five seconds
+
+    CancellationToken token;
+    {
+        CancellationTokenSource cts;
+        CancellationTokenSource copy = cts;
+        token = copy.Token();
+        copy.CancelAfter(500);
+    }
+    EXPECT_FALSE(token.IsCancellationRequested());  // every copy gone: the wait went too
+    EXPECT_EQ(ctx.scheduler.PendingDelayCount(), 0u);
+
+    CancellationTokenSource kept;
+    {
+        CancellationTokenSource copy = kept;
+        copy.CancelAfter(500);
+    }
+    ctx.driver.AdvanceSeconds(0.6);
+    EXPECT_TRUE(kept.IsCancellationRequested());  // a copy that lives on keeps the timer
+}
+
 TEST(Scheduler, NextFrameRequestedDuringPostedWorkWaitsForTheFollowingFrame) {
     TestFrameContext ctx;
     std::vector<std::uint64_t> frames;
