@@ -81,16 +81,8 @@ struct Harness {
 
     Harness() {
         const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
-        if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
-            failure = "no level list in " + assets.string() + " (build the assets first)";
-            return;
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sdl = Sdl::SdlSystem::Start(Sdl::VideoMode::Headless).system;
-        if (!sdl) {
-            failure = "SDL did not start";
-            return;
-        }
+        sdl = Bench::StartHeadless(assets, failure);
+        if (!sdl) return;
         game = Bench::OpenGameRenderer(Width, Height, assets);
         if (!game.failure.empty()) {
             failure = game.failure;

@@ -26,6 +26,7 @@
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameFrames.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SilentAnalytics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -71,34 +72,6 @@ constexpr float FrameSeconds = 1.0f / 60;
 // 1020 x 564 pictures meet 15 units either side of y 875.
 constexpr UI::Rect TopPicture{30, 890, 1020, 564};
 
-// Analytics that go nowhere, as a run with no service registered.
-class SilentAnalytics final : public Quorvel::Foundation::Analytics::IAnalytics {
-public:
-    std::unique_ptr<Quorvel::Foundation::Analytics::IAnalyticsEventBuilder> CreateEvent(
-        std::string_view) override {
-        return std::make_unique<Builder>();
-    }
-    void SendEventTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&,
-                     const Quorvel::Foundation::Analytics::IAnalyticsEvent&) override {}
-    void SetUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
-                           std::string_view,
-                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
-    void AddUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
-                           std::string_view,
-                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
-
-private:
-    class Builder final : public Quorvel::Foundation::Analytics::IAnalyticsEventBuilder {
-    public:
-        IAnalyticsEventBuilder& AddParameter(std::string_view,
-                                             Quorvel::Foundation::Analytics::AnalyticsValue) override {
-            return *this;
-        }
-        void Send() override {}
-        void SendTo(const Quorvel::Foundation::Analytics::AnalyticsEventTarget&) override {}
-    };
-};
-
 // The game screen's ways out, unused while measuring.
 class NoScreens final : public GameScripts::UI::Windows::GameScreens {
 public:
@@ -134,7 +107,7 @@ struct Harness {
     UI::Canvas canvas;
     Event<> quitting;
     Core::MonoEventsBroadcaster relay{quitting};
-    SilentAnalytics analytics;
+    Bench::SilentAnalytics analytics;
     NoScreens screens;
     std::unique_ptr<GameScripts::Audio> sound;
     std::unique_ptr<Core::SDK::SDK> sdk;
@@ -152,16 +125,8 @@ struct Harness {
 
     Harness() {
         const std::filesystem::path assets = SPOTDIFF_ASSETS_DIR;
-        if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
-            failure = "no level list in " + assets.string() + " (build the assets first)";
-            return;
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sdl = Sdl::SdlSystem::Start(Sdl::VideoMode::Headless).system;
-        if (!sdl) {
-            failure = "SDL did not start";
-            return;
-        }
+        sdl = Bench::StartHeadless(assets, failure);
+        if (!sdl) return;
         gameRenderer = Bench::OpenGameRenderer(1080, 1920, assets);
         if (!gameRenderer.failure.empty()) {
             failure = gameRenderer.failure;

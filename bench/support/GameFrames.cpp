@@ -1,5 +1,7 @@
 #include "bench/support/GameFrames.h"
 
+#include <cstdlib>
+
 #include "app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/Fonts.h"
@@ -67,6 +69,17 @@ void DrawRecordedPictures(benchmark::State& state, Sdl::Renderer& renderer, Pict
         renderer.Present();
     }
     state.counters["frames"] = static_cast<double>(frames.Size());
+}
+
+std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets, std::string& failure) {
+    if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
+        failure = "no level list in " + assets.string() + " (build the assets first)";
+        return nullptr;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto sdl = Sdl::SdlSystem::Start(Sdl::VideoMode::Headless).system;
+    if (!sdl) failure = "SDL did not start";
+    return sdl;
 }
 
 }  // namespace Engine::Bench

@@ -17,6 +17,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/Window.h"
 #include "engine/ui/DrawList.h"
 
@@ -27,6 +28,10 @@ struct GameRenderer {
     std::unique_ptr<Sdl::Renderer> renderer;
     std::string failure;  // empty when both are open
 };
+
+// Starts SDL as a headless run does (dummy video and audio), once the built assets are found
+// in `assets`. Null, with the reason in `failure`, when either is missing.
+std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets, std::string& failure);
 
 // The window and renderer a headless run of the executable draws with, `width` x `height`
 // pixels; SDL must be started (headless). Also sets the executable's default log level.
