@@ -453,6 +453,7 @@ void Runtime::Render() {
     _canvas->BuildDrawList(_drawList);
     _frameStats.End(FrameStats::Phase::Layout);
     _renderer->Render(_drawList);
+    _frameStats.End(FrameStats::Phase::Render);
     for (const auto& path : _screenshots) {
         if (auto error = _renderer->SaveScreenshot(path)) {
             Log::Error("{}", *error);
@@ -461,7 +462,7 @@ void Runtime::Render() {
         }
     }
     _screenshots.clear();
-    _frameStats.End(FrameStats::Phase::Render);
+    _frameStats.End(FrameStats::Phase::Capture);
     _renderer->Present();
     _frameStats.End(FrameStats::Phase::Present);
 }

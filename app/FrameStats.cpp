@@ -36,6 +36,7 @@ const char* FrameStats::PhaseName(Phase phase) {
         case Phase::Update: return "update";
         case Phase::Layout: return "layout";
         case Phase::Render: return "render";
+        case Phase::Capture: return "capture";
         case Phase::Present: return "present";
         case Phase::Wait: return "wait";
         case Phase::Count: break;
@@ -79,7 +80,8 @@ void FrameStats::End(Phase phase) {
 void FrameStats::EndFrame() {
     if (!_inFrame) return;
     _inFrame = false;
-    _current.totalMs = Milliseconds(Now() - _frameStart);
+    _current.totalMs = Milliseconds(Now() - _frameStart) -
+                       _current.phaseMs[static_cast<std::size_t>(Phase::Capture)];
     ++_frameCount;
     // Past twice the limit the oldest half goes at once: the storage is reused, never grown.
     if (_historyLimit > 0 && _frames.size() >= 2 * _historyLimit) {

@@ -13,7 +13,8 @@
 namespace App {
 
 // The game's own frame timer: how long each frame took and where the time went, measured on
-// the real clock around the runtime's phases. With a file it writes one CSV row per frame;
+// the real clock around the runtime's phases. A frame's total leaves out the capture phase (a
+// script's screenshot), so a scripted run's figures are the ones a player would see. With a file it writes one CSV row per frame;
 // at the end it summarizes the run (percentiles, the slow frames and what made them slow).
 // It measures; nothing in the game reads it.
 class FrameStats {
@@ -24,6 +25,7 @@ public:
         Update,  // the relay's update, components, tweens, posted work, late update
         Layout,  // the draw list: layout of the tree and its commands
         Render,  // drawing the commands into the back buffer
+        Capture,  // an automation script's screenshot: a tester's work, not the game's
         Present,
         Wait,    // pacing to 60 Hz (or the driver's vsync)
         Count

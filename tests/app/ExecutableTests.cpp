@@ -193,10 +193,10 @@ TEST_F(ExecutableTest, FrameStatsWriteARowPerFrameAndASummary) {
     std::istringstream rows(Text(csv));
     std::string line;
     std::getline(rows, line);
-    EXPECT_EQ(line, "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,present_ms,wait_ms");
+    EXPECT_EQ(line, "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms");
     int count = 0;
     while (std::getline(rows, line)) {
-        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,\d+\.\d{3}){7})"))) << line;
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,-?\d+\.\d{3}){8})"))) << line;
         ++count;
     }
     EXPECT_EQ(count, 9);

@@ -63,17 +63,18 @@ TEST(FrameStats, WritesOneCsvRowPerFrameUnderItsHeader) {
         Timer t;
         std::string error;
         ASSERT_TRUE(t.stats.OpenCsv(dir.Path() / "stats/frames.csv", error)) << error;
+        // A screenshot's 40 ms are shown on their own and left out of the frame's total.
         t.Frame({{Phase::Input, 0.25}, {Phase::Update, 1.5}, {Phase::Layout, 0.5}, {Phase::Render, 3},
-                 {Phase::Present, 0.75}, {Phase::Wait, 10}});
+                 {Phase::Capture, 40}, {Phase::Present, 0.75}, {Phase::Wait, 10}});
         t.Frame(2);
     }  // the file is complete once the timer is gone
     std::ifstream in(dir.Path() / "stats/frames.csv");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
-              "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,present_ms,wait_ms\n"
-              "0,16.000,0.250,1.500,0.500,3.000,0.750,10.000\n"
-              "1,3.500,0.500,2.000,0.000,0.000,0.000,1.000\n");
+              "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms\n"
+              "0,16.000,0.250,1.500,0.500,3.000,40.000,0.750,10.000\n"
+              "1,3.500,0.500,2.000,0.000,0.000,0.000,0.000,1.000\n");
 }
 
 TEST(FrameStats, AFileThatCannotBeWrittenIsAClearError) {
