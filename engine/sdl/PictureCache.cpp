@@ -72,8 +72,12 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
             return {};
         }
     }
+    // A run that must show every picture on its first draw waits for one still on the worker
+    // (asked for ahead of time), and does not wait for the bands.
+    if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
+        IsReady(picture);
+    }
     Entry& entry = it->second;
-    // A run that must show every picture on its first draw does not wait for the bands.
     if (entry.state == State::Uploading && _policy == PictureMissPolicy::DecodeNow) {
         UploadRows(entry, SIZE_MAX);
     }

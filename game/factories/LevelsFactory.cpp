@@ -43,6 +43,14 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
                                            _services);
 }
 
+Levels::Level::Pictures LevelsFactory::PicturesAt(int levelIndex) const {
+    const auto& configs = _configurations.LevelConfigs();
+    const int count = static_cast<int>(configs.size());
+    if (count == 0) return {};
+    const int index = ((levelIndex % count) + count) % count;  // wraps as Create does
+    return PicturesOf(configs[static_cast<std::size_t>(index)].Id);
+}
+
 Levels::Level::Pictures LevelsFactory::PicturesOf(const std::string& levelId) const {
     if (auto it = _levelsImages.find(levelId); it != _levelsImages.end()) return it->second;
     if (!_levelIds.contains(levelId)) return {};

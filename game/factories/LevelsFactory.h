@@ -28,6 +28,8 @@ public:
 
     // The picture pair of a level id (both empty when unknown).
     Levels::Level::Pictures PicturesOf(const std::string& levelId) const;
+    // The picture pair of the level Create(levelIndex) makes (both empty with no catalogue).
+    Levels::Level::Pictures PicturesAt(int levelIndex) const;
 
 private:
     const Configs::Configurations& _configurations;

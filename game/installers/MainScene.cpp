@@ -1,6 +1,7 @@
 #include "game/installers/MainScene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -107,6 +108,8 @@ void MainScene::Teardown() {
     // The windows go first: they follow the game session and the settings until they die.
     _tweens->KillAll();
     _context->canvas.Clear();
+    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
+    _prefetchedGame = nullptr;
     _windows.reset();
     _gameScreens.reset();
     _controller.reset();
@@ -198,6 +201,7 @@ Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&
 
 void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
                                 GameScripts::Game& game) {
+    PrefetchLevels(game);
     windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
     PrepareScreen();
 }
@@ -206,6 +210,27 @@ void MainScene::PrepareScreen() {
     // A window's art, its sliced and tinted forms and its labels, hidden parts included, are
     // made as it is built rather than on their first show.
     if (_context && _context->prepareScreen) _context->prepareScreen();
+}
+
+void MainScene::PrefetchLevels(GameScripts::Game& game) {
+    if (_prefetchedGame == &game) return;
+    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
+    _prefetchedGame = &game;
+    game.LevelStarted.Add(this, &MainScene::OnLevelStarted);
+    PrefetchLevel(game.PlayerPreferences().CurrentLevel());
+}
+
+void MainScene::PrefetchLevel(int levelIndex) {
+    if (!_context || !_context->prefetchPicture || !_prefetchedGame) return;
+    for (const std::shared_ptr<Engine::Picture>& picture : _prefetchedGame->PicturesOfLevel(levelIndex)) {
+        if (picture) _context->prefetchPicture(*picture);
+    }
+}
+
+void MainScene::OnLevelStarted(GameScripts::Levels::Level&) {
+    // A win moves on to the next level; a loss plays this one again, which is decoded already.
+    const int current = _prefetchedGame->PlayerPreferences().CurrentLevel();
+    if (current < std::numeric_limits<int>::max()) PrefetchLevel(current + 1);
 }
 
 void MainScene::SetTargetFrameRate(int framesPerSecond) {

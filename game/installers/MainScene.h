@@ -28,6 +28,10 @@ class WindowsController;
 class WindowTemplate;
 }  // namespace Core::UI
 
+namespace GameScripts::Levels {
+class Level;
+}
+
 namespace GameScripts {
 class Audio;
 class GameApplicationController;
@@ -87,6 +91,11 @@ public:
 private:
     std::vector<Core::UI::WindowTemplate> Templates();
     void ShowStartupError(const std::string& message);
+    // Decodes the pictures of the level about to be played, and of the one after it once a
+    // level starts, on the worker while the lobby and the win window are up.
+    void PrefetchLevels(GameScripts::Game& game);
+    void PrefetchLevel(int levelIndex);
+    void OnLevelStarted(GameScripts::Levels::Level& level);
     void OnBack();
 
     Core::Scenes::SceneContext* _context = nullptr;
@@ -103,6 +112,7 @@ private:
     Engine::UI::Node* _uiWindowRoot = nullptr;
     std::unique_ptr<Core::UI::WindowsController> _windows;
     std::unique_ptr<GameApplicationController> _controller;
+    GameScripts::Game* _prefetchedGame = nullptr;  // whose levels are decoded ahead
     int _targetFrameRate = 0;
     bool _multiTouch = false;
 };

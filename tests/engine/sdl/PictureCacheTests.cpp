@@ -102,6 +102,18 @@ TEST_F(PictureCacheTest, PrefetchedPicturesDrawOnTheirFirstFrame) {
     EXPECT_EQ(renderer->Pictures().Uploads(), 1u);
 }
 
+TEST_F(PictureCacheTest, AShowEveryFrameRunWaitsForAPictureStillOnTheWorker) {
+    // A headless run asks for the next level's pictures ahead of time; when they are drawn
+    // before the worker is done, the frame waits for them instead of showing nothing.
+    Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
+    renderer->Prefetch(*pictures[2]);
+    Frame({2});
+    EXPECT_EQ(renderer->Stats().pictureDraws, 1u);
+    EXPECT_EQ(renderer->Stats().pictureSkips, 0u);
+    EXPECT_EQ(renderer->Pictures().Misses(), 0u);
+    EXPECT_EQ(renderer->Pictures().Uploads(), 1u);  // decoded once, by the worker
+}
+
 TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {
     Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
     const auto bad = Dir() / "bad.png";
