@@ -14,15 +14,39 @@
 // Under a sanitizer, which brings its own allocator, only operator new is counted.
 
 namespace {
-std::atomic<std::uint64_t> allocations{0};
+
+// One counter per thread, each on a cache line of its own (the 65th thread shares the first
+// one's, and so on). A single counter would be a line that every allocating thread pulls over, so
+// a thread that allocates once would pay for the worker threads that allocate a lot, and the
+// benchmark would time the counting.
+constexpr unsigned Shards = 64;
+struct alignas(64) Shard {
+    std::atomic<std::uint64_t> count{0};
+};
+Shard shards[Shards];
+std::atomic<unsigned> nextShard{0};
+// Constant-initialized: reading them runs no code that could allocate.
+thread_local unsigned threadShard = Shards;
+thread_local std::uint64_t threadCount = 0;
 
 void Count() {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadCount;
+    if (threadShard == Shards) {
+        threadShard = nextShard.fetch_add(1, std::memory_order_relaxed) % Shards;
+    }
+    shards[threadShard].count.fetch_add(1, std::memory_order_relaxed);
 }
+
 }  // namespace
 
+std::uint64_t Engine::Bench::ThreadAllocationCount() {
+    return threadCount;
+}
+
 std::uint64_t Engine::Bench::AllocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+    std::uint64_t total = 0;
+    for (const Shard& shard : shards) total += shard.count.load(std::memory_order_relaxed);
+    return total;
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -8,5 +8,7 @@ namespace Engine::Bench {
 // operator new and the C libraries' own allocations too), so a benchmark can tell how many
 // allocations one iteration makes, SDL's included.
 std::uint64_t AllocationCount();
+// The allocations the calling thread made.
+std::uint64_t ThreadAllocationCount();
 
 }  // namespace Engine::Bench
