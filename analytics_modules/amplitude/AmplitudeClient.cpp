@@ -76,7 +76,8 @@ void AmplitudeClient::Initialize(const std::string& apiKey) {
     if (testOptions) {
         options = *testOptions;
     } else {
-        const Delivery::ResolvedDelivery resolved = Delivery::Resolve("amplitude", !apiKey.empty(), Service);
+        const Delivery::ResolvedDelivery resolved =
+            Delivery::Resolve("amplitude", !apiKey.empty(), Service);
         options.queue = resolved.queue;
         options.lines = resolved.lines;
         options.maxQueued = resolved.maxQueued;
@@ -98,38 +99,60 @@ void AmplitudeClient::SetUserId(const std::string& id) {
     userId = id;
 }
 
+// A record: its kind, its time, the event type or the property's key, then the event's
+// properties, or the property's value as JSON text (user properties are set a few times a
+// session, so that text is made here rather than a reader for every kind of value).
 void AmplitudeClient::LogEvent(const std::string& eventType,
                                const Foundation::Analytics::AnalyticsParameters& properties) {
-    Hand({Detail::AmplitudeRecord::Kind::Event, eventType, properties, std::nullopt,
-          Delivery::UnixMillisecondsNow()});
+    const std::int64_t time = Delivery::UnixMillisecondsNow();
+    Hand([&](Delivery::RecordWriter& record) {
+        record.Byte(static_cast<std::uint8_t>(Kind::Event));
+        record.Int(time);
+        record.Text(eventType);
+        record.Parameters(properties.Entries());
+    });
+}
+
+void AmplitudeClient::HandProperty(Kind kind, const std::string& key,
+                                   const AmplitudeProperty& value) {
+    const std::int64_t time = Delivery::UnixMillisecondsNow();
+    const std::string json = Delivery::Dump(PropertyJson(value));
+    Hand([&](Delivery::RecordWriter& record) {
+        record.Byte(static_cast<std::uint8_t>(kind));
+        record.Int(time);
+        record.Text(key);
+        record.Text(json);
+    });
 }
 
 void AmplitudeClient::SetUserProperty(const std::string& key, const AmplitudeProperty& value) {
-    Hand({Detail::AmplitudeRecord::Kind::Set, key, {}, value, Delivery::UnixMillisecondsNow()});
+    HandProperty(Kind::Set, key, value);
 }
 
 void AmplitudeClient::AddUserProperty(const std::string& key, const AmplitudeProperty& value) {
-    Hand({Detail::AmplitudeRecord::Kind::Add, key, {}, value, Delivery::UnixMillisecondsNow()});
+    HandProperty(Kind::Add, key, value);
 }
 
-std::string AmplitudeClient::Serialize(const Detail::AmplitudeRecord& record) {
+std::string AmplitudeClient::Serialize(Delivery::RecordReader& record) {
+    const auto kind = static_cast<Kind>(record.Byte());
+    const std::int64_t time = record.Int();
+    const std::string_view name = record.Text();
     ordered_json event = ordered_json::object();
-    using Kind = Detail::AmplitudeRecord::Kind;
-    if (record.kind == Kind::Event) {
-        event["event_type"] = record.name;
-        event["event_properties"] = Delivery::ToJsonObject(record.properties);
+    if (kind == Kind::Event) {
+        event["event_type"] = name;
+        event["event_properties"] = Delivery::ReadJsonObject(record);
     } else {
         event["event_type"] = "$identify";
         ordered_json change = ordered_json::object();
-        change[record.name] = PropertyJson(*record.property);
-        event["user_properties"][record.kind == Kind::Set ? "$set" : "$add"] = change;
+        change[std::string(name)] = ordered_json::parse(record.Text());
+        event["user_properties"][kind == Kind::Set ? "$set" : "$add"] = std::move(change);
     }
     {
         std::lock_guard lock(userMutex);
         if (!userId.empty()) event["user_id"] = userId;
     }
     event["device_id"] = deviceId;
-    event["time"] = record.time;
+    event["time"] = time;
     event["insert_id"] = InstallIdentity::NewUuid();
     return Delivery::Dump(event);
 }

@@ -11,16 +11,6 @@
 
 namespace Quorvel::Modules::AmplitudeSDK {
 
-namespace Detail {
-struct AmplitudeRecord {
-    enum class Kind { Event, Set, Add } kind = Kind::Event;
-    std::string name;  // the event type, or the property's key
-    Foundation::Analytics::AnalyticsParameters properties;
-    std::optional<AmplitudeProperty> property;
-    std::int64_t time = 0;
-};
-}  // namespace Detail
-
 // Amplitude's HTTP V2 batch upload: {"api_key": ..., "events": [...]} to <base>/2/httpapi.
 class AmplitudeUploadFormat final : public Delivery::IUploadFormat {
 public:
@@ -37,8 +27,7 @@ private:
 // Our Amplitude client: each event (and each $set or $add of a user property, as an $identify
 // event) becomes one JSON event of the upload API, with the install's device id, the user id
 // once set, the time and an insert id that lets the service drop a repeat.
-class AmplitudeClient final : public IAmplitudeClient,
-                              public Delivery::QueuedClient<Detail::AmplitudeRecord> {
+class AmplitudeClient final : public IAmplitudeClient, public Delivery::QueuedClient {
 public:
     // `options` (tests) replaces what the environment says; the worker starts unless told not.
     explicit AmplitudeClient(std::optional<Delivery::Deliverer::Options> options = std::nullopt,
@@ -56,7 +45,11 @@ public:
     const std::string& DeviceId() const { return deviceId; }
 
 private:
-    std::string Serialize(const Detail::AmplitudeRecord& record) override;
+    // What a record is: an event, or a $set or $add of a user property.
+    enum class Kind : std::uint8_t { Event, Set, Add };
+
+    void HandProperty(Kind kind, const std::string& key, const AmplitudeProperty& value);
+    std::string Serialize(Delivery::RecordReader& record) override;
 
     std::optional<Delivery::Deliverer::Options> testOptions;
     bool startWorker;

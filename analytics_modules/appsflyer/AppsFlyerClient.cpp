@@ -82,9 +82,8 @@ AppsFlyerClient::AppsFlyerClient(std::optional<Delivery::Deliverer::Options> opt
                                  bool startWorker)
     : testOptions(std::move(options)),
       startWorker(startWorker),
-      appsFlyerId(Delivery::InstallIdentity::Kept(ClientEnvironment::DataFolder(),
-                                                  "appsflyer_id", &MintAppsFlyerId,
-                                                  &IsAppsFlyerId)) {}
+      appsFlyerId(Delivery::InstallIdentity::Kept(ClientEnvironment::DataFolder(), "appsflyer_id",
+                                                  &MintAppsFlyerId, &IsAppsFlyerId)) {}
 
 AppsFlyerClient::~AppsFlyerClient() {
     Stop();
@@ -124,18 +123,32 @@ void AppsFlyerClient::StartSdk() {
     StartDelivery(std::move(options), startWorker);
 }
 
-void AppsFlyerClient::SendEvent(const std::string& eventName, AppsFlyerEventValues values) {
-    Hand({eventName, std::move(values), Delivery::UnixMillisecondsNow()});
+// A record: the time, the event's name, then its values' names and texts.
+void AppsFlyerClient::SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) {
+    const std::int64_t time = Delivery::UnixMillisecondsNow();
+    Hand([&](Delivery::RecordWriter& record) {
+        record.Int(time);
+        record.Text(eventName);
+        record.Count(values.size());
+        for (const auto& [name, text] : values) {
+            record.Text(name);
+            record.Text(text);
+        }
+    });
 }
 
-std::string AppsFlyerClient::Serialize(const Detail::AppsFlyerRecord& record) {
+std::string AppsFlyerClient::Serialize(Delivery::RecordReader& record) {
+    const std::int64_t time = record.Int();
     ordered_json event = ordered_json::object();
     event["appsflyer_id"] = appsFlyerId;
-    event["eventName"] = record.eventName;
+    event["eventName"] = record.Text();
     ordered_json values = ordered_json::object();
-    for (const auto& [name, text] : record.values) values[name] = text;
-    event["eventValue"] = values;
-    event["eventTime"] = EventTime(record.time);
+    for (std::size_t count = record.Count(); count > 0; --count) {
+        const std::string_view name = record.Text();
+        values[std::string(name)] = record.Text();
+    }
+    event["eventValue"] = std::move(values);
+    event["eventTime"] = EventTime(time);
     return Delivery::Dump(event);
 }
 

@@ -10,14 +10,6 @@
 
 namespace Quorvel::Modules::AppsFlyer {
 
-namespace Detail {
-struct AppsFlyerRecord {
-    std::string eventName;
-    AppsFlyerEventValues values;
-    std::int64_t time = 0;
-};
-}  // namespace Detail
-
 // AppsFlyer's server-to-server in-app events: one event per request to
 // <base>/inappevent/<app id>, the developer key in the "authentication" header.
 class AppsFlyerUploadFormat final : public Delivery::IUploadFormat {
@@ -33,8 +25,7 @@ private:
 
 // Our AppsFlyer client: the AppsFlyer ID is minted once per install (13 digits of the
 // install's time in milliseconds, a dash, 19 random digits) and kept in the data folder.
-class AppsFlyerClient final : public IAppsFlyerClient,
-                              public Delivery::QueuedClient<Detail::AppsFlyerRecord> {
+class AppsFlyerClient final : public IAppsFlyerClient, public Delivery::QueuedClient {
 public:
     explicit AppsFlyerClient(std::optional<Delivery::Deliverer::Options> options = std::nullopt,
                              bool startWorker = true);
@@ -43,13 +34,13 @@ public:
     void InitSdk(const std::string& devKey, const std::string& appID) override;
     void SetIsDebug(bool enabled) override;
     void StartSdk() override;
-    void SendEvent(const std::string& eventName, AppsFlyerEventValues values) override;
+    void SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) override;
     std::string GetAppsFlyerId() override { return appsFlyerId; }
 
     static bool IsAppsFlyerId(const std::string& text);
 
 private:
-    std::string Serialize(const Detail::AppsFlyerRecord& record) override;
+    std::string Serialize(Delivery::RecordReader& record) override;
 
     std::optional<Delivery::Deliverer::Options> testOptions;
     bool startWorker;

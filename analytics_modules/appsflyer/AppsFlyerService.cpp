@@ -30,13 +30,18 @@ void AppsFlyerService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& a
         AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
                                                      analyticsEvent);
     }
-    // An empty value goes as an empty text.
-    AppsFlyerEventValues values;
-    values.reserve(analyticsEvent.Parameters().size());
+    // The texts are written into a list this thread keeps, whose strings keep their storage
+    // from one event to the next. An empty value goes as an empty text.
+    thread_local AppsFlyerEventValues values;
+    values.resize(analyticsEvent.Parameters().size());
+    auto text = values.begin();
     for (const auto& [name, value] : analyticsEvent.Parameters()) {
-        values.emplace_back(name, value.Text());
+        text->first = name;
+        text->second.clear();
+        value.AppendText(text->second);
+        ++text;
     }
-    client->SendEvent(analyticsEvent.Key(), std::move(values));
+    client->SendEvent(analyticsEvent.Key(), values);
 }
 
 std::string AppsFlyerService::UserID() const {

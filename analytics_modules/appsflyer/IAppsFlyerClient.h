@@ -20,8 +20,8 @@ public:
     virtual void InitSdk(const std::string& devKey, const std::string& appID) = 0;
     virtual void SetIsDebug(bool enabled) = 0;
     virtual void StartSdk() = 0;
-    // `values` is the client's own copy (moved in).
-    virtual void SendEvent(const std::string& eventName, AppsFlyerEventValues values) = 0;
+    // The client copies what it keeps of `values` before it returns.
+    virtual void SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) = 0;
     virtual std::string GetAppsFlyerId() = 0;
 
     // The real client (AppsFlyerClient).

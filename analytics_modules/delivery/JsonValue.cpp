@@ -1,5 +1,7 @@
 #include "analytics_modules/delivery/JsonValue.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 
@@ -25,13 +27,23 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
         value.Value());
 }
 
-nlohmann::ordered_json ToJsonObject(const Foundation::Analytics::AnalyticsParameters& parameters) {
+nlohmann::ordered_json ReadJsonObject(RecordReader& record) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : parameters) object[name] = ToJson(value);
+    record.Parameters([&](std::string_view name, const AnalyticsValue& value) {
+        object[std::string(name)] = ToJson(value);
+    });
     return object;
 }
 
 std::int64_t UnixMillisecondsNow() {
+#if defined(CLOCK_REALTIME_COARSE)
+    // The kernel's last tick: a few nanoseconds instead of tens for a precise reading, which
+    // three clients would take for every event. It is behind by one tick (1 to 4 ms) at most.
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) {
+        return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+#endif
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();

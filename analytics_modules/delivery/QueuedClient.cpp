@@ -26,4 +26,42 @@ ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view s
     return resolved;
 }
 
+QueuedClient::QueuedClient() {
+    pauseToken = AppLifecycle::PauseChanged().Add([this](bool paused) {
+        if (paused) Flush();
+    });
+    quitToken = AppLifecycle::Quitting().Add([this] { Stop(); });
+}
+
+QueuedClient::~QueuedClient() {
+    AppLifecycle::PauseChanged().Remove(pauseToken);
+    AppLifecycle::Quitting().Remove(quitToken);
+    Stop();
+}
+
+void QueuedClient::Flush() {
+    if (deliverer) deliverer->Wake();
+}
+
+void QueuedClient::Stop() {
+    if (deliverer) deliverer->Stop();
+}
+
+void QueuedClient::StartDelivery(Deliverer::Options options, bool startWorker) {
+    if (deliverer) return;
+    const std::string service = options.service;
+    deliverer = std::make_unique<Deliverer>(
+        std::move(options), [this, service](std::vector<std::string>& lines) {
+            inbox.Take([&](RecordReader& record) {
+                try {
+                    lines.push_back(Serialize(record));
+                } catch (const std::exception& error) {
+                    Engine::Log::Error("[{}] an event could not be read back and is dropped: {}",
+                                       service, error.what());
+                }
+            });
+        });
+    if (startWorker) deliverer->Start();
+}
+
 }  // namespace Quorvel::Modules::Delivery

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "analytics_modules/AppLifecycle.h"
 #include "analytics_modules/delivery/Deliverer.h"
 #include "analytics_modules/delivery/DeliverySettings.h"
+#include "analytics_modules/delivery/Inbox.h"
 
 namespace Quorvel::Modules::Delivery {
 
@@ -25,68 +25,42 @@ struct ResolvedDelivery {
 // command line's is (it points at a collector).
 ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view service);
 
-// The part every client shares: an inbox the main thread hands records to (one lock, one
-// move, nothing else), and a Deliverer that turns them into JSON lines on its worker, keeps
-// and delivers them. Records handed over before Start wait in the inbox. A derived client's
-// destructor calls Stop() first: the worker serializes through it.
-template <class TRecord>
+// The part every client shares: an inbox the main thread hands events to (a record written
+// into a ring, nothing else; make the client on that thread), and a Deliverer that turns them
+// into JSON lines on its worker, keeps and delivers them. Events handed over before Start wait
+// in the inbox. A derived client's destructor calls Stop() first: the worker serializes
+// through it.
 class QueuedClient {
 public:
-    QueuedClient() {
-        pauseToken = AppLifecycle::PauseChanged().Add([this](bool paused) {
-            if (paused) Flush();
-        });
-        quitToken = AppLifecycle::Quitting().Add([this] { Stop(); });
-    }
-    virtual ~QueuedClient() {
-        AppLifecycle::PauseChanged().Remove(pauseToken);
-        AppLifecycle::Quitting().Remove(quitToken);
-        Stop();
-    }
+    QueuedClient();
+    virtual ~QueuedClient();
     QueuedClient(const QueuedClient&) = delete;
     QueuedClient& operator=(const QueuedClient&) = delete;
 
     // Asks the worker to store and deliver now.
-    void Flush() {
-        if (deliverer) deliverer->Wake();
-    }
+    void Flush();
     // Delivers what it can within 2 s, then ends the worker.
-    void Stop() {
-        if (deliverer) deliverer->Stop();
-    }
+    void Stop();
     Deliverer* DelivererForTests() { return deliverer.get(); }
+    // Whether events were handed over that the worker has not taken yet.
+    bool Pending() { return inbox.Pending(); }
 
 protected:
-    void Hand(TRecord record) {
-        std::lock_guard lock(inboxMutex);
-        inbox.push_back(std::move(record));
+    // `write(RecordWriter&)` writes the event's record, which Serialize reads back.
+    template <class Write>
+    void Hand(Write&& write) {
+        inbox.Put(std::forward<Write>(write));
     }
 
-    // Serializes a record on the worker thread.
-    virtual std::string Serialize(const TRecord& record) = 0;
+    // Turns a record into the event's JSON text, on the worker thread.
+    virtual std::string Serialize(RecordReader& record) = 0;
 
-    void StartDelivery(Deliverer::Options options, bool startWorker = true) {
-        if (deliverer) return;
-        deliverer = std::make_unique<Deliverer>(std::move(options),
-                                                [this](std::vector<std::string>& lines) {
-                                                    std::vector<TRecord> taken;
-                                                    {
-                                                        std::lock_guard lock(inboxMutex);
-                                                        taken.swap(inbox);
-                                                    }
-                                                    lines.reserve(lines.size() + taken.size());
-                                                    for (const TRecord& r : taken) {
-                                                        lines.push_back(Serialize(r));
-                                                    }
-                                                });
-        if (startWorker) deliverer->Start();
-    }
+    void StartDelivery(Deliverer::Options options, bool startWorker = true);
 
     std::unique_ptr<Deliverer> deliverer;
 
 private:
-    std::mutex inboxMutex;
-    std::vector<TRecord> inbox;
+    Inbox inbox;
     Engine::Event<bool>::Token pauseToken = 0;
     Engine::Event<>::Token quitToken = 0;
 };

@@ -38,9 +38,10 @@ FacebookUploadFormat::FacebookUploadFormat(std::string base, std::string appID,
 Delivery::HttpRequest FacebookUploadFormat::Build(const std::vector<std::string>& events) const {
     Delivery::HttpRequest request;
     request.url = url;
-    request.body = "{\"event\":\"CUSTOM_APP_EVENTS\",\"advertiser_tracking_enabled\":0,"
-                   "\"application_tracking_enabled\":0,\"anon_id\":" +
-                   Delivery::Dump(anonymousId) + ",\"custom_events\":[";
+    request.body =
+        "{\"event\":\"CUSTOM_APP_EVENTS\",\"advertiser_tracking_enabled\":0,"
+        "\"application_tracking_enabled\":0,\"anon_id\":" +
+        Delivery::Dump(anonymousId) + ",\"custom_events\":[";
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (i > 0) request.body += ',';
         request.body += events[i];
@@ -88,21 +89,33 @@ void FacebookClient::Init(std::function<void()> onInitComplete) {
 }
 
 void FacebookClient::ActivateApp() {
-    Hand({std::string(ActivateAppEvent), std::nullopt, {}, Delivery::UnixMillisecondsNow()});
+    LogAppEvent(std::string(ActivateAppEvent), std::nullopt, {});
 }
 
+// A record: the time, the event's name, whether a value to sum follows and that value, then
+// the parameters.
 void FacebookClient::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                                 FacebookParameters parameters) {
-    Hand({logEvent, valueToSum, std::move(parameters), Delivery::UnixMillisecondsNow()});
+                                 std::span<const FacebookParameter> parameters) {
+    const std::int64_t time = Delivery::UnixMillisecondsNow();
+    Hand([&](Delivery::RecordWriter& record) {
+        record.Int(time);
+        record.Text(logEvent);
+        record.Byte(valueToSum ? 1 : 0);
+        record.Float(valueToSum.value_or(0.0f));
+        record.Parameters(parameters);
+    });
 }
 
-std::string FacebookClient::Serialize(const Detail::FacebookRecord& record) {
-    ordered_json event = ordered_json::object();
-    for (const auto& [name, value] : record.parameters) event[name] = Delivery::ToJson(value);
+std::string FacebookClient::Serialize(Delivery::RecordReader& record) {
+    const std::int64_t time = record.Int();
+    const std::string_view eventName = record.Text();
+    const bool hasValueToSum = record.Byte() != 0;
+    const float valueToSum = record.Float();
+    ordered_json event = Delivery::ReadJsonObject(record);
     // The service's own fields win over a parameter of the same name.
-    event["_eventName"] = record.eventName;
-    event["_logTime"] = record.time / 1000;
-    if (record.valueToSum) event["_valueToSum"] = *record.valueToSum;
+    event["_eventName"] = eventName;
+    event["_logTime"] = time / 1000;
+    if (hasValueToSum) event["_valueToSum"] = valueToSum;
     return Delivery::Dump(event);
 }
 

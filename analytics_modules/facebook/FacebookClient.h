@@ -9,15 +9,6 @@
 
 namespace Quorvel::Modules::Facebook {
 
-namespace Detail {
-struct FacebookRecord {
-    std::string eventName;
-    std::optional<float> valueToSum;
-    FacebookParameters parameters;
-    std::int64_t time = 0;
-};
-}  // namespace Detail
-
 // Meta's app events for one app: {"event": "CUSTOM_APP_EVENTS", "custom_events": [...],
 // "access_token": "<app id>|<client token>", ...} to <base>/<app id>/activities.
 class FacebookUploadFormat final : public Delivery::IUploadFormat {
@@ -34,8 +25,7 @@ private:
 };
 
 // Our Facebook client: ready at once; the activation is the "fb_mobile_activate_app" event.
-class FacebookClient final : public IFacebookClient,
-                             public Delivery::QueuedClient<Detail::FacebookRecord> {
+class FacebookClient final : public IFacebookClient, public Delivery::QueuedClient {
 public:
     static constexpr std::string_view ActivateAppEvent = "fb_mobile_activate_app";
 
@@ -47,10 +37,10 @@ public:
     void Init(std::function<void()> onInitComplete) override;
     void ActivateApp() override;
     void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                     FacebookParameters parameters) override;
+                     std::span<const FacebookParameter> parameters) override;
 
 private:
-    std::string Serialize(const Detail::FacebookRecord& record) override;
+    std::string Serialize(Delivery::RecordReader& record) override;
 
     std::optional<Delivery::Deliverer::Options> testOptions;
     bool startWorker;

@@ -41,9 +41,7 @@ void FacebookService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& an
         AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
                                                      analyticsEvent);
     }
-    FacebookParameters parameters(analyticsEvent.Parameters().begin(),
-                                  analyticsEvent.Parameters().end());
-    client->LogAppEvent(analyticsEvent.Key(), std::nullopt, std::move(parameters));
+    client->LogAppEvent(analyticsEvent.Key(), std::nullopt, analyticsEvent.Parameters().Entries());
 }
 
 }  // namespace Quorvel::Modules::Facebook

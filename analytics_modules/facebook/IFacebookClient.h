@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,8 @@
 namespace Quorvel::Modules::Facebook {
 
 // An app event's parameters: text keys, values of any kind, in order.
-using FacebookParameters =
-    std::vector<std::pair<std::string, Foundation::Analytics::AnalyticsValue>>;
+using FacebookParameter = std::pair<std::string, Foundation::Analytics::AnalyticsValue>;
+using FacebookParameters = std::vector<FacebookParameter>;
 
 // The Facebook client library as the module uses it: one shared instance per process
 // (SharedClient<IFacebookClient>). Calls come from the main thread and never wait on a file
@@ -27,9 +28,9 @@ public:
     virtual void Init(std::function<void()> onInitComplete) = 0;
     // Reports that the app was activated (started or brought back).
     virtual void ActivateApp() = 0;
-    // `parameters` is the client's own copy (moved in).
+    // The client copies what it keeps of `parameters` before it returns.
     virtual void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                             FacebookParameters parameters) = 0;
+                             std::span<const FacebookParameter> parameters) = 0;
 
     // The real client (FacebookClient).
     static std::shared_ptr<IFacebookClient> CreateDefault();

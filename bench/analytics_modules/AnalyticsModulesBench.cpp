@@ -1,28 +1,36 @@
 // One game event sent through AppHost::Analytics() to the three analytics modules (their real
 // clients, delivering to files from their worker threads), against the same event through the
 // facade with no module registered. The main thread's part is what is timed: the modules only
-// hand the event to their client (a copy into its inbox). Goal: at most 3x. The allocation
-// count covers every thread, the workers' serializing and storing included.
+// hand the event to their client (a record written into its inbox). Goal: at most 3x.
+//
+// The game sends a few events a second and the workers keep up, so the events go in batches
+// of 128, and between two batches the timer stops while the workers take what was handed
+// over and deliver it (the no-module case stops the same way, with nothing to wait for). The
+// allocation count covers every thread, the workers' serializing and storing included.
 //
 // And the worker's sustained rate against the loopback collector: events handed to the
 // Amplitude client, stored, uploaded in batches and removed, per second.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "analytics_modules/AppLifecycle.h"
+#include "analytics_modules/SharedClient.h"
 #include "analytics_modules/amplitude/AmplitudeClient.h"
 #include "analytics_modules/amplitude/AmplitudeServiceInitializer.h"
+#include "analytics_modules/appsflyer/AppsFlyerClient.h"
 #include "analytics_modules/appsflyer/AppsFlyerServiceInitializer.h"
 #include "analytics_modules/delivery/DeliverySettings.h"
+#include "analytics_modules/facebook/FacebookClient.h"
 #include "analytics_modules/facebook/FacebookServiceInitializer.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/RatioReporter.h"
@@ -99,13 +107,54 @@ void RegisterModules() {
         .Send();
 }
 
+constexpr int Batch = 128;
+
+// Wakes the three clients' workers and waits, without sleeping, until each has taken what was
+// handed over and delivered it. A sleep would let the main thread wake on another core with
+// cold caches, and a worker still writing (its fsync's interrupts land on any core) would be
+// timed as the main thread's: neither is the hand-over.
+void LetTheWorkersCatchUp() {
+    if (!AppHost::ServiceContainer()->GetServices<Analytics::IAnalyticsService>()) return;
+    static const auto amplitude = std::dynamic_pointer_cast<Modules::AmplitudeSDK::AmplitudeClient>(
+        Modules::SharedClient<Modules::AmplitudeSDK::IAmplitudeClient>::Get());
+    static const auto appsFlyer = std::dynamic_pointer_cast<Modules::AppsFlyer::AppsFlyerClient>(
+        Modules::SharedClient<Modules::AppsFlyer::IAppsFlyerClient>::Get());
+    static const auto facebook = std::dynamic_pointer_cast<Modules::Facebook::FacebookClient>(
+        Modules::SharedClient<Modules::Facebook::IFacebookClient>::Get());
+    if (!amplitude || !appsFlyer || !facebook) std::abort();
+    const auto busy = [](Modules::Delivery::QueuedClient& client) {
+        return client.Pending() || client.DelivererForTests()->Queued() > 0;
+    };
+    while (busy(*amplitude) || busy(*appsFlyer) || busy(*facebook)) {
+        amplitude->Flush();
+        appsFlyer->Flush();
+        facebook->Flush();
+        std::this_thread::yield();
+    }
+}
+
 void Send(benchmark::State& state) {
     const std::uint64_t before = Engine::Bench::AllocationCount();
+    std::uint64_t mainAllocations = 0;  // while timed
+    std::uint64_t mainBefore = Engine::Bench::ThreadAllocationCount();
     int level = 0;
-    for (auto _ : state) SendOne(++level);
+    for (auto _ : state) {
+        SendOne(++level);
+        if (level % Batch == 0) {
+            state.PauseTiming();
+            mainAllocations += Engine::Bench::ThreadAllocationCount() - mainBefore;
+            LetTheWorkersCatchUp();
+            mainBefore = Engine::Bench::ThreadAllocationCount();
+            state.ResumeTiming();
+        }
+    }
+    mainAllocations += Engine::Bench::ThreadAllocationCount() - mainBefore;
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(Engine::Bench::AllocationCount() - before),
                            benchmark::Counter::kAvgIterations);
+    // The main thread's own: the facade's event, and nothing from the modules.
+    state.counters["main allocs/iter"] = benchmark::Counter(static_cast<double>(mainAllocations),
+                                                            benchmark::Counter::kAvgIterations);
 }
 
 // The host is process-wide: the facade alone runs first, and the modules are registered
@@ -160,9 +209,9 @@ void WorkerUploadRate(benchmark::State& state) {
         if (deliverer.Queued() != 0) state.SkipWithError("the queue did not drain");
         state.ResumeTiming();
     }
-    state.counters["events/s"] = benchmark::Counter(
-        static_cast<double>(Events) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["events/s"] =
+        benchmark::Counter(static_cast<double>(Events) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(WorkerUploadRate)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -170,7 +219,8 @@ BENCHMARK(WorkerUploadRate)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     const bool met = Engine::Bench::RunWithRatios(
-        argc, argv, 10, {{"SendThroughThreeModules/iterations:10000", "SendWithNoModule/iterations:10000", 3.0}});
+        argc, argv, 10,
+        {{"SendThroughThreeModules/iterations:10000", "SendWithNoModule/iterations:10000", 3.0}});
     // The clients finish their writing, then their files go.
     Modules::AppLifecycle::Quitting().Raise();
     std::error_code ignored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,7 @@ public:
     bool empty() const { return _entries.empty(); }
     const_iterator begin() const { return _entries.begin(); }
     const_iterator end() const { return _entries.end(); }
+    std::span<const Entry> Entries() const { return _entries; }
 
 private:
     std::vector<Entry> _entries;
