@@ -77,6 +77,9 @@ constexpr std::size_t AnalyticsAlternative() {
     (std::make_index_sequence<std::variant_size_v<Storage>>());
 }
 
+// The most bytes a count takes in a record.
+constexpr std::size_t MaxCountBytes = 10;
+
 // What kind of value follows in a record.
 enum class RecordTag : std::uint8_t { Nothing, Integer, Float, Double, Text, Boolean };
 
@@ -105,9 +108,11 @@ public:
     void Int(std::int64_t value) { Put(&value, sizeof value); }
     void Float(float value) { Put(&value, sizeof value); }
     void Double(double value) { Put(&value, sizeof value); }
+    // A count or a length: seven bits a byte, the high bit set on all but the last, so that
+    // the short ones of every event take one byte.
     void Count(std::size_t count) {
-        const auto value = static_cast<std::uint32_t>(count);
-        Put(&value, sizeof value);
+        std::byte bytes[MaxCountBytes];
+        Put(bytes, EncodeCount(count, bytes));
     }
     void Text(std::string_view text) { TaggedText(std::nullopt, text); }
     // A tag, then the value. An enumeration is written as its member name, which is what the
@@ -156,19 +161,26 @@ private:
         std::memcpy(bytes + 1, &value, sizeof(T));
         Put(bytes, sizeof bytes);
     }
+    static std::size_t EncodeCount(std::size_t count, std::byte* bytes) {
+        std::size_t n = 0;
+        while (count >= 0x80) {
+            bytes[n++] = static_cast<std::byte>((count & 0x7f) | 0x80);
+            count >>= 7;
+        }
+        bytes[n++] = static_cast<std::byte>(count);
+        return n;
+    }
     // A tag (when given), a text's length and its characters, with one check for room.
     void TaggedText(std::optional<RecordTag> tag, std::string_view text) {
-        std::byte header[1 + sizeof(std::uint32_t)];
-        const std::size_t skip = tag ? 0 : 1;
-        if (tag) header[0] = static_cast<std::byte>(*tag);
-        const auto length = static_cast<std::uint32_t>(text.size());
-        std::memcpy(header + 1, &length, sizeof length);
-        const std::size_t headerSize = sizeof header - skip;
+        std::byte header[1 + MaxCountBytes];
+        std::size_t headerSize = 0;
+        if (tag) header[headerSize++] = static_cast<std::byte>(*tag);
+        headerSize += EncodeCount(text.size(), header + headerSize);
         if (headerSize + text.size() > static_cast<std::size_t>(end - at) &&
             !MakeRoom(headerSize + text.size())) {
             return;
         }
-        std::memcpy(at, header + skip, headerSize);
+        std::memcpy(at, header, headerSize);
         CopyText(at + headerSize, text);
         at += headerSize + text.size();
     }
@@ -234,7 +246,15 @@ public:
     std::int64_t Int() { return Fixed<std::int64_t>(); }
     float Float() { return Fixed<float>(); }
     double Double() { return Fixed<double>(); }
-    std::size_t Count() { return Fixed<std::uint32_t>(); }
+    std::size_t Count() {
+        std::size_t count = 0;
+        for (unsigned shift = 0; shift < 7 * MaxCountBytes; shift += 7) {
+            const auto byte = static_cast<std::size_t>(Byte());
+            count |= (byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) return count;
+        }
+        throw std::logic_error("an analytics record holds a count that does not end");
+    }
     // Valid while the record is being read.
     std::string_view Text() {
         const std::size_t length = Count();

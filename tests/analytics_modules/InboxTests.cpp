@@ -53,6 +53,10 @@ Sample Numbered(std::int64_t number) {
     return {number, std::string(static_cast<std::size_t>(n % 41), static_cast<char>('a' + n % 26))};
 }
 
+// Counts at the edges of their one-, two- and many-byte forms.
+constexpr std::size_t Counts[] = {
+    0, 127, 128, 16383, 16384, std::size_t{1} << 35, std::numeric_limits<std::size_t>::max()};
+
 TEST(RecordTest, EveryKindOfValueAndTextReadsBackAsWritten) {
     AnalyticsParameters parameters;
     parameters.Add("level_id", 12);
@@ -73,6 +77,8 @@ TEST(RecordTest, EveryKindOfValueAndTextReadsBackAsWritten) {
         record.Double(0.1);
         record.Parameters(parameters.Entries());
         for (std::size_t length = 0; length <= 20; ++length) record.Text(std::string(length, 'q'));
+        for (const std::size_t count : Counts) record.Count(count);
+        record.Text(std::string(300, 'z'));
     }
 
     RecordReader record(bytes.Data(), bytes.Size());
@@ -98,17 +104,19 @@ TEST(RecordTest, EveryKindOfValueAndTextReadsBackAsWritten) {
     for (std::size_t length = 0; length <= 20; ++length) {
         EXPECT_EQ(record.Text(), std::string(length, 'q')) << length;
     }
+    for (const std::size_t count : Counts) EXPECT_EQ(record.Count(), count);
+    EXPECT_EQ(record.Text(), std::string(300, 'z'));
     EXPECT_TRUE(record.AtEnd());
     EXPECT_THROW(record.Byte(), std::logic_error);
 }
 
 TEST(RecordTest, AWriterIntoAFixedRunStopsAtItsEndAndSaysSo) {
-    std::byte run[12];
+    std::byte run[9];
     RecordWriter fits(run, run + sizeof run);
     fits.Int(1);
-    fits.Count(2);
+    fits.Count(2);  // a short count takes one byte
     EXPECT_FALSE(fits.Overrun());
-    EXPECT_EQ(fits.Written(), 12u);
+    EXPECT_EQ(fits.Written(), 9u);
 
     RecordWriter overruns(run, run + sizeof run);
     overruns.Int(1);
@@ -129,6 +137,12 @@ TEST(RecordTest, ATruncatedRecordThrowsInsteadOfReadingPastItsEnd) {
     const std::byte unknownTag[] = {std::byte{200}};
     RecordReader unknown(unknownTag, 1);
     EXPECT_THROW(unknown.Value(), std::logic_error);
+    const std::byte endless[12] = {std::byte{0x80}, std::byte{0x80}, std::byte{0x80},
+                                   std::byte{0x80}, std::byte{0x80}, std::byte{0x80},
+                                   std::byte{0x80}, std::byte{0x80}, std::byte{0x80},
+                                   std::byte{0x80}, std::byte{0x80}, std::byte{0x01}};
+    RecordReader runaway(endless, sizeof endless);
+    EXPECT_THROW(runaway.Count(), std::logic_error);
 }
 
 TEST(InboxTest, RecordsComeBackInOrderAcrossManyLapsOfTheRing) {
