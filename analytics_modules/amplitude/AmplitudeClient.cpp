@@ -57,8 +57,7 @@ std::shared_ptr<IAmplitudeClient> IAmplitudeClient::CreateDefault() {
 
 AmplitudeClient::AmplitudeClient(std::optional<Delivery::Deliverer::Options> options,
                                  bool startWorker)
-    : testOptions(std::move(options)),
-      startWorker(startWorker),
+    : QueuedClient(std::move(options), startWorker),
       deviceId(InstallIdentity::DeviceId(ClientEnvironment::DataFolder())) {}
 
 AmplitudeClient::~AmplitudeClient() {
@@ -72,26 +71,14 @@ void AmplitudeClient::SetDebugLogging(bool enabled) {
 
 void AmplitudeClient::Initialize(const std::string& apiKey) {
     if (deliverer) return;
-    Delivery::Deliverer::Options options;
-    if (testOptions) {
-        options = *testOptions;
-    } else {
-        const Delivery::ResolvedDelivery resolved =
-            Delivery::Resolve("amplitude", !apiKey.empty(), Service);
-        options.queue = resolved.queue;
-        options.lines = resolved.lines;
-        options.maxQueued = resolved.maxQueued;
-        if (!resolved.endpoint.empty()) {
-            options.format = std::make_shared<AmplitudeUploadFormat>(resolved.endpoint, apiKey);
-        }
-    }
-    options.service = std::string(Service);
-    options.debugLogging = debug;
+    const bool uploads =
+        StartDelivery("amplitude", Service, !apiKey.empty(), debug, [&](const std::string& base) {
+            return std::make_shared<AmplitudeUploadFormat>(base, apiKey);
+        });
     if (debug) {
         Engine::Log::Info("[{}] started with key {}, delivering to {}", Service, Tail(apiKey),
-                          options.format ? "the upload endpoint" : "the file");
+                          uploads ? "the upload endpoint" : "the file");
     }
-    StartDelivery(std::move(options), startWorker);
 }
 
 void AmplitudeClient::SetUserId(const std::string& id) {

@@ -51,8 +51,6 @@ private:
     void HandProperty(Kind kind, const std::string& key, const AmplitudeProperty& value);
     std::string Serialize(Delivery::RecordReader& record) override;
 
-    std::optional<Delivery::Deliverer::Options> testOptions;
-    bool startWorker;
     std::atomic<bool> debug{false};
     std::string deviceId;
     std::mutex userMutex;

@@ -80,8 +80,7 @@ bool AppsFlyerClient::IsAppsFlyerId(const std::string& text) {
 
 AppsFlyerClient::AppsFlyerClient(std::optional<Delivery::Deliverer::Options> options,
                                  bool startWorker)
-    : testOptions(std::move(options)),
-      startWorker(startWorker),
+    : QueuedClient(std::move(options), startWorker),
       appsFlyerId(Delivery::InstallIdentity::Kept(ClientEnvironment::DataFolder(), "appsflyer_id",
                                                   &MintAppsFlyerId, &IsAppsFlyerId)) {}
 
@@ -101,26 +100,12 @@ void AppsFlyerClient::SetIsDebug(bool enabled) {
 
 void AppsFlyerClient::StartSdk() {
     if (deliverer) return;
-    Delivery::Deliverer::Options options;
-    if (testOptions) {
-        options = *testOptions;
-    } else {
-        const Delivery::ResolvedDelivery resolved =
-            Delivery::Resolve("appsflyer", !devKey.empty(), Service);
-        options.queue = resolved.queue;
-        options.lines = resolved.lines;
-        options.maxQueued = resolved.maxQueued;
-        if (!resolved.endpoint.empty()) {
-            options.format =
-                std::make_shared<AppsFlyerUploadFormat>(resolved.endpoint, appID, devKey);
-        }
-    }
-    options.service = std::string(Service);
-    options.debugLogging = debug;
+    StartDelivery("appsflyer", Service, !devKey.empty(), debug, [&](const std::string& base) {
+        return std::make_shared<AppsFlyerUploadFormat>(base, appID, devKey);
+    });
     if (debug) {
         Engine::Log::Info("[{}] started for app '{}' as {}", Service, appID, appsFlyerId);
     }
-    StartDelivery(std::move(options), startWorker);
 }
 
 // A record: the time, the event's name, then its values' names and texts.

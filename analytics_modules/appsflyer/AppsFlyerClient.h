@@ -42,8 +42,6 @@ public:
 private:
     std::string Serialize(Delivery::RecordReader& record) override;
 
-    std::optional<Delivery::Deliverer::Options> testOptions;
-    bool startWorker;
     bool debug = false;
     std::string devKey;
     std::string appID;

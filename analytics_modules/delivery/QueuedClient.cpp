@@ -26,7 +26,8 @@ ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view s
     return resolved;
 }
 
-QueuedClient::QueuedClient() {
+QueuedClient::QueuedClient(std::optional<Deliverer::Options> testOptions, bool startWorker)
+    : testOptions(std::move(testOptions)), startWorker(startWorker) {
     pauseToken = AppLifecycle::PauseChanged().Add([this](bool paused) {
         if (paused) Flush();
     });
@@ -47,8 +48,21 @@ void QueuedClient::Stop() {
     if (deliverer) deliverer->Stop();
 }
 
-void QueuedClient::StartDelivery(Deliverer::Options options, bool startWorker) {
-    if (deliverer) return;
+bool QueuedClient::StartDelivery(std::string_view name, std::string_view serviceName, bool haveKey,
+                                 bool debug, const FormatFor& format) {
+    if (deliverer) return deliverer->Uploads();
+    Deliverer::Options options;
+    if (testOptions) {
+        options = *testOptions;
+    } else {
+        const ResolvedDelivery resolved = Resolve(name, haveKey, serviceName);
+        options.queue = resolved.queue;
+        options.lines = resolved.lines;
+        options.maxQueued = resolved.maxQueued;
+        if (!resolved.endpoint.empty()) options.format = format(resolved.endpoint);
+    }
+    options.service = std::string(serviceName);
+    options.debugLogging = debug;
     const std::string service = options.service;
     deliverer = std::make_unique<Deliverer>(
         std::move(options), [this, service](std::vector<std::string>& lines) {
@@ -62,6 +76,7 @@ void QueuedClient::StartDelivery(Deliverer::Options options, bool startWorker) {
             });
         });
     if (startWorker) deliverer->Start();
+    return deliverer->Uploads();
 }
 
 }  // namespace Quorvel::Modules::Delivery

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view s
 // through it.
 class QueuedClient {
 public:
-    QueuedClient();
+    // `testOptions` (tests) replaces what the environment says; the worker starts unless told
+    // not (a test then runs its rounds with DelivererForTests()->Step()).
+    QueuedClient(std::optional<Deliverer::Options> testOptions, bool startWorker);
     virtual ~QueuedClient();
     QueuedClient(const QueuedClient&) = delete;
     QueuedClient& operator=(const QueuedClient&) = delete;
@@ -55,11 +58,20 @@ protected:
     // Turns a record into the event's JSON text, on the worker thread.
     virtual std::string Serialize(RecordReader& record) = 0;
 
-    void StartDelivery(Deliverer::Options options, bool startWorker = true);
+    // Starts delivering, once: with the test's options, or else where the environment says
+    // for the service's files (`name`, "amplitude") and endpoint, the upload format made by
+    // `format(endpoint)` when there is an endpoint to upload to. `haveKey`: the settings hold
+    // the key the endpoint needs. True when the events are uploaded, false when written to
+    // the file.
+    using FormatFor = std::function<std::shared_ptr<const IUploadFormat>(const std::string&)>;
+    bool StartDelivery(std::string_view name, std::string_view service, bool haveKey, bool debug,
+                       const FormatFor& format);
 
     std::unique_ptr<Deliverer> deliverer;
 
 private:
+    std::optional<Deliverer::Options> testOptions;
+    bool startWorker;
     Inbox inbox;
     Engine::Event<bool>::Token pauseToken = 0;
     Engine::Event<>::Token quitToken = 0;

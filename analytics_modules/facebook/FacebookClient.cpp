@@ -56,8 +56,7 @@ std::shared_ptr<IFacebookClient> IFacebookClient::CreateDefault() {
 
 FacebookClient::FacebookClient(std::optional<Delivery::Deliverer::Options> options,
                                bool startWorker)
-    : testOptions(std::move(options)),
-      startWorker(startWorker),
+    : QueuedClient(std::move(options), startWorker),
       deviceId(Delivery::InstallIdentity::DeviceId(ClientEnvironment::DataFolder())) {}
 
 FacebookClient::~FacebookClient() {
@@ -66,23 +65,12 @@ FacebookClient::~FacebookClient() {
 
 void FacebookClient::Init(std::function<void()> onInitComplete) {
     if (!initialized) {
-        Delivery::Deliverer::Options options;
-        if (testOptions) {
-            options = *testOptions;
-        } else {
-            const FacebookClientSettings settings = FacebookServiceInitializer::ClientSettings();
-            const Delivery::ResolvedDelivery resolved =
-                Delivery::Resolve("facebook", !settings.clientToken.empty(), Service);
-            options.queue = resolved.queue;
-            options.lines = resolved.lines;
-            options.maxQueued = resolved.maxQueued;
-            if (!resolved.endpoint.empty()) {
-                options.format = std::make_shared<FacebookUploadFormat>(
-                    resolved.endpoint, settings.appID, settings.clientToken, "XZ" + deviceId);
-            }
-        }
-        options.service = std::string(Service);
-        StartDelivery(std::move(options), startWorker);
+        const FacebookClientSettings settings = FacebookServiceInitializer::ClientSettings();
+        StartDelivery("facebook", Service, !settings.clientToken.empty(), false,
+                      [&](const std::string& base) {
+                          return std::make_shared<FacebookUploadFormat>(
+                              base, settings.appID, settings.clientToken, "XZ" + deviceId);
+                      });
         initialized = true;
     }
     if (onInitComplete) onInitComplete();

@@ -42,8 +42,6 @@ public:
 private:
     std::string Serialize(Delivery::RecordReader& record) override;
 
-    std::optional<Delivery::Deliverer::Options> testOptions;
-    bool startWorker;
     bool initialized = false;
     std::string deviceId;
 };
