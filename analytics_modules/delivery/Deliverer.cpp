@@ -155,8 +155,8 @@ void Deliverer::Store() {
     if (count > options.maxQueued) {
         const std::size_t excess = count - options.maxQueued;
         queue.DropOldest(excess);
-        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest", options.service,
-                             options.maxQueued, excess);
+        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest",
+                             options.service, options.maxQueued, excess);
     }
     // The client's debug lines are written at the log's debug level (--log-level debug).
     if (debug) Engine::Log::Debug("[{}] stored {} events", options.service, handed.size());
@@ -174,8 +174,7 @@ void Deliverer::WriteLines() {
         }
         std::error_code ignored;
         std::filesystem::create_directories(options.lines.parent_path(), ignored);
-        const int fd =
-            ::open(options.lines.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::open(options.lines.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         const bool written = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!written) {
@@ -186,7 +185,7 @@ void Deliverer::WriteLines() {
         queue.RemoveThrough(items.back().id);
         if (debug) {
             Engine::Log::Debug("[{}] wrote {} events to {}", options.service, items.size(),
-                               options.lines.string());
+                              options.lines.string());
         }
     }
 }
@@ -200,15 +199,16 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
     std::vector<std::string> bodies;
     bodies.reserve(items.size());
     for (EventQueue::Item& item : items) bodies.push_back(std::move(item.body));
-    const HttpResponse response = options.transport->Post(options.format->Build(bodies), timeout);
+    const HttpResponse response =
+        options.transport->Post(options.format->Build(bodies), timeout);
     const int status = response.status;
 
     if (status >= 200 && status < 300) {
         queue.RemoveThrough(items.back().id);
         failures = 0;
         if (debug) {
-            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service, items.size(),
-                               status);
+            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
+                               items.size(), status);
         }
         return true;
     }
@@ -218,9 +218,8 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
             return true;
         }
         queue.RemoveThrough(items.back().id);
-        Engine::Log::Warning(
-            "[{}] upload refused with status 413; dropped 1 event too large to send",
-            options.service);
+        Engine::Log::Warning("[{}] upload refused with status 413; dropped 1 event too large to send",
+                             options.service);
         return true;
     }
     if (status == 0 || status == 429 || status >= 500) {

@@ -27,9 +27,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Options {
-        std::string service;          // "Amplitude", in log lines
-        std::filesystem::path queue;  // the queue's database; empty: in memory
-        std::filesystem::path lines;  // the file transport's output; empty: none
+        std::string service;           // "Amplitude", in log lines
+        std::filesystem::path queue;   // the queue's database; empty: in memory
+        std::filesystem::path lines;   // the file transport's output; empty: none
         std::size_t maxQueued = 10000;
         std::shared_ptr<const IUploadFormat> format;  // null: the file transport
         std::shared_ptr<IHttpTransport> transport;    // null: libcurl

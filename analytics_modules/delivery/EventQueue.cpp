@@ -36,9 +36,8 @@ EventQueue::EventQueue(const std::filesystem::path& path)
     sqlite3_busy_timeout(db, 1000);
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
-    Execute(
-        "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "body TEXT NOT NULL)");
+    Execute("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "body TEXT NOT NULL)");
 }
 
 EventQueue::~EventQueue() {
@@ -82,10 +81,9 @@ std::vector<EventQueue::Item> EventQueue::Front(std::size_t count) {
     sqlite3_bind_int64(select.handle, 1, static_cast<sqlite3_int64>(count));
     while (sqlite3_step(select.handle) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 1));
-        items.push_back(
-            {sqlite3_column_int64(select.handle, 0),
-             std::string(text ? text : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1)))});
+        items.push_back({sqlite3_column_int64(select.handle, 0),
+                         std::string(text ? text : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1)))});
     }
     return items;
 }
@@ -99,16 +97,14 @@ void EventQueue::RemoveThrough(std::int64_t lastId) {
     Statement remove(db, "DELETE FROM events WHERE id <= ?");
     if (remove) sqlite3_bind_int64(remove.handle, 1, lastId);
     if (!remove || sqlite3_step(remove.handle) != SQLITE_DONE) {
-        Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name,
-                           sqlite3_errmsg(db));
+        Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name, sqlite3_errmsg(db));
     }
     Execute("PRAGMA synchronous=FULL");
 }
 
 void EventQueue::DropOldest(std::size_t count) {
     std::lock_guard lock(mutex);
-    Statement drop(db,
-                   "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
+    Statement drop(db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
     if (!drop) return;
     sqlite3_bind_int64(drop.handle, 1, static_cast<sqlite3_int64>(count));
     sqlite3_step(drop.handle);

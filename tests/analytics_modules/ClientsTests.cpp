@@ -86,9 +86,10 @@ TEST_F(ClientsTest, AmplitudeUploadsEventsAndIdentifiesInTheV2BatchFormat) {
 }
 
 TEST_F(ClientsTest, AppsFlyerSendsEachEventServerToServerWithTheDevKey) {
-    AppsFlyer::AppsFlyerClient client(Options(std::make_shared<AppsFlyer::AppsFlyerUploadFormat>(
-                                          collector.BaseUrl(), "id42", "dev-key-9876")),
-                                      false);
+    AppsFlyer::AppsFlyerClient client(
+        Options(std::make_shared<AppsFlyer::AppsFlyerUploadFormat>(collector.BaseUrl(), "id42",
+                                                                   "dev-key-9876")),
+        false);
     client.InitSdk("dev-key-9876", "id42");
     client.StartSdk();
     client.SendEvent("finish_level", {{"level_id", "12"}, {"result", "Lost"}});
@@ -108,9 +109,10 @@ TEST_F(ClientsTest, AppsFlyerSendsEachEventServerToServerWithTheDevKey) {
 }
 
 TEST_F(ClientsTest, FacebookSendsAppEventsWithTheClientTokenAndTheActivation) {
-    Facebook::FacebookClient client(Options(std::make_shared<Facebook::FacebookUploadFormat>(
-                                        collector.BaseUrl(), "424242", "client-token", "XZanon")),
-                                    false);
+    Facebook::FacebookClient client(
+        Options(std::make_shared<Facebook::FacebookUploadFormat>(collector.BaseUrl(), "424242",
+                                                                 "client-token", "XZanon")),
+        false);
     int ready = 0;
     client.Init([&] { ++ready; });
     EXPECT_EQ(ready, 1);
@@ -161,12 +163,8 @@ TEST_F(ClientsTest, BusyAndFailingServersAreRetriedWithBackoffAndRetryAfter) {
         std::size_t requestsAfter;
     };
     const std::vector<Step> steps = {
-        {0, std::nullopt, 1},
-        {999, std::nullopt, 1},
-        {1, std::nullopt, 2},
-        {1999, 7, 2},
-        {1, 7, 3},
-        {6999, std::nullopt, 3},
+        {0, std::nullopt, 1},  {999, std::nullopt, 1}, {1, std::nullopt, 2},
+        {1999, 7, 2},          {1, 7, 3},              {6999, std::nullopt, 3},
         {1, std::nullopt, 4},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -199,8 +197,8 @@ TEST_F(ClientsTest, BackoffDoublesUpToFiveMinutesWithJitterAndANetworkErrorCount
                 .count()));
         now = deliverer.NextAttempt();
     }
-    EXPECT_EQ(delays, (std::vector<long>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000,
-                                         150000, 150000}));
+    EXPECT_EQ(delays, (std::vector<long>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000,
+                                         128000, 150000, 150000}));
     EXPECT_EQ(deliverer.Queued(), 1u);
 }
 
@@ -292,9 +290,7 @@ TEST_F(ClientsTest, WithoutAnEndpointEachEventIsOneLineOfTheUploadJson) {
               "");
     const auto appsFlyerLines = lines("appsflyer.jsonl");
     ASSERT_EQ(appsFlyerLines.size(), 1u);
-    EXPECT_EQ(
-        AnalyticsSink::Collector::CheckShape("appsflyer", appsFlyerLines[0], std::string("key")),
-        "");
+    EXPECT_EQ(AnalyticsSink::Collector::CheckShape("appsflyer", appsFlyerLines[0], std::string("key")), "");
     EXPECT_EQ(amplitude.DelivererForTests()->Queued(), 0u);
     EXPECT_EQ(collector.Requests().size(), 0u);
 }

@@ -29,12 +29,10 @@ struct FakeAmplitude final : AmplitudeSDK::IAmplitudeClient {
         for (const auto& [name, value] : properties) call += " " + name + "=" + value.Text();
         calls.push_back(call);
     }
-    void SetUserProperty(const std::string& key,
-                         const AmplitudeSDK::AmplitudeProperty& v) override {
+    void SetUserProperty(const std::string& key, const AmplitudeSDK::AmplitudeProperty& v) override {
         calls.push_back("set " + key + " as kind " + std::to_string(v.index()));
     }
-    void AddUserProperty(const std::string& key,
-                         const AmplitudeSDK::AmplitudeProperty& v) override {
+    void AddUserProperty(const std::string& key, const AmplitudeSDK::AmplitudeProperty& v) override {
         calls.push_back("add " + key + " as kind " + std::to_string(v.index()));
     }
     std::vector<std::string> calls;
@@ -47,8 +45,7 @@ struct FakeAppsFlyer final : AppsFlyer::IAppsFlyerClient {
     }
     void SetIsDebug(bool on) override { calls.push_back(on ? "debug on" : "debug off"); }
     void StartSdk() override { calls.push_back("start"); }
-    void SendEvent(const std::string& name,
-                   const AppsFlyer::AppsFlyerEventValues& values) override {
+    void SendEvent(const std::string& name, const AppsFlyer::AppsFlyerEventValues& values) override {
         events.emplace_back(name, values);
     }
     std::string GetAppsFlyerId() override { return Id; }
@@ -90,8 +87,7 @@ struct FakeFacebook final : Facebook::IFacebookClient {
 
 // A fresh host (logging mask `mask`, every line kept in `log`) with the three fakes installed.
 struct ModuleHost {
-    explicit ModuleHost(int mask,
-                        FakeFacebook::Answer facebookAnswer = FakeFacebook::Answer::AtOnce)
+    explicit ModuleHost(int mask, FakeFacebook::Answer facebookAnswer = FakeFacebook::Answer::AtOnce)
         : facebook(std::make_shared<FakeFacebook>(facebookAnswer)) {
         Foundation::Testing::FreshHost(mask);
         AppLifecycle::ClearPersistentNodesForTests();
