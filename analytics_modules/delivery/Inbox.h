@@ -20,7 +20,7 @@ namespace Quorvel::Modules::Delivery {
 // writes and the worker alone reads. Publishing a record is one plain store, with no lock and
 // no read-modify-write: an atomic read-modify-write would make the main thread wait for every
 // earlier write to reach it, and those writes go to memory the worker read last, which is
-// slow to get back. Once the ring has grown to the traffic, nothing is allocated either.
+// slow to get back. The ring is allocated once: nothing is allocated for an event either.
 //
 // Other threads, and the owner while the ring is full, put their records into an overflow
 // buffer under a mutex. Once one of the owner's records went there, its next ones go there
@@ -31,6 +31,7 @@ public:
     static constexpr std::size_t RingBytes = 64 * 1024;  // a power of two
     static constexpr std::size_t KeptBytes = 64 * 1024;
     static constexpr std::size_t Frame = sizeof(std::uint32_t);  // a record's length
+    // The owner reads the worker's tail again when less than this seems free.
     static constexpr std::size_t MinimumRecord = 256;
 
     Inbox() : owner(std::this_thread::get_id()), ring(std::make_unique<std::byte[]>(RingBytes)) {}
