@@ -73,8 +73,7 @@ struct Harness {
     std::unique_ptr<Core::Scenes::SceneContext> context;
     std::unique_ptr<App::PreviewLevelScene> scene;
     std::vector<PointerInput> pending;
-    bool pinching = false;  // both fingers are down on the top picture
-    float pinchPhase = 0;
+    Bench::TwoFingerPinch pinch;  // on the top picture
     UI::DrawList drawList, prepareList;
     Bench::PictureFrames pictureFrames;
     std::string failure;
@@ -159,25 +158,15 @@ void BM_PreviewPinchFrame(benchmark::State& state) {
     // Two fingers either side of the top picture's centre, kept down across the library's
     // calls of this function; the pinch begins once both have moved past the drag threshold.
     const Vector2 centre = top.GetNode().Transform().WorldRect().Center();
-    auto fingers = [&](float spread) {
-        h.Pointer(PointerInput::Type::Move, 0, centre - Vector2{spread, 0});
-        h.Pointer(PointerInput::Type::Move, 1, centre + Vector2{spread, 0});
+    const auto pointer = [&](PointerInput::Type type, int id, Vector2 point) {
+        h.Pointer(type, id, point);
     };
-    if (!h.pinching) {
-        h.pinching = true;
-        h.Pointer(PointerInput::Type::Down, 0, centre - Vector2{120, 0});
-        h.Pointer(PointerInput::Type::Down, 1, centre + Vector2{120, 0});
-        h.Frame();
-        fingers(150);
-        h.Frame();
-    }
+    h.pinch.Begin(centre, pointer, [&] { h.Frame(); });
     const Picture* topPicture = h.scene->CurrentLevel()->TopImage().get();
     const Picture* bottomPicture = h.scene->CurrentLevel()->BottomImage().get();
     float lowest = 10, highest = 0;
     for (auto _ : state) {
-        // Spreads from 150 to 450 units and back, about once a second.
-        h.pinchPhase += 0.1f;
-        fingers(300 - 150 * std::cos(h.pinchPhase));
+        h.pinch.Step(centre, pointer);
         h.Frame();
         lowest = std::min(lowest, top.Zoom());
         highest = std::max(highest, top.Zoom());

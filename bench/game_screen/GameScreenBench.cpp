@@ -118,8 +118,7 @@ struct Harness {
     std::unique_ptr<GameScripts::Game> game;
     GameWindow* screen = nullptr;
     std::vector<PointerInput> pending;
-    bool pinching = false;
-    float pinchPhase = 0;
+    Bench::TwoFingerPinch pinch;
     UI::DrawList drawList;
     std::string failure;
 
@@ -231,23 +230,14 @@ void BM_GameScreenPinchFrame(benchmark::State& state) {
         return;
     }
     const Vector2 centre{540, TopPicture.y + TopPicture.height / 2};
-    auto fingers = [&](float spread) {
-        h.Pointer(PointerInput::Type::Move, 0, centre - Vector2{spread, 0});
-        h.Pointer(PointerInput::Type::Move, 1, centre + Vector2{spread, 0});
+    const auto pointer = [&](PointerInput::Type type, int id, Vector2 point) {
+        h.Pointer(type, id, point);
     };
-    if (!h.pinching) {
-        h.pinching = true;
-        h.Pointer(PointerInput::Type::Down, 0, centre - Vector2{120, 0});
-        h.Pointer(PointerInput::Type::Down, 1, centre + Vector2{120, 0});
-        h.Frame();
-        fingers(150);
-        h.Frame();
-    }
+    h.pinch.Begin(centre, pointer, [&] { h.Frame(); });
     GameScripts::Levels::ZoomableImage& top = h.screen->GetParts().levelView->TopImage();
     float lowest = 10, highest = 0;
     for (auto _ : state) {
-        h.pinchPhase += 0.1f;
-        fingers(300 - 150 * std::cos(h.pinchPhase));
+        h.pinch.Step(centre, pointer);
         h.Frame();
         lowest = std::min(lowest, top.Zoom());
         highest = std::max(highest, top.Zoom());
@@ -270,10 +260,10 @@ void SteadyFrames(benchmark::State& state, bool pulse) {
         state.SkipWithError(h.failure.c_str());
         return;
     }
-    if (h.pinching) {  // lift the fingers of the pinch benchmark
+    if (h.pinch.down) {  // lift the fingers of the pinch benchmark
         h.Pointer(PointerInput::Type::Up, 0, {100, 1100});
         h.Pointer(PointerInput::Type::Up, 1, {900, 1100});
-        h.pinching = false;
+        h.pinch.down = false;
     }
     h.game->CreateNewLevel();
     h.game->StartLevel();

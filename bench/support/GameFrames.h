@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/Window.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/PointerInput.h"
 
 namespace Engine::Bench {
 
@@ -59,5 +61,39 @@ private:
 // recorded pair. Skips with an error when nothing was recorded.
 void DrawRecordedPictures(benchmark::State& state, Sdl::Renderer& renderer, PictureFrames& frames,
                           UI::Color clearColor);
+
+// Two fingers either side of `centre`, kept down across the library's calls of a benchmark
+// function: `pointer(type, finger, position)` feeds the game's input, `frame()` runs a frame.
+struct TwoFingerPinch {
+    bool down = false;
+    float phase = 0;
+
+    // Puts both fingers down 240 units apart and moves them past the drag threshold, so that
+    // the pinch has begun; nothing when they are down already.
+    template <class Pointer, class Frame>
+    void Begin(UI::Vector2 centre, Pointer&& pointer, Frame&& frame) {
+        if (down) return;
+        down = true;
+        pointer(UI::PointerInput::Type::Down, 0, centre - UI::Vector2{120, 0});
+        pointer(UI::PointerInput::Type::Down, 1, centre + UI::Vector2{120, 0});
+        frame();
+        Spread(centre, pointer, 150);
+        frame();
+    }
+    // The next step: the fingers spread from 150 to 450 units apart and back, about once a
+    // second.
+    template <class Pointer>
+    void Step(UI::Vector2 centre, Pointer&& pointer) {
+        phase += 0.1f;
+        Spread(centre, pointer, 300 - 150 * std::cos(phase));
+    }
+
+private:
+    template <class Pointer>
+    static void Spread(UI::Vector2 centre, Pointer& pointer, float spread) {
+        pointer(UI::PointerInput::Type::Move, 0, centre - UI::Vector2{spread, 0});
+        pointer(UI::PointerInput::Type::Move, 1, centre + UI::Vector2{spread, 0});
+    }
+};
 
 }  // namespace Engine::Bench
