@@ -20,6 +20,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameFrames.h"
+#include "bench/support/GameSession.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SilentAnalytics.h"
 #include "engine/core/Clock.h"
@@ -53,7 +54,6 @@ using namespace Engine;
 using GameScripts::UI::LobbyWindow;
 using GameScripts::UI::Windows::ScrollWindow;
 
-constexpr float FrameSeconds = 1.0f / 60;
 // The board's picture rects (y up), as the board benchmark draws them.
 constexpr UI::Rect TopPicture{30, 890, 1020, 564};
 constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
@@ -70,34 +70,15 @@ public:
 };
 
 // One lobby layout on a real session, drawn by the software renderer.
-struct Harness {
+struct Harness : Bench::GameSession {
     std::unique_ptr<Sdl::Renderer> renderer;
-    std::unique_ptr<Sdl::AudioDevice> audio;
-    std::unique_ptr<IAudioSource> effects, music;
-    ManualClock clock{std::chrono::system_clock::now()};
-    std::unique_ptr<Sdl::SdlHaptics> haptics;
-    MemoryKeyValueStore store;
-    std::unique_ptr<Resources> resources;
-    Scheduler scheduler{clock};
-    ScopedScheduler schedulerScope{scheduler};
-    FrameLoop loop{scheduler};
-    UI::TweenRunner tweens;
-    UI::ScopedTweenRunner tweenScope{tweens};
-    UI::Canvas canvas;
-    Event<> quitting;
-    Core::MonoEventsBroadcaster relay{quitting};
-    Bench::SilentAnalytics analytics;
     NoScreens screens;
     Random random{7};
-    std::unique_ptr<GameScripts::Audio> sound;
-    std::unique_ptr<Core::SDK::SDK> sdk;
-    std::unique_ptr<GameScripts::GameServices> services;
     GameScripts::UI::LobbyArt art;
     std::unique_ptr<GameScripts::UI::LobbyTemplateServices> lobbyServices;
     std::unique_ptr<Core::UI::WindowsController> windows;
     std::unique_ptr<GameScripts::Game> game;
     LobbyWindow* lobby = nullptr;
-    UI::DrawList drawList;
     std::string failure;
 
     Harness(Sdl::RendererOptions renderOptions, const std::filesystem::path& assets, int layout,
@@ -108,31 +89,10 @@ struct Harness {
             return;
         }
         renderer = std::move(*made);
-        audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
-        effects = audio->CreateEffectsSource();
-        music = audio->CreateMusicSource();
-        haptics = std::make_unique<Sdl::SdlHaptics>(Sdl::SdlHaptics::Mode::RecordOnly, clock);
-        resources = std::make_unique<Resources>(assets);
-        relay.Awake();
-        relay.AttachTo(loop);
-        tweens.Attach(loop);
-        loop.Render.Add([this](float) {
-            canvas.BuildDrawList(drawList);
-            renderer->Render(drawList);
-            renderer->Present();
-        });
-        canvas.Attach(loop);
-        canvas.SetScreenSize(1080, 1920);
+        Open(*renderer, assets);
 
         store.SetInt("Level", level);
-        sound = std::make_unique<GameScripts::Audio>(*music, *effects, *resources, store);
-        sound->Awake();
-        sound->OnEnable();
-        sdk = std::make_unique<Core::SDK::SDK>(*resources);
-        sdk->Initialize();
-        for (int i = 0; i < 200 && !sdk->RemoteConfig().Initialized(); ++i) Frame();
-        services = std::make_unique<GameScripts::GameServices>(
-            GameScripts::GameServices{store, *resources, *haptics, clock, scheduler, analytics});
+        StartServices();
         art = GameScripts::UI::LobbyArt::Load(*resources);
         lobbyServices = std::make_unique<GameScripts::UI::LobbyTemplateServices>(
             GameScripts::UI::LobbyTemplateServices{screens, random, store, [] {}});
@@ -170,10 +130,6 @@ struct Harness {
     void MakeCurrent() {
         Scheduler::SetCurrent(&scheduler);
         UI::TweenRunner::SetCurrent(&tweens);
-    }
-    void Frame() {
-        clock.AdvanceSeconds(FrameSeconds);
-        loop.RunFrame(FrameSeconds);
     }
 };
 

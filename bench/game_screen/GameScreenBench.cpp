@@ -25,6 +25,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameFrames.h"
+#include "bench/support/GameSession.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SilentAnalytics.h"
 #include "engine/core/Clock.h"
@@ -88,30 +89,12 @@ public:
     using WindowWithIntent::WindowWithIntent;
 };
 
-struct Harness {
+struct Harness : Bench::GameSession {
     std::unique_ptr<Sdl::SdlSystem> sdl;
     Bench::GameRenderer gameRenderer;
     Sdl::Renderer* renderer = nullptr;
     Bench::PictureFrames pictureFrames;  // what the pinch frames drew of the level's pictures
-    std::unique_ptr<Sdl::AudioDevice> audio;
-    std::unique_ptr<IAudioSource> effects, music;
-    ManualClock clock{std::chrono::system_clock::now()};
-    std::unique_ptr<Sdl::SdlHaptics> haptics;
-    MemoryKeyValueStore store;
-    std::unique_ptr<Resources> resources;
-    Scheduler scheduler{clock};
-    ScopedScheduler schedulerScope{scheduler};
-    FrameLoop loop{scheduler};
-    UI::TweenRunner tweens;
-    UI::ScopedTweenRunner tweenScope{tweens};
-    UI::Canvas canvas;
-    Event<> quitting;
-    Core::MonoEventsBroadcaster relay{quitting};
-    Bench::SilentAnalytics analytics;
     NoScreens screens;
-    std::unique_ptr<GameScripts::Audio> sound;
-    std::unique_ptr<Core::SDK::SDK> sdk;
-    std::unique_ptr<GameScripts::GameServices> services;
     GameScripts::UI::Windows::ScreenArt art;
     std::unique_ptr<GameScripts::UI::Windows::ScreenTemplateServices> screenServices;
     std::unique_ptr<Core::UI::WindowsController> windows;
@@ -119,7 +102,6 @@ struct Harness {
     GameWindow* screen = nullptr;
     std::vector<PointerInput> pending;
     Bench::TwoFingerPinch pinch;
-    UI::DrawList drawList;
     std::string failure;
 
     Harness() {
@@ -132,35 +114,14 @@ struct Harness {
             return;
         }
         renderer = gameRenderer.renderer.get();
-        audio = Sdl::AudioDevice::Open(Sdl::AudioDevice::Mode::Silent);
-        effects = audio->CreateEffectsSource();
-        music = audio->CreateMusicSource();
-        haptics = std::make_unique<Sdl::SdlHaptics>(Sdl::SdlHaptics::Mode::RecordOnly, clock);
-        resources = std::make_unique<Resources>(assets);
-        relay.Awake();
-        relay.AttachTo(loop);
+        Open(*renderer, assets);
         loop.Input.Add([this](float) {
             for (const PointerInput& input : pending) canvas.Events().Process(input);
             pending.clear();
         });
-        tweens.Attach(loop);
-        loop.Render.Add([this](float) {
-            canvas.BuildDrawList(drawList);
-            renderer->Render(drawList);
-            renderer->Present();
-        });
-        canvas.Attach(loop);
-        canvas.SetScreenSize(1080, 1920);
 
         store.SetInt(GameWindow::TutorialKey, 1);
-        sound = std::make_unique<GameScripts::Audio>(*music, *effects, *resources, store);
-        sound->Awake();
-        sound->OnEnable();
-        sdk = std::make_unique<Core::SDK::SDK>(*resources);
-        sdk->Initialize();
-        for (int i = 0; i < 200 && !sdk->RemoteConfig().Initialized(); ++i) Frame();
-        services = std::make_unique<GameScripts::GameServices>(
-            GameScripts::GameServices{store, *resources, *haptics, clock, scheduler, analytics});
+        StartServices();
         art = GameScripts::UI::Windows::ScreenArt::Load(*resources);
         screenServices = std::make_unique<GameScripts::UI::Windows::ScreenTemplateServices>(
             GameScripts::UI::Windows::ScreenTemplateServices{screens, store, *haptics, analytics});
@@ -193,10 +154,6 @@ struct Harness {
 
     ~Harness() { canvas.Detach(); }
 
-    void Frame() {
-        clock.AdvanceSeconds(FrameSeconds);
-        loop.RunFrame(FrameSeconds);
-    }
     void Pointer(PointerInput::Type type, int id, Vector2 point) {
         pending.push_back({type, id, point});
     }
