@@ -108,17 +108,14 @@ void AppsFlyerClient::StartSdk() {
     }
 }
 
-// A record: the time, the event's name, then its values' names and texts.
+// A record: the time, the event's name, then its values, as they are: the worker makes
+// their texts.
 void AppsFlyerClient::SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) {
     const std::int64_t time = Delivery::UnixMillisecondsNow();
     Hand([&](Delivery::RecordWriter& record) {
         record.Int(time);
         record.Text(eventName);
-        record.Count(values.size());
-        for (const auto& [name, text] : values) {
-            record.Text(name);
-            record.Text(text);
-        }
+        record.Parameters(values.Entries());
     });
 }
 
@@ -128,10 +125,10 @@ std::string AppsFlyerClient::Serialize(Delivery::RecordReader& record) {
     event["appsflyer_id"] = appsFlyerId;
     event["eventName"] = record.Text();
     ordered_json values = ordered_json::object();
-    for (std::size_t count = record.Count(); count > 0; --count) {
-        const std::string_view name = record.Text();
-        values[std::string(name)] = record.Text();
-    }
+    record.Parameters(
+        [&](std::string_view name, const Foundation::Analytics::AnalyticsValue& value) {
+            values[std::string(name)] = AppsFlyerEventValues::Text(value);
+        });
     event["eventValue"] = std::move(values);
     event["eventTime"] = EventTime(time);
     return Delivery::Dump(event);

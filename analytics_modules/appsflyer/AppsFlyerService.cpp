@@ -30,18 +30,10 @@ void AppsFlyerService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& a
         AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
                                                      analyticsEvent);
     }
-    // The texts are written into a list this thread keeps, whose strings keep their storage
-    // from one event to the next. An empty value goes as an empty text.
-    thread_local AppsFlyerEventValues values;
-    values.resize(analyticsEvent.Parameters().size());
-    auto text = values.begin();
-    for (const auto& [name, value] : analyticsEvent.Parameters()) {
-        text->first = name;
-        text->second.clear();
-        value.AppendText(text->second);
-        ++text;
-    }
-    client->SendEvent(analyticsEvent.Key(), values);
+    // Each value goes as its text (AppsFlyerEventValues::Text), which the client makes when
+    // it serializes the event, on its worker.
+    client->SendEvent(analyticsEvent.Key(),
+                      AppsFlyerEventValues(analyticsEvent.Parameters().Entries()));
 }
 
 std::string AppsFlyerService::UserID() const {

@@ -1,14 +1,47 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "service_host/analytics/AnalyticsParameters.h"
+
 namespace Quorvel::Modules::AppsFlyer {
 
-// An event's values as the client takes them: parameter names mapped to texts, in order.
-using AppsFlyerEventValues = std::vector<std::pair<std::string, std::string>>;
+// An event's values as the client takes them: in order, each parameter's name with its
+// value, which the service receives as the value's text (Text). They are the event's own and
+// valid during the call: a client copies what it keeps before it returns, and may make the
+// texts later, off the main thread (ours does, on its worker).
+class AppsFlyerEventValues {
+public:
+    using Entry = Foundation::Analytics::AnalyticsParameters::Entry;
+
+    AppsFlyerEventValues() = default;
+    explicit AppsFlyerEventValues(std::span<const Entry> entries) : entries(entries) {}
+
+    std::span<const Entry> Entries() const { return entries; }
+    bool Empty() const { return entries.empty(); }
+
+    // A value's text: an integer in decimal digits, a text as is, an enumeration value by its
+    // member name, and an empty value as an empty text.
+    static std::string Text(const Foundation::Analytics::AnalyticsValue& value) {
+        std::string text;
+        value.AppendText(text);
+        return text;
+    }
+    // The names with their texts, in order.
+    std::vector<std::pair<std::string, std::string>> Texts() const {
+        std::vector<std::pair<std::string, std::string>> texts;
+        texts.reserve(entries.size());
+        for (const auto& [name, value] : entries) texts.emplace_back(name, Text(value));
+        return texts;
+    }
+
+private:
+    std::span<const Entry> entries;
+};
 
 // The AppsFlyer client library as the module uses it: one shared instance per process
 // (SharedClient<IAppsFlyerClient>). Calls come from the main thread and never wait on a file

@@ -19,6 +19,11 @@ using Delivery::Deliverer;
 using Foundation::Analytics::AnalyticsParameters;
 using nlohmann::json;
 
+enum class LevelResult { Won, Lost };
+constexpr std::string_view EnumMemberName(LevelResult value) {
+    return value == LevelResult::Won ? "Won" : "Lost";
+}
+
 AnalyticsParameters Parameters(std::initializer_list<std::pair<const char*, int>> values) {
     AnalyticsParameters parameters;
     for (const auto& [name, value] : values) parameters.Add(name, value);
@@ -92,7 +97,15 @@ TEST_F(ClientsTest, AppsFlyerSendsEachEventServerToServerWithTheDevKey) {
         false);
     client.InitSdk("dev-key-9876", "id42");
     client.StartSdk();
-    client.SendEvent("finish_level", {{"level_id", "12"}, {"result", "Lost"}});
+    // The values are handed over as they are; the worker makes their texts.
+    AnalyticsParameters finish;
+    finish.Add("level_id", 12);
+    finish.Add("result", LevelResult::Lost);
+    finish.Add("time_left", 12.5f);
+    finish.Add("hint", std::string("magnifier"));
+    finish.Add("skipped", false);
+    finish.Add("bonus", Foundation::Analytics::AnalyticsValue());
+    client.SendEvent("finish_level", AppsFlyer::AppsFlyerEventValues(finish.Entries()));
     client.SendEvent("main_screen", {});
     client.DelivererForTests()->Step();
 
@@ -102,7 +115,9 @@ TEST_F(ClientsTest, AppsFlyerSendsEachEventServerToServerWithTheDevKey) {
     EXPECT_EQ(requests[0].authentication, "dev-key-9876");
     EXPECT_EQ(requests[0].problem, "");
     EXPECT_EQ(requests[0].body["appsflyer_id"], client.GetAppsFlyerId());
-    EXPECT_EQ(requests[0].body["eventValue"], json({{"level_id", "12"}, {"result", "Lost"}}));
+    EXPECT_EQ(requests[0].body["eventValue"],
+              json({{"level_id", "12"}, {"result", "Lost"}, {"time_left", "12.5"},
+                    {"hint", "magnifier"}, {"skipped", "False"}, {"bonus", ""}}));
     EXPECT_TRUE(std::regex_match(requests[0].body["eventTime"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")));
     EXPECT_EQ(requests[1].body["eventValue"], json::object());
@@ -272,7 +287,8 @@ TEST_F(ClientsTest, WithoutAnEndpointEachEventIsOneLineOfTheUploadJson) {
     amplitude.DelivererForTests()->Step();
     AppsFlyer::AppsFlyerClient appsFlyer(Options(nullptr, "appsflyer"), false);
     appsFlyer.StartSdk();
-    appsFlyer.SendEvent("wrong_action", {{"level_id", "1"}});
+    const AnalyticsParameters wrongAction = Parameters({{"level_id", 1}});
+    appsFlyer.SendEvent("wrong_action", AppsFlyer::AppsFlyerEventValues(wrongAction.Entries()));
     appsFlyer.DelivererForTests()->Step();
 
     auto lines = [&](const char* name) {

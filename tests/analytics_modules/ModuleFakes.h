@@ -38,7 +38,9 @@ struct FakeAmplitude final : AmplitudeSDK::IAmplitudeClient {
     std::vector<std::string> calls;
 };
 
+// Keeps each event's values as the texts the service would receive.
 struct FakeAppsFlyer final : AppsFlyer::IAppsFlyerClient {
+    using Texts = std::vector<std::pair<std::string, std::string>>;
     static constexpr const char* Id = "1703419200123-1234567890123456789";
     void InitSdk(const std::string& devKey, const std::string& appID) override {
         calls.push_back("init " + devKey + " " + appID);
@@ -46,11 +48,11 @@ struct FakeAppsFlyer final : AppsFlyer::IAppsFlyerClient {
     void SetIsDebug(bool on) override { calls.push_back(on ? "debug on" : "debug off"); }
     void StartSdk() override { calls.push_back("start"); }
     void SendEvent(const std::string& name, const AppsFlyer::AppsFlyerEventValues& values) override {
-        events.emplace_back(name, values);
+        events.emplace_back(name, values.Texts());
     }
     std::string GetAppsFlyerId() override { return Id; }
     std::vector<std::string> calls;
-    std::vector<std::pair<std::string, AppsFlyer::AppsFlyerEventValues>> events;
+    std::vector<std::pair<std::string, Texts>> events;
 };
 
 // Calls Init's callback at once, or keeps it for the test to call (Ready()), or never.

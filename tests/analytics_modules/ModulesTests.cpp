@@ -159,7 +159,7 @@ TEST(AppsFlyerModuleTest, StartsTheClientInOrderAndSendsValuesAsTexts) {
     ASSERT_EQ(host.appsFlyer->events.size(), 2u);
     EXPECT_EQ(host.appsFlyer->events[0].first, "finish_level");
     EXPECT_EQ(host.appsFlyer->events[0].second,
-              (AppsFlyer::AppsFlyerEventValues{{"level_id", "12"}, {"result", "Lost"}}));
+              (FakeAppsFlyer::Texts{{"level_id", "12"}, {"result", "Lost"}}));
     EXPECT_TRUE(host.appsFlyer->events[1].second.empty());
     EXPECT_EQ(AppHost::Identification()->UserID(), std::optional<std::string>(FakeAppsFlyer::Id));
 }
