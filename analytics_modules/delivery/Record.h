@@ -104,15 +104,14 @@ public:
         if (buffer) buffer->size = static_cast<std::size_t>(at - buffer->storage.get());
     }
 
-    void Byte(std::uint8_t value) { Put(&value, sizeof value); }
-    void Int(std::int64_t value) { Put(&value, sizeof value); }
-    void Float(float value) { Put(&value, sizeof value); }
-    void Double(double value) { Put(&value, sizeof value); }
+    void Byte(std::uint8_t value) { Fixed(value); }
+    void Int(std::int64_t value) { Fixed(value); }
+    void Float(float value) { Fixed(value); }
+    void Double(double value) { Fixed(value); }
     // A count or a length: seven bits a byte, the high bit set on all but the last, so that
     // the short ones of every event take one byte.
     void Count(std::size_t count) {
-        std::byte bytes[MaxCountBytes];
-        Put(bytes, EncodeCount(count, bytes));
+        if (Room(CountBytes(count))) PutCount(count);
     }
     void Text(std::string_view text) { TaggedText(std::nullopt, text); }
     // A tag, then the value. An enumeration is written as its member name, which is what the
@@ -152,50 +151,68 @@ public:
     std::size_t Written() const { return static_cast<std::size_t>(at - begin); }
 
 private:
-    // A tag and a number, in one copy.
+    // Every field is written the same way: one check that its bytes have room, then stores of
+    // known sizes, with no call.
+    bool Room(std::size_t count) {
+        return count <= static_cast<std::size_t>(end - at) || MakeRoom(count);
+    }
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void Fixed(T value) {
+        if (!Room(sizeof(T))) return;
+        std::memcpy(at, &value, sizeof(T));
+        at += sizeof(T);
+    }
+    // A tag and a number.
     template <class T>
     requires std::is_arithmetic_v<T>
     void TaggedNumber(RecordTag tag, T value) {
-        std::byte bytes[1 + sizeof(T)];
-        bytes[0] = static_cast<std::byte>(tag);
-        std::memcpy(bytes + 1, &value, sizeof(T));
-        Put(bytes, sizeof bytes);
+        if (!Room(1 + sizeof(T))) return;
+        *at = static_cast<std::byte>(tag);
+        std::memcpy(at + 1, &value, sizeof(T));
+        at += 1 + sizeof(T);
     }
-    static std::size_t EncodeCount(std::size_t count, std::byte* bytes) {
-        std::size_t n = 0;
+    static std::size_t CountBytes(std::size_t count) {
+        std::size_t n = 1;
         while (count >= 0x80) {
-            bytes[n++] = static_cast<std::byte>((count & 0x7f) | 0x80);
             count >>= 7;
+            ++n;
         }
-        bytes[n++] = static_cast<std::byte>(count);
         return n;
     }
-    // A tag (when given), a text's length and its characters, with one check for room.
-    void TaggedText(std::optional<RecordTag> tag, std::string_view text) {
-        std::byte header[1 + MaxCountBytes];
-        std::size_t headerSize = 0;
-        if (tag) header[headerSize++] = static_cast<std::byte>(*tag);
-        headerSize += EncodeCount(text.size(), header + headerSize);
-        if (headerSize + text.size() > static_cast<std::size_t>(end - at) &&
-            !MakeRoom(headerSize + text.size())) {
-            return;
+    // With room for it.
+    void PutCount(std::size_t count) {
+        while (count >= 0x80) {
+            *at++ = static_cast<std::byte>((count & 0x7f) | 0x80);
+            count >>= 7;
         }
-        std::memcpy(at, header, headerSize);
-        CopyText(at + headerSize, text);
-        at += headerSize + text.size();
+        *at++ = static_cast<std::byte>(count);
+    }
+    // A tag (when given), a text's length and its characters.
+    void TaggedText(std::optional<RecordTag> tag, std::string_view text) {
+        const std::size_t n = text.size();
+        if (!Room((tag ? 1 : 0) + CountBytes(n) + n)) return;
+        if (tag) *at++ = static_cast<std::byte>(*tag);
+        PutCount(n);
+        CopyText(at, text);
+        at += n;
     }
     // Names and short texts are most of what is written: up to 16 bytes are copied with two
     // overlapping moves of the text's own bytes, not a call.
     static void CopyText(std::byte* to, std::string_view text) {
         const std::size_t n = text.size();
+        const char* from = text.data();
         if (n >= 8 && n <= 16) {
-            CopyEnds<std::uint64_t>(to, text.data(), n);
+            CopyEnds<std::uint64_t>(to, from, n);
         } else if (n >= 4 && n < 8) {
-            CopyEnds<std::uint32_t>(to, text.data(), n);
+            CopyEnds<std::uint32_t>(to, from, n);
         } else if (n > 16) {
-            std::memcpy(to, text.data(), n);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<std::byte>(text[i]);
+            std::memcpy(to, from, n);
+        } else if (n > 0) {
+            // One to three bytes: the first, the middle and the last cover them.
+            to[0] = static_cast<std::byte>(from[0]);
+            to[n / 2] = static_cast<std::byte>(from[n / 2]);
+            to[n - 1] = static_cast<std::byte>(from[n - 1]);
         }
     }
     // The first and the last sizeof(T) of `n` bytes, which between them cover all of them.
@@ -207,11 +224,6 @@ private:
         std::memcpy(&last, from + n - sizeof(T), sizeof(T));
         std::memcpy(to, &first, sizeof(T));
         std::memcpy(to + n - sizeof(T), &last, sizeof(T));
-    }
-    void Put(const void* data, std::size_t count) {
-        if (count > static_cast<std::size_t>(end - at) && !MakeRoom(count)) return;
-        std::memcpy(at, data, count);
-        at += count;
     }
     [[gnu::noinline]] bool MakeRoom(std::size_t count) {
         if (!buffer) {
