@@ -33,6 +33,9 @@ public:
     static constexpr std::size_t Frame = sizeof(std::uint32_t);  // a record's length
     // The owner reads the worker's tail again when less than this seems free.
     static constexpr std::size_t MinimumRecord = 256;
+    static constexpr std::size_t LineBytes = 64;
+    // How far ahead of the ring's end the owner claims lines (see Publish).
+    static constexpr std::size_t ClaimAhead = 1024;
 
     Inbox() : owner(std::this_thread::get_id()), ring(std::make_unique<std::byte[]>(RingBytes)) {}
 
@@ -133,7 +136,7 @@ private:
             if (!writer.Overrun()) {
                 const auto length = static_cast<std::uint32_t>(writer.Written());
                 std::memcpy(frame, &length, sizeof length);
-                head.store(at + Frame + length, std::memory_order_release);
+                Publish(at, at + Frame + length);
                 return true;
             }
         }
@@ -150,8 +153,31 @@ private:
         const auto length = static_cast<std::uint32_t>(written);
         CopyIn(at, &length, sizeof length);
         CopyIn(at + Frame, staging.Data(), written);
-        head.store(at + Frame + written, std::memory_order_release);
+        Publish(at, at + Frame + written);
         return true;
+    }
+    // Moves the ring's end from `at` to `end`, then claims for writing the lines that lie
+    // ClaimAhead bytes further on, which the next records will be written into. The worker read
+    // those lines on the ring's last lap, and getting a line back from the core that read it
+    // takes as long as a whole event: a line claimed early is the owner's again by the time it
+    // is written. (A line the worker is still reading, when the ring is nearly full, only costs
+    // it a second read.)
+    void Publish(std::uint64_t at, std::uint64_t end) {
+        head.store(end, std::memory_order_release);
+        for (std::uint64_t line = (at + ClaimAhead + LineBytes - 1) & ~(LineBytes - 1);
+             line < end + ClaimAhead; line += LineBytes) {
+            ClaimLine(ring.get() + (line & (RingBytes - 1)));
+        }
+    }
+    // A prefetch for writing. On x86 the compiler's builtin gives a prefetch for reading (which
+    // leaves the line shared, so the write waits all the same) unless told the CPU has
+    // PREFETCHW; every x86-64 CPU runs it, as a no-op where it does not know it.
+    static void ClaimLine(const std::byte* line) {
+#if defined(__x86_64__)
+        asm volatile("prefetchw %0" : : "m"(*line));
+#else
+        __builtin_prefetch(line, 1, 3);
+#endif
     }
     void CopyIn(std::uint64_t position, const void* data, std::size_t count) {
         const std::size_t offset = position & (RingBytes - 1);
