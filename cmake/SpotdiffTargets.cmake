@@ -28,16 +28,21 @@ endfunction()
 set(SPOTDIFF_TEST_TMPDIR ${PROJECT_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${SPOTDIFF_TEST_TMPDIR})
 
-# spotdiff_add_test(name SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest binary whose cases
-# CTest runs one by one (each in its own process, so process-wide state starts fresh).
+# spotdiff_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [SERIAL]): a GoogleTest binary whose
+# cases CTest runs one by one (each in its own process, so process-wide state starts fresh).
+# SERIAL: its cases run with no other test beside them, for a test that holds code to a
+# real-time promise and must not be starved of the CPU by a parallel run.
 function(spotdiff_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   spotdiff_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   set(properties ENVIRONMENT "TMPDIR=${SPOTDIFF_TEST_TMPDIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
