@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -131,9 +132,8 @@ int Renderer::OutputHeight() const {
 }
 
 const Viewport& Renderer::UpdateViewport() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer.get(), &w, &h);
-    _viewport = Letterbox(w, h);
+    SDL_GetRendererOutputSize(_renderer.get(), &_outputWidth, &_outputHeight);
+    _viewport = Letterbox(_outputWidth, _outputHeight);
     return _viewport;
 }
 
@@ -175,9 +175,18 @@ void Renderer::Render(const UI::DrawList& list) {
     const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
     // The whole output, letterbox bars included, takes the screen's background colour: on a
     // phone taller than 9:16 the bars then read as more of the screen, not as black bands.
-    // One pass over the pixels, too: a software renderer pays for every fill.
-    SDL_SetRenderDrawColor(r, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                           ToByte(list.clearColor.b), 255);
+    // One pass over the pixels, too: a software renderer pays for every fill. So a first
+    // command that paints the whole output anyway (a screen's plain backdrop, with no bars
+    // beside it) is drawn as the clear, not as a second fill over it.
+    std::span<const UI::DrawCommand> commands(list.commands);
+    UI::Color clear = list.clearColor;
+    if (!commands.empty() && CoversOutput(commands.front())) {
+        clear = commands.front().color;
+        commands = commands.subspan(1);
+        ++_stats.rectDraws;
+        ++_stats.rectsAsClear;
+    }
+    SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(r);
 
     SDL_RenderSetClipRect(r, &view);
@@ -186,7 +195,7 @@ void Renderer::Render(const UI::DrawList& list) {
     _clip[2] = view.w;
     _clip[3] = view.h;
 
-    for (const UI::DrawCommand& command : list.commands) {
+    for (const UI::DrawCommand& command : commands) {
         if (command.color.a <= 0.0f || command.rect.width <= 0 || command.rect.height <= 0) {
             continue;
         }
@@ -238,6 +247,25 @@ void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
     std::copy(clip, clip + 4, _clip);
     const SDL_Rect rect{clip[0], clip[1], clip[2], clip[3]};
     SDL_RenderSetClipRect(_renderer.get(), &rect);
+}
+
+bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
+    // Every command is clipped to the viewport: with letterbox bars beside it, none covers.
+    if (_viewport != Viewport{0, 0, _outputWidth, _outputHeight}) return false;
+    if (command.kind != UI::DrawCommand::Kind::SolidRect || ToByte(command.color.a) != 255) {
+        return false;
+    }
+    // SDL fills a float rect from its truncated position over its truncated size (DrawRect),
+    // and a clip takes its rounded edges (SetClip).
+    const SDL_FRect r = ToOutput(_viewport, command.rect);
+    const auto fills = [](float at, float size, int whole) {
+        return at <= 0 && std::trunc(at) + std::trunc(size) >= static_cast<float>(whole);
+    };
+    if (!fills(r.x, r.w, _outputWidth) || !fills(r.y, r.h, _outputHeight)) return false;
+    if (!command.clipped) return true;
+    const SDL_FRect c = ToOutput(_viewport, command.clip);
+    return std::lround(c.x) <= 0 && std::lround(c.y) <= 0 &&
+           std::lround(c.x + c.w) >= _outputWidth && std::lround(c.y + c.h) >= _outputHeight;
 }
 
 void Renderer::DrawRect(const UI::DrawCommand& command) {

@@ -58,6 +58,8 @@ struct RenderStats {
     std::uint64_t pictureSkips = 0;  // picture commands drawn as nothing (not decoded yet)
     std::uint64_t textDraws = 0;
     std::uint64_t rectDraws = 0;
+    // Frames whose first command, an opaque rect over the whole output, was drawn as the clear.
+    std::uint64_t rectsAsClear = 0;
     // Software renderer: sprites composed at a new size or with a new tint, sprites dropped to
     // stay within the budget, and the bytes the composed sprites hold now.
     std::uint64_t spritesStretched = 0;
@@ -140,6 +142,8 @@ private:
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
+    // Whether `command` is an opaque rect that paints every pixel of the output.
+    bool CoversOutput(const UI::DrawCommand& command) const;
     // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<TextCache> _texts;
     std::unique_ptr<SpriteCache> _sprites;  // software renderer only
     Viewport _viewport;
+    int _outputWidth = 0, _outputHeight = 0;  // as UpdateViewport() read them
     int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
     bool _directSprites = false;  // cached sprites and labels drawn into _target by SpriteRuns
     RenderStats _stats;

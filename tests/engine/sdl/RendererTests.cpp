@@ -529,6 +529,63 @@ TEST_F(RendererTest, LetterboxCentresTheViewportAndTheBarsTakeTheBackground) {
     EXPECT_EQ(ToRgb(r.ReadPixel(70, 80)), background);
 }
 
+// A screen's plain backdrop, an opaque rect over the whole output, is drawn as the frame's
+// clear instead of a second fill; anything that would show the clear colour somewhere is drawn
+// as it is. Each case: the first command, the pixels it must leave at the four corners and the
+// centre (blue is the clear colour), and whether it was drawn as the clear.
+TEST_F(RendererTest, AnOpaqueBackdropOverTheWholeOutputIsDrawnAsTheClear) {
+    const Color red{1, 0, 0, 1};
+    const Rgb r{255, 0, 0}, b{0, 0, 255};
+    struct Case {
+        const char* what;
+        DrawCommand first;
+        Rgb corners[4];  // bottom left, bottom right, top left, top right
+        Rgb centre;
+        std::uint64_t asClear;
+    };
+    const Case cases[] = {
+        {"exactly the output", DrawCommand::Solid({0, 0, 90, 160}, red), {r, r, r, r}, r, 1},
+        {"beyond every edge", DrawCommand::Solid({-5.5f, -3, 100, 170}, red), {r, r, r, r}, r, 1},
+        {"a pixel short at the left", DrawCommand::Solid({1, 0, 89, 160}, red), {b, r, b, r}, r, 0},
+        {"a pixel short at the top", DrawCommand::Solid({0, 0, 90, 159}, red), {r, r, b, b}, r, 0},
+        {"translucent", DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 0.5f}),
+         {{128, 0, 128}, {128, 0, 128}, {128, 0, 128}, {128, 0, 128}}, {128, 0, 128}, 0},
+        {"clipped to its left half",
+         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({0, 0, 45, 160}), {r, b, r, b}, r, 0},
+        {"clipped to more than the output",
+         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({-10, -10, 110, 180}), {r, r, r, r}, r, 1},
+    };
+    RendererOptions options;
+    options.fontPath = TextCache::FindFont({});
+    for (const Case& c : cases) {
+        auto made = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(made.Ok());
+        Renderer& renderer = *made.Value();
+        list.commands = {c.first, DrawCommand::Solid({40, 70, 10, 10}, {0, 1, 0, 1})};
+        renderer.Render(list);
+        const auto at = [&](int x, int y) { return ToRgb(renderer.ReadPixel(x, Height - 1 - y)); };
+        const Rgb corners[4] = {at(0, 0), at(89, 0), at(0, 159), at(89, 159)};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Near(corners[i], c.corners[i], 1))
+                << c.what << ", corner " << i << ": " << ::testing::PrintToString(corners[i]);
+        }
+        EXPECT_TRUE(Near(at(20, 80), c.centre, 1)) << c.what;
+        EXPECT_EQ(at(45, 75), (Rgb{0, 255, 0})) << c.what << ": what follows draws over it";
+        EXPECT_EQ(renderer.Stats().rectsAsClear, c.asClear) << c.what;
+        EXPECT_EQ(renderer.Stats().rectDraws, 2u) << c.what;
+    }
+
+    // With letterbox bars, the bars keep the clear colour: nothing covers the whole output.
+    auto wide = Renderer::Offscreen(190, 160, options);
+    ASSERT_TRUE(wide.Ok());
+    Renderer& barred = *wide.Value();
+    list.commands = {DrawCommand::Solid({-50, 0, 190, 160}, red)};
+    barred.Render(list);
+    EXPECT_EQ(ToRgb(barred.ReadPixel(10, 80)), b);
+    EXPECT_EQ(ToRgb(barred.ReadPixel(95, 80)), r);
+    EXPECT_EQ(barred.Stats().rectsAsClear, 0u);
+}
+
 TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
     ASSERT_TRUE(renderer->Texts().HasFont()) << "DejaVu Sans is missing (fonts-dejavu-core)";
     const std::string label = "88";
