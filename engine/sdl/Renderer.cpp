@@ -255,11 +255,13 @@ bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
     if (command.kind != UI::DrawCommand::Kind::SolidRect || ToByte(command.color.a) != 255) {
         return false;
     }
-    // SDL fills a float rect from its truncated position over its truncated size (DrawRect),
-    // and a clip takes its rounded edges (SetClip).
+    // SDL's software renderer fills a float rect from its truncated position over its
+    // truncated size (DrawRect), a GPU covers the pixels whose centres the rect holds: the rect
+    // must cover the output either way. A clip takes its rounded edges (SetClip).
     const SDL_FRect r = ToOutput(_viewport, command.rect);
     const auto fills = [](float at, float size, int whole) {
-        return at <= 0 && std::trunc(at) + std::trunc(size) >= static_cast<float>(whole);
+        return at <= 0 && at + size >= static_cast<float>(whole) &&
+               std::trunc(at) + std::trunc(size) >= static_cast<float>(whole);
     };
     if (!fills(r.x, r.w, _outputWidth) || !fills(r.y, r.h, _outputHeight)) return false;
     if (!command.clipped) return true;

@@ -548,6 +548,9 @@ TEST_F(RendererTest, AnOpaqueBackdropOverTheWholeOutputIsDrawnAsTheClear) {
         {"beyond every edge", DrawCommand::Solid({-5.5f, -3, 100, 170}, red), {r, r, r, r}, r, 1},
         {"a pixel short at the left", DrawCommand::Solid({1, 0, 89, 160}, red), {b, r, b, r}, r, 0},
         {"a pixel short at the top", DrawCommand::Solid({0, 0, 90, 159}, red), {r, r, b, b}, r, 0},
+        // Its truncated size reaches the edge, its float edge falls short of it.
+        {"a fraction short at the right", DrawCommand::Solid({-1.9f, 0, 91.2f, 160}, red),
+         {r, r, r, r}, r, 0},
         {"translucent", DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 0.5f}),
          {{128, 0, 128}, {128, 0, 128}, {128, 0, 128}, {128, 0, 128}}, {128, 0, 128}, 0},
         {"clipped to its left half",
