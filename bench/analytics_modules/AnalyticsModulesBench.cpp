@@ -33,6 +33,7 @@
 #include "analytics_modules/facebook/FacebookClient.h"
 #include "analytics_modules/facebook/FacebookServiceInitializer.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/FinishLevelEvent.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
@@ -47,10 +48,7 @@ namespace {
 using namespace Quorvel;
 using namespace Quorvel::Foundation;
 
-enum class LevelResult { Won, Lost };
-constexpr std::string_view EnumMemberName(LevelResult value) {
-    return value == LevelResult::Won ? "Won" : "Lost";
-}
+using Engine::Bench::LevelResult;
 
 std::filesystem::path BenchFolder() {
     static const std::filesystem::path folder = [] {
@@ -98,15 +96,6 @@ void RegisterModules() {
     }
 }
 
-[[gnu::noinline]] void SendOne(int level) {
-    AppHost::Analytics()
-        ->CreateEvent("finish_level")
-        ->AddParameter("level_id", level)
-        .AddParameter("result", LevelResult::Won)
-        .AddParameter("time_left", 12.5f)
-        .Send();
-}
-
 constexpr int Batch = 128;
 
 // Wakes the three clients' workers and waits, without sleeping, until each has taken what was
@@ -139,7 +128,7 @@ void Send(benchmark::State& state) {
     std::uint64_t mainBefore = Engine::Bench::ThreadAllocationCount();
     int level = 0;
     for (auto _ : state) {
-        SendOne(++level);
+        Engine::Bench::SendFinishLevel(++level);
         if (level % Batch == 0) {
             state.PauseTiming();
             mainAllocations += Engine::Bench::ThreadAllocationCount() - mainBefore;

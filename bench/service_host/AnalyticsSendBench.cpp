@@ -6,8 +6,8 @@
 // taken on a noisy machine, one path at a time:
 //     valgrind --tool=callgrind --toggle-collect='*SendThroughAppHost*' service_host_bench
 //         --benchmark_repetitions=1 --benchmark_filter=SendThroughAppHost
-// (likewise SendDirectly), then divide the inclusive cost of the calls into SendOne... by
-// their count (the calls= lines of the callgrind output).
+// (likewise SendDirectly), then divide the inclusive cost of the calls into SendFinishLevel
+// (or SendOneDirectly) by their count (the calls= lines of the callgrind output).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/FinishLevelEvent.h"
 #include "bench/support/RatioReporter.h"
 #include "service_host/AppHost.h"
 #include "service_host/AppHostSettings.h"
@@ -30,10 +31,7 @@ namespace {
 using namespace Quorvel::Foundation;
 using namespace Quorvel::Foundation::Analytics;
 
-enum class LevelResult { Won, Lost };
-constexpr std::string_view EnumMemberName(LevelResult value) {
-    return value == LevelResult::Won ? "Won" : "Lost";
-}
+using Engine::Bench::LevelResult;
 
 // Stands in for an analytics module: reads the event so the work cannot be skipped.
 struct SinkService final : IAnalyticsService {
@@ -82,15 +80,6 @@ private:
     std::uint64_t _start;
 };
 
-[[gnu::noinline]] void SendOneThroughAppHost(int level) {
-    AppHost::Analytics()
-        ->CreateEvent("finish_level")
-        ->AddParameter("level_id", level)
-        .AddParameter("result", LevelResult::Won)
-        .AddParameter("time_left", 12.5f)
-        .Send();
-}
-
 [[gnu::noinline]] void SendOneDirectly(const std::vector<std::shared_ptr<SinkService>>& services,
                                        int level) {
     GenericAnalyticsEvent event("finish_level");
@@ -105,7 +94,7 @@ void SendThroughAppHost(benchmark::State& state) {
     std::vector<std::shared_ptr<SinkService>>& services = Services();
     int level = 0;
     AllocationScope allocations(state);
-    for (auto _ : state) SendOneThroughAppHost(++level);
+    for (auto _ : state) Engine::Bench::SendFinishLevel(++level);
     benchmark::DoNotOptimize(services.front()->seen);
 }
 BENCHMARK(SendThroughAppHost);
