@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IAudioSource.h"
-#include "engine/core/IHaptics.h"
 #include "engine/core/Resources.h"
 #include "game/Game.h"
 #include "game/installers/GameApplicationController.h"
@@ -15,6 +13,7 @@
 #include "service_host/AppHost.h"
 #include "shell/ui/WindowBase.h"
 #include "shell/ui/WindowsController.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/shell/SceneTestContext.h"
 
 namespace {
@@ -22,25 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using GameScripts::Installers::MainScene;
 using GameScripts::UI::LobbyWindow;
-
-class SilentSource final : public Engine::IAudioSource {
-public:
-    void SetClip(std::shared_ptr<Engine::AudioClip> clip) override { _clip = std::move(clip); }
-    const std::shared_ptr<Engine::AudioClip>& Clip() const override { return _clip; }
-    void Play() override {}
-    void Stop() override {}
-    bool IsPlaying() const override { return false; }
-    void SetLoop(bool) override {}
-    void SetVolume(float) override {}
-
-private:
-    std::shared_ptr<Engine::AudioClip> _clip;
-};
-
-class NoHaptics final : public Engine::IHaptics {
-public:
-    void Play(Engine::HapticPattern) override {}
-};
 
 class MainSceneTest : public ::testing::Test {
 protected:
@@ -72,8 +52,8 @@ protected:
     }
 
     std::unique_ptr<Engine::Resources> resources;
-    SilentSource effects, music;
-    NoHaptics haptics;
+    GameScripts::Testing::RecordingAudioSource effects, music;
+    GameScripts::Testing::RecordingHaptics haptics;
     std::unique_ptr<Core::Scenes::Testing::SceneTestContext> world;
 };
 
