@@ -160,17 +160,6 @@ World& TheWorld() {
     return *world;
 }
 
-UI::DrawCommand MaskedPicture(const Picture& picture, UI::Rect rect) {
-    UI::DrawCommand command;
-    command.kind = UI::DrawCommand::Kind::Picture;
-    command.picture = &picture;
-    command.rect = rect;
-    command.color = UI::Color::White();
-    command.clipped = true;
-    command.clip = rect;
-    return command;
-}
-
 void BM_BaselineTwoPictures(benchmark::State& state) {
     World& w = TheWorld();
     if (!w.failure.empty()) {
@@ -186,8 +175,10 @@ void BM_BaselineTwoPictures(benchmark::State& state) {
     }
     UI::DrawList list;
     list.clearColor = {1, 0.96f, 0.88f, 1};
-    list.commands.push_back(MaskedPicture(*top, TopPicture));
-    list.commands.push_back(MaskedPicture(*bottom, BottomPicture));
+    // Each inside its mask, as the board draws them.
+    list.commands.push_back(UI::DrawCommand::OfPicture(*top, TopPicture).ClipTo(TopPicture));
+    list.commands.push_back(
+        UI::DrawCommand::OfPicture(*bottom, BottomPicture).ClipTo(BottomPicture));
     for (int i = 0; i < 3; ++i) {
         h.renderer->Render(list);
         h.renderer->Present();
