@@ -20,7 +20,8 @@ namespace Quorvel::Modules::Delivery {
 // writes and the worker alone reads. Publishing a record is one plain store, with no lock and
 // no read-modify-write: an atomic read-modify-write would make the main thread wait for every
 // earlier write to reach it, and those writes go to memory the worker read last, which is
-// slow to get back. The ring is allocated once: nothing is allocated for an event either.
+// slow to get back; the owner claims that memory back ahead of its writes instead (Publish).
+// The ring is allocated once: nothing is allocated for an event either.
 //
 // Other threads, and the owner while the ring is full, put their records into an overflow
 // buffer under a mutex. Once one of the owner's records went there, its next ones go there
