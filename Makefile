@@ -1,5 +1,7 @@
 # The game's entry points. `make play` and `make test` set up everything they need.
 JOBS ?= $(shell nproc)
+# The compiler cache keys on paths relative to the checkout, so every checkout shares it.
+export CCACHE_BASEDIR := $(CURDIR)
 # `make fuzz`: seconds per fuzz target, and how many targets run at once.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
