@@ -47,7 +47,7 @@ std::vector<std::shared_ptr<Initialization::ScriptableInitializer>> LoadInitiali
     for (const Engine::Json::Value& name : names) {
         if (!name.is_string()) {
             Engine::Log::Error("{}: skipping an initializer entry that is not an asset name: {}",
-                               settingsFile, name.dump());
+                               settingsFile, Engine::Json::Excerpt(name));
             continue;
         }
         const std::string& assetName = name.get_ref<const std::string&>();
@@ -160,7 +160,7 @@ std::shared_ptr<const AppHostSettings> AppHostSettings::Load(const ResourceLoade
             Engine::Log::Error(
                 "{}: \"debugLoggingMask\" must be a 32-bit integer, not {}; "
                 "using 0",
-                file, mask->dump());
+                file, Engine::Json::Excerpt(*mask));
         }
     }
     if (auto backup = json.find("isBuildBackupEnabled"); backup != json.end()) {
@@ -170,7 +170,7 @@ std::shared_ptr<const AppHostSettings> AppHostSettings::Load(const ResourceLoade
             Engine::Log::Error(
                 "{}: \"isBuildBackupEnabled\" must be true or false, not {}; "
                 "using true",
-                file, backup->dump());
+                file, Engine::Json::Excerpt(*backup));
         }
     }
     return settings;

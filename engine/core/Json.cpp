@@ -60,6 +60,21 @@ class TreeBuilder : public nlohmann::detail::json_sax_dom_parser<Value> {
 public:
     explicit TreeBuilder(Value& root) : json_sax_dom_parser(root, false) {}
 
+    bool start_object(std::size_t elements) {
+        return Enter() && json_sax_dom_parser::start_object(elements);
+    }
+    bool end_object() {
+        --_depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t elements) {
+        return Enter() && json_sax_dom_parser::start_array(elements);
+    }
+    bool end_array() {
+        --_depth;
+        return json_sax_dom_parser::end_array();
+    }
+
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& error) {
         _failed = true;
@@ -69,15 +84,49 @@ public:
     }
 
     bool Failed() const { return _failed; }
+    bool TooDeep() const { return _tooDeep; }
     // 1-based offset of the last character read, where the fault shows.
     std::size_t Position() const { return _position; }
     const std::string& What() const { return _what; }
 
 private:
+    bool Enter() {
+        if (++_depth <= MaxDepth) return true;
+        _failed = true;
+        _tooDeep = true;
+        return false;
+    }
+
+    std::size_t _depth = 0;
+    bool _tooDeep = false;
     bool _failed = false;
     std::size_t _position = 0;
     std::string _what;
 };
+
+// Where nesting first goes deeper than MaxDepth: the offset of that bracket. The parser's
+// own position is not handed to the callbacks that open a level, so it is found again here.
+std::size_t TooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
 
 }  // namespace
 
@@ -86,12 +135,76 @@ Result<Value> Parse(std::string_view text, std::string_view sourceName) {
     TreeBuilder builder(root);
     const bool ok = Value::sax_parse(text.begin(), text.end(), &builder);
     if (ok && !builder.Failed()) return root;
+    if (builder.TooDeep()) {
+        const Position at = PositionOf(text, TooDeepAt(text));
+        return Result<Value>::Failure(
+            fmt::format("{}: line {}, column {}: arrays and objects nest deeper than {} levels",
+                        sourceName, at.line, at.column, MaxDepth));
+    }
     const std::size_t offset = builder.Position() > 0 ? builder.Position() - 1 : 0;
     const Position at = PositionOf(text, offset);
     const std::string_view what =
         builder.What().empty() ? std::string_view("cannot be read") : Description(builder.What());
     return Result<Value>::Failure(
         fmt::format("{}: line {}, column {}: {}", sourceName, at.line, at.column, what));
+}
+
+namespace {
+
+// Writes `value` as compact JSON into `out` until `out` holds more than `limit` characters;
+// what comes after is never visited, so a huge value costs no more than its first bytes.
+void WriteBounded(const Value& value, std::string& out, std::size_t limit) {
+    if (out.size() > limit) return;
+    switch (value.type()) {
+        case Value::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            const std::size_t room = limit - out.size() + 1;
+            out += Value(text.substr(0, std::min(text.size(), room)))
+                       .dump(-1, ' ', false, Value::error_handler_t::replace);
+            break;
+        }
+        case Value::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const Value& item : value) {
+                if (out.size() > limit) return;
+                if (!first) out += ',';
+                first = false;
+                WriteBounded(item, out, limit);
+            }
+            out += ']';
+            break;
+        }
+        case Value::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, item] : value.items()) {
+                if (out.size() > limit) return;
+                if (!first) out += ',';
+                first = false;
+                WriteBounded(Value(key), out, limit);
+                out += ':';
+                WriteBounded(item, out, limit);
+            }
+            out += '}';
+            break;
+        }
+        default:
+            out += value.dump();
+    }
+}
+
+}  // namespace
+
+std::string Excerpt(const Value& value, std::size_t maxCharacters) {
+    std::string text;
+    WriteBounded(value, text, maxCharacters);
+    if (text.size() <= maxCharacters) return text;
+    std::size_t cut = maxCharacters;
+    // Never end inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text + "...";
 }
 
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName) {

@@ -17,9 +17,19 @@ namespace Engine::Json {
 
 using Value = nlohmann::json;
 
+// How deep arrays and objects may nest in a file we read. Our own files nest a handful of
+// levels; a deeper one is damaged or hostile, and is refused before anything walks it
+// recursively (printing, comparing and converting a value all recurse).
+inline constexpr std::size_t MaxDepth = 64;
+
 // Parses `text` as JSON. A failure names `sourceName` and the line and column of the fault,
-// e.g. "RemoteConfig.json: line 3, column 7: syntax error ...".
+// e.g. "RemoteConfig.json: line 3, column 7: syntax error ...". Nesting deeper than MaxDepth
+// is a fault too.
 Result<Value> Parse(std::string_view text, std::string_view sourceName);
+
+// A value as compact JSON for a message, cut to at most `maxCharacters` (then ending in
+// "..."), so a bad value of any size quotes as a short prefix.
+std::string Excerpt(const Value& value, std::size_t maxCharacters = 40);
 
 // Parses `text`, which must hold one JSON object (an untyped key/value table).
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/IKeyValueStore.h"
+#include "engine/core/Json.h"
 
 namespace Core::Preferences {
 
@@ -33,10 +34,11 @@ public:
     static T GetObject(const Engine::IKeyValueStore& store, std::string_view key, T defaultObj) {
         const std::string text = store.GetString(key, "");
         if (text.empty()) return defaultObj;
+        // Through the engine's parser, so a damaged save cannot nest deep enough to hurt.
+        Engine::Result<Engine::Json::Value> parsed = Engine::Json::Parse(text, key);
+        if (!parsed || parsed->is_null()) return defaultObj;
         try {
-            const nlohmann::json parsed = nlohmann::json::parse(text);
-            if (parsed.is_null()) return defaultObj;
-            return parsed.get<T>();
+            return parsed->get<T>();
         } catch (const std::exception&) {
             return defaultObj;
         }

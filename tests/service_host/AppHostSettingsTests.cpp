@@ -111,6 +111,36 @@ TEST(AppHostSettingsTest, BadAssetsAreLoggedByFileAndTheHostStillRuns) {
     }
 }
 
+// A hostile file neither overflows the stack nor floods the log: too deep a value is refused
+// by the parser, and a huge wrong-typed one is quoted by a short prefix.
+TEST(AppHostSettingsTest, DeepOrHugeValuesAreRefusedWithShortLines) {
+    struct Case {
+        std::string text;
+        bool hasSettings;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"{\"debugLoggingMask\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         false, "nest deeper than"},
+        {"{\"initializers\": [" + std::string(80000, '[') + std::string(80000, ']') + "]}",
+         false, "nest deeper than"},
+        {"{\"debugLoggingMask\": \"" + std::string(50'000'000, '7') + "\"}", true,
+         "\"debugLoggingMask\" must be a 32-bit integer, not \"777"},
+        {"{\"isBuildBackupEnabled\": [" + std::string(20, '[') + "\"" +
+             std::string(1'000'000, 'x') + "\"" + std::string(20, ']') + "]}",
+         true, "\"isBuildBackupEnabled\" must be true or false, not [[[["},
+    };
+    for (const Case& c : cases) {
+        Engine::Log::Capture log;
+        UseTextResources({{"AppHostSettings", c.text}});
+        EXPECT_EQ(AppHostSettings::Instance() != nullptr, c.hasSettings) << c.logged;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, c.logged)) << c.logged;
+        for (const Engine::Log::Line& line : log.Lines()) {
+            EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
+        }
+    }
+}
+
 TEST(AppHostSettingsTest, TheMaskPicksTheModulesWhoseLinesAreWritten) {
     Testing::RecordingLogging log;
     Testing::UseMask(4);

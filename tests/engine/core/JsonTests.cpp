@@ -73,6 +73,54 @@ TEST(Json, ANumberTooLargeForADoubleIsAnErrorWithItsPosition) {
     EXPECT_TRUE(big->is_number_float());
 }
 
+// A value nested far deeper than any of our files is refused where it goes too deep, before
+// anything walks it: printing or converting it would recurse once per level.
+TEST(Json, NestingDeeperThanTheLimitIsRefusedWithItsPosition) {
+    const std::size_t limit = Engine::Json::MaxDepth;
+    const std::string atLimit = std::string(limit, '[') + std::string(limit, ']');
+    EXPECT_TRUE(Engine::Json::Parse(atLimit, "deep.json"));
+
+    struct Case {
+        std::string text;
+        std::string where;
+    };
+    const Case cases[] = {
+        {std::string(limit + 1, '['), "line 1, column " + std::to_string(limit + 1)},
+        {std::string(100000, '['), "line 1, column " + std::to_string(limit + 1)},
+        // Brackets inside strings do not count; objects count like arrays.
+        {"{\"a\": \"[[[[\", \"b\": " + std::string(limit, '[') + "}",
+         "line 1, column " + std::to_string(limit + 19)},
+        {"{\"x\":" + std::string(100000, '['), "line 1, column " + std::to_string(limit + 5)},
+    };
+    for (const Case& c : cases) {
+        auto parsed = Engine::Json::Parse(c.text, "AppHostSettings.json");
+        ASSERT_FALSE(parsed) << c.text.substr(0, 40);
+        EXPECT_EQ(parsed.ErrorMessage(), "AppHostSettings.json: " + c.where +
+                                             ": arrays and objects nest deeper than " +
+                                             std::to_string(limit) + " levels");
+    }
+}
+
+TEST(Json, AnExcerptQuotesAShortPrefixOfAValueOfAnySize) {
+    using Engine::Json::Value;
+    struct Case {
+        Value value;
+        std::string excerpt;
+    };
+    Value big = Value::array();
+    for (int i = 0; i < 1000000; ++i) big.push_back(i);
+    const Case cases[] = {
+        {Value(12), "12"},
+        {Value("short"), "\"short\""},
+        {Value::parse(R"({"a":[1,2],"b":null})"), R"({"a":[1,2],"b":null})"},
+        {Value(std::string(50'000'000, 'x')), "\"" + std::string(39, 'x') + "..."},
+        {big, "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,1..."},
+        // A cut never splits a character: each "é" is two bytes.
+        {Value("ééééééééééééééééééééééééé"), "\"ééééééééééééééééééé..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Engine::Json::Excerpt(c.value), c.excerpt);
+}
+
 TEST(Json, AnObjectIsRequiredWhereATableIsExpected) {
     auto parsed = Engine::Json::ParseObject("[1, 2]", "RemoteConfig");
     ASSERT_FALSE(parsed);
