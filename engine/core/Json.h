@@ -34,6 +34,11 @@ std::string Excerpt(const Value& value, std::size_t maxCharacters = 40);
 // Parses `text`, which must hold one JSON object (an untyped key/value table).
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName);
 
+// For a damaged object: the members of the top-level object that were read whole before the
+// first fault (the member being read when it struck is left out). Empty when `text` does not
+// start an object.
+Value MembersReadBeforeFault(std::string_view text);
+
 namespace Detail {
 // "<sourceName>: <what>", without the library's "[json.exception...]" tag.
 std::string RecordError(std::string_view sourceName, std::string_view what);

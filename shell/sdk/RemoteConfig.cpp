@@ -84,7 +84,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-RemoteConfig::RemoteConfig(Engine::Resources& resources) : _resources(resources) {}
+RemoteConfig::RemoteConfig(Engine::Resources& resources, std::string_view builtInTable)
+    : _resources(resources), _builtInTable(builtInTable) {}
 
 RemoteConfig::~RemoteConfig() {
     _lifetime.Cancel();
@@ -99,23 +100,45 @@ void RemoteConfig::Init() {
     Engine::Forget(Load(), "the RemoteConfig load");
 }
 
+Value RemoteConfig::ReadTable() const {
+    Value builtIn = Value::object();
+    if (!_builtInTable.empty()) {
+        Engine::Result<Value> parsed = Engine::Json::ParseObject(_builtInTable, "built-in tuning");
+        if (parsed) {
+            builtIn = std::move(parsed.Value());
+        } else {
+            Engine::Log::Error("RemoteConfig: {}", parsed.ErrorMessage());
+        }
+    }
+    const std::string fallback = builtIn.empty()
+                                     ? std::string("every setting takes its default")
+                                     : std::string("the game plays on its built-in tuning");
+
+    const std::optional<std::string> text = _resources.LoadText(ResourceName);
+    if (!text) {
+        Engine::Log::Info("RemoteConfig: no \"{}\" resource; {}", ResourceName, fallback);
+        return builtIn;
+    }
+    Engine::Result<Value> parsed = Engine::Json::ParseObject(*text, "RemoteConfig.json");
+    if (parsed) return std::move(parsed.Value());
+
+    // Keep what was read whole before the fault; the rest comes from the built-in table.
+    Value kept = Engine::Json::MembersReadBeforeFault(*text);
+    std::string keptNames;
+    for (const auto& [key, value] : kept.items()) {
+        keptNames += keptNames.empty() ? key : ", " + key;
+        builtIn[key] = value;
+    }
+    Engine::Log::Error("RemoteConfig: {}. Kept from the file: {}; {} for the rest. Fix the file "
+                       "so that it holds one JSON object.",
+                       parsed.ErrorMessage(), keptNames.empty() ? "nothing" : keptNames,
+                       builtIn.empty() ? "defaults" : "built-in values");
+    return builtIn;
+}
+
 Engine::Task<> RemoteConfig::Load() {
     // Read and parse at once; only the hand-over waits for the delay.
-    Value table = Value::object();
-    if (std::optional<std::string> text = _resources.LoadText(ResourceName)) {
-        Engine::Result<Value> parsed = Engine::Json::ParseObject(*text, "RemoteConfig.json");
-        if (parsed) {
-            table = std::move(parsed.Value());
-        } else {
-            Engine::Log::Error(
-                "RemoteConfig: {}. The game runs on its built-in defaults; fix the file so "
-                "that it holds one JSON object.",
-                parsed.ErrorMessage());
-        }
-    } else {
-        Engine::Log::Info("RemoteConfig: no \"{}\" resource, every setting takes its default",
-                          ResourceName);
-    }
+    Value table = ReadTable();
 
     co_await Engine::Delay(LoadDelayMilliseconds, _lifetime.Token());
 

@@ -22,12 +22,16 @@ namespace Core::SDK {
 // Every getter takes the caller's default and returns it when the key is missing, when the
 // value cannot be converted, and before the load has completed. Numbers written as text are
 // read the same on every device, whatever its locale.
+//
+// The store may be given a built-in table (the tuning the game ships with). It stands in for a
+// resource that is missing or damaged: a damaged one keeps the settings read whole before its
+// fault, and every other setting comes from the built-in table, so the game always plays.
 class RemoteConfig {
 public:
     static constexpr std::string_view ResourceName = "RemoteConfig";
     static constexpr int LoadDelayMilliseconds = 2000;
 
-    explicit RemoteConfig(Engine::Resources& resources);
+    explicit RemoteConfig(Engine::Resources& resources, std::string_view builtInTable = {});
     ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -64,7 +68,12 @@ private:
     const Engine::Json::Value* Find(std::string_view key) const;
     Engine::Task<> Load();
 
+    // The resource's table, or, when it is missing or damaged, what can be kept of it over the
+    // built-in table.
+    Engine::Json::Value ReadTable() const;
+
     Engine::Resources& _resources;
+    std::string _builtInTable;
     std::optional<Engine::Json::Value> _values;
     Engine::TaskCompletionSource<bool> _initializeTaskCompletionSource;
     bool _initialized = false;

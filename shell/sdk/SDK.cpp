@@ -1,5 +1,7 @@
 #include "shell/sdk/SDK.h"
 
+#include "shell/sdk/BuiltInTuning.h"
+
 namespace Core::SDK {
 
 void SDK::Initialize() {
@@ -9,7 +11,7 @@ void SDK::Initialize() {
 }
 
 Core::SDK::RemoteConfig& SDK::RemoteConfig() {
-    if (!_remoteConfig) _remoteConfig = std::make_unique<Core::SDK::RemoteConfig>(_resources);
+    if (!_remoteConfig) _remoteConfig = std::make_unique<Core::SDK::RemoteConfig>(_resources, BuiltInTuning);
     return *_remoteConfig;
 }
 

@@ -72,8 +72,7 @@ TEST_F(RemoteConfigTest, WithoutTheResourceEveryGetterGivesItsDefault) {
 }
 
 TEST_F(RemoteConfigTest, TextThatIsNotAnObjectIsLoggedAndReadAsEmpty) {
-    for (const char* text :
-         {"[1, 2, 3]", "{\"max_health\": ", "not json", "{\"max_health\": 3, \"x\": 1e400}"}) {
+    for (const char* text : {"[1, 2, 3]", "{\"max_health\": ", "not json", "3"}) {
         RemoteConfig other{resources};
         assets.Write("RemoteConfig.json", text);
         Engine::Log::Capture log;
@@ -83,6 +82,57 @@ TEST_F(RemoteConfigTest, TextThatIsNotAnObjectIsLoggedAndReadAsEmpty) {
         EXPECT_EQ(other.GetInt("max_health", 9), 9) << text;
         EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "RemoteConfig.json")) << text;
     }
+}
+
+// One bad number must not cost the player the whole tuning: the settings read whole before the
+// fault stay, the rest come from the built-in table, and the line says where the fault is.
+TEST_F(RemoteConfigTest, ADamagedFileKeepsWhatWasReadWholeOverTheBuiltInTable) {
+    constexpr const char* builtIn = R"({"max_health": 5, "default_hints": 3,
+        "timer_parameters": {"level_time_length": 90, "time_penalty": 5},
+        "local_levels_config": "LevelsConfig"})";
+    struct Case {
+        const char* text;
+        int maxHealth;
+        int hints;
+        float timePenalty;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // The fault in the last member: everything before it is kept.
+        {R"({"max_health": 4, "default_hints": 7, "x": 1e400})", 4, 7, 5.0f,
+         "RemoteConfig.json: line 1, column 48: number overflow"},
+        // The fault inside a nested member: that member comes from the built-in table whole.
+        {R"({"max_health": 2, "timer_parameters": {"time_penalty": 9, "level_time_length": 9x}})",
+         2, 3, 5.0f, "Kept from the file: max_health;"},
+        {"{\"default_hints\": 6, 5x", 5, 6, 5.0f, "Kept from the file: default_hints;"},
+        {"[1, 2]", 5, 3, 5.0f, "expected a JSON object"},
+        {nullptr, 5, 3, 5.0f, "plays on its built-in tuning"},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::TempDirectory folder;
+        Engine::Resources files{folder.Path()};
+        if (c.text) folder.Write("RemoteConfig.json", c.text);
+        RemoteConfig other{files, builtIn};
+        Engine::Log::Capture log;
+        other.Init();
+        frames.driver.AdvanceSeconds(2.0);
+        EXPECT_EQ(other.GetInt("max_health", -1), c.maxHealth) << c.logged;
+        EXPECT_EQ(other.GetInt("default_hints", -1), c.hints) << c.logged;
+        EXPECT_EQ(other.GetString("local_levels_config", ""), "LevelsConfig") << c.logged;
+        const nlohmann::json timer = other.GetObject<nlohmann::json>("timer_parameters", {});
+        EXPECT_EQ(timer.value("time_penalty", -1.0f), c.timePenalty) << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+}
+
+// A file that reads is the tuning as it stands: the built-in table fills nothing in.
+TEST_F(RemoteConfigTest, AGoodFileIsReadAsItIsWhateverTheBuiltInTable) {
+    assets.Write("RemoteConfig.json", R"({"max_health": 1})");
+    RemoteConfig other{resources, R"({"max_health": 5, "default_hints": 3})"};
+    other.Init();
+    frames.driver.AdvanceSeconds(2.0);
+    EXPECT_EQ(other.GetInt("max_health", -1), 1);
+    EXPECT_EQ(other.GetInt("default_hints", -1), -1);
 }
 
 TEST_F(RemoteConfigTest, GetIntConvertsNumbersTextAndBooleans) {
