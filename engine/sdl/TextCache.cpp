@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/sdl/Fonts.h"
 
 namespace Engine::Sdl {
@@ -25,21 +26,19 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontPath,
 }
 
 std::filesystem::path TextCache::FindFont(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path candidates[] = {
-        assetsDir / "Fonts" / "DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    };
-    for (const auto& path : candidates) {
-        std::error_code error;
-        if (path.empty() || !std::filesystem::is_regular_file(path, error)) continue;
-        if (path != candidates[0]) {
-            // Fine on a desktop; a phone has no such font, and its labels would be blank.
-            Log::Warning("The shipped font {} is missing; labels use the system's {} instead",
-                         candidates[0].string(), path.string());
-        }
-        return path;
+    // The shipped font goes through the same check as every other asset, so a link cannot
+    // lead it out of the assets folder.
+    const std::string_view shipped = "Fonts/DejaVuSans";
+    if (!assetsDir.empty()) {
+        if (auto path = Resources(assetsDir).Resolve(shipped, {".ttf"})) return *path;
     }
-    return {};
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(system, error)) return {};
+    // Fine on a desktop; a phone has no such font, and its labels would be blank.
+    Log::Warning("The shipped font {} is missing; labels use the system's {} instead",
+                 (assetsDir / shipped).string() + ".ttf", system.string());
+    return system;
 }
 
 std::filesystem::path FindFont(const std::filesystem::path& assetsDir) {

@@ -16,7 +16,8 @@ struct TimerParameters {
 };
 
 // Read by member name; a missing member reads as 0. Anything but an object with numeric
-// members in a float's range throws (the config store then falls back to its default).
+// members in a float's range throws (the config store then falls back to its default), and so
+// does a level time of 0 or less: every level would be lost on its first frame, a life each.
 inline void from_json(const nlohmann::json& json, TimerParameters& parameters) {
     if (!json.is_object()) throw std::invalid_argument("timer parameters must be an object");
     const auto member = [&json](const char* name) {
@@ -28,6 +29,9 @@ inline void from_json(const nlohmann::json& json, TimerParameters& parameters) {
     };
     parameters.LevelTimeLength = member("level_time_length");
     parameters.TimePenalty = member("time_penalty");
+    if (!(parameters.LevelTimeLength > 0.0f)) {
+        throw std::invalid_argument("level_time_length must be more than 0 seconds");
+    }
 }
 
 inline void to_json(nlohmann::json& json, const TimerParameters& parameters) {

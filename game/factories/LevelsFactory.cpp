@@ -34,7 +34,8 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
         _timerFallbackLogged = true;
         Engine::Log::Error(
             "RemoteConfig: \"timer_parameters\" is missing or not an object with "
-            "\"level_time_length\" and \"time_penalty\"; using {} s and a {} s penalty",
+            "\"level_time_length\" (seconds, more than 0) and \"time_penalty\"; using {} s and a "
+            "{} s penalty",
             FallbackTimerParameters.LevelTimeLength, FallbackTimerParameters.TimePenalty);
     }
     // A damaged save may hold the largest index there is; its number then stays there.

@@ -55,7 +55,10 @@ TEST_F(ConfigurationsTest, MissingKeysGiveZeroAndTransparentBlack) {
 TEST_F(ConfigurationsTest, TimerParametersAreMissingUnlessANestedObject) {
     for (const char* value :
          {R"("{\"level_time_length\": 60}")", "60", "null", R"({"level_time_length": "sixty"})",
-          R"({"level_time_length": 60, "time_penalty": 1e300})"}) {
+          R"({"level_time_length": 60, "time_penalty": 1e300})",
+          // No time on the clock loses every level on its first frame.
+          R"({"level_time_length": 0, "time_penalty": 5})", R"({"level_time_length": -30})",
+          R"({"time_penalty": 5})"}) {
         Core::SDK::RemoteConfig store{world.resources};
         world.assets.Write("RemoteConfig.json",
                            std::string(R"({"timer_parameters": )") + value + "}");

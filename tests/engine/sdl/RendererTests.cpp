@@ -794,6 +794,21 @@ TEST(FindFont, FallingBackToTheSystemsFontIsLoggedAndTheShippedOneIsNot) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// The font is an asset like any other: a link that leads out of the assets folder is refused.
+TEST(FindFont, AShippedFontLinkedFromOutsideTheAssetsIsRefused) {
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(system)) << "DejaVu Sans is missing (fonts-dejavu-core)";
+    Engine::Testing::TempDirectory assets;
+    Engine::Testing::TempDirectory elsewhere;
+    std::filesystem::copy_file(system, elsewhere.Path() / "planted.ttf");
+    std::filesystem::create_directories(assets.Path() / "Fonts");
+    std::filesystem::create_symlink(elsewhere.Path() / "planted.ttf",
+                                    assets.Path() / "Fonts/DejaVuSans.ttf");
+    Log::Capture log;
+    EXPECT_EQ(TextCache::FindFont(assets.Path()), system);
+    EXPECT_TRUE(log.Contains(Log::Level::Warning, "a symbolic link leads it outside"));
+}
+
 }  // namespace
 }  // namespace Engine::Sdl
 
