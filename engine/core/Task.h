@@ -68,6 +68,10 @@ public:
     void AddRef() noexcept { ++_references; }
     bool Release() noexcept { return --_references == 0; }
 
+    // The completion sources that may still complete the task, counted by TaskCompletionSource.
+    void AddSource() noexcept { ++_sources; }
+    bool ReleaseSource() noexcept { return --_sources == 0; }
+
     TaskStatus Status() const { return _status; }
     bool IsDone() const { return _status != TaskStatus::Pending; }
     const std::exception_ptr& Exception() const { return _exception; }
@@ -149,6 +153,7 @@ private:
     }
 
     std::uint32_t _references = 1;
+    std::uint32_t _sources = 0;
     TaskStatus _status = TaskStatus::Pending;
     std::exception_ptr _exception;
     Continuation _first;
@@ -365,10 +370,32 @@ public:
 };
 
 // Completes a task from outside. Completing it resumes the awaiting code before returning.
+// Copies share the task. When the last copy goes away with the task still pending, nothing can
+// complete it any more: it is cancelled then, so its waiters unwind instead of waiting forever
+// (a coroutine left waiting would keep its frame, and everything it holds, alive for good).
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : _state(Detail::StatePtr<T>::Make()) {}
+    TaskCompletionSource() : _state(Detail::StatePtr<T>::Make()) { _state->AddSource(); }
+    TaskCompletionSource(const TaskCompletionSource& other) : _state(other._state) {
+        _state->AddSource();
+    }
+    TaskCompletionSource(TaskCompletionSource&& other) noexcept : _state(other._state) {
+        _state->AddSource();
+    }
+    TaskCompletionSource& operator=(const TaskCompletionSource& other) {
+        TaskCompletionSource copy(other);
+        std::swap(_state, copy._state);
+        return *this;
+    }
+    TaskCompletionSource& operator=(TaskCompletionSource&& other) noexcept {
+        return *this = static_cast<const TaskCompletionSource&>(other);
+    }
+    ~TaskCompletionSource() {
+        // Keeps the state alive while the waiters run.
+        Detail::StatePtr<T> state = std::move(_state);
+        if (state->ReleaseSource() && !state->IsDone()) state->TrySetCanceled();
+    }
 
     Task<T> GetTask() const { return Task<T>{_state}; }
     bool IsCompleted() const { return _state->IsDone(); }

@@ -250,8 +250,9 @@ TEST_F(RemoteConfigTest, DestroyingTheStoreWhileItLoadsResumesNothing) {
         shortLived.Init();
         ready = shortLived.InitializeTask();
     }
+    // Nobody can complete the wait for a store that is gone: its waiters are cancelled.
+    EXPECT_TRUE(ready.IsCanceled());
     frames.driver.AdvanceSeconds(3.0);
-    EXPECT_FALSE(ready.IsCompleted());
     EXPECT_EQ(frames.scheduler.PendingDelayCount(), 0u);
 }
 

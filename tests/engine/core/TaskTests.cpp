@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -178,8 +180,51 @@ TEST(Task, AnAwaiterKeepsTheTaskStateAfterTheTaskObjectIsGone) {
 
     auto later = AwaiterOutlivingItsTask(false, complete);
     EXPECT_FALSE(later.await_ready());
-    complete = {};  // the last completion source goes away: the awaiter still holds the state
-    EXPECT_FALSE(later.await_ready());
+    // The last completion source goes away: nothing can complete the task now, so it is
+    // cancelled, and the awaiter still holds the state to say so.
+    complete = {};
+    ASSERT_TRUE(later.await_ready());
+    EXPECT_THROW(later.await_resume(), TaskCanceledException);
+}
+
+// A coroutine waiting on a task that nobody can complete any more unwinds instead of keeping
+// its frame (and all it holds) alive for good; a source that still has a copy keeps it waiting.
+TEST(Task, WaitersOfATaskWhoseLastSourceIsGoneAreCancelled) {
+    auto wait = [](Task<int> task, std::shared_ptr<int> held, std::string& outcome) -> Task<> {
+        try {
+            outcome = std::to_string(co_await task);
+        } catch (const TaskCanceledException&) {
+            outcome = "cancelled";
+        }
+        held.reset();
+    };
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    std::string outcome;
+    Task<> waiting;
+    {
+        TaskCompletionSource<int> source;
+        std::optional<TaskCompletionSource<int>> copy(source);
+        waiting = wait(source.GetTask(), std::move(held), outcome);
+        TaskCompletionSource<int> moved(std::move(*copy));
+        copy.reset();
+        EXPECT_FALSE(waiting.IsCompleted()) << "a source is still there";
+    }
+    EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(outcome, "cancelled");
+    EXPECT_TRUE(watch.expired()) << "the waiting frame was released";
+
+    // Assigning a new source over a pending one drops the old one the same way; a completed
+    // task stays as it completed.
+    TaskCompletionSource<int> source;
+    Task<int> first = source.GetTask();
+    TaskCompletionSource<int> done;
+    done.SetResult(7);
+    Task<int> second = done.GetTask();
+    source = TaskCompletionSource<int>{};
+    done = TaskCompletionSource<int>{};
+    EXPECT_TRUE(first.IsCanceled());
+    EXPECT_EQ(second.Result(), 7);
 }
 
 TEST(Task, ManyShortTasksInARowKeepTheirOwnResults) {
