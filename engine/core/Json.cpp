@@ -209,59 +209,40 @@ std::string Excerpt(const Value& value, std::size_t maxCharacters) {
 
 namespace {
 
-// Builds the tree like TreeBuilder and remembers whether the top-level member being read was
-// finished, so that after a fault only whole members are kept.
+// Builds the tree like TreeBuilder and remembers the top-level member read last. A fault right
+// after a value ("5x") may have cut that value short, so only the members that the parser had
+// moved on from, to the next member's name, count as whole.
 class MemberSalvager : public TreeBuilder {
 public:
     using TreeBuilder::TreeBuilder;
 
+    bool start_object(std::size_t n) {
+        ++_level;
+        return TreeBuilder::start_object(n);
+    }
+    bool start_array(std::size_t n) {
+        ++_level;
+        return TreeBuilder::start_array(n);
+    }
+    bool end_object() {
+        --_level;
+        return TreeBuilder::end_object();
+    }
+    bool end_array() {
+        --_level;
+        return TreeBuilder::end_array();
+    }
     bool key(std::string& name) {
-        if (_level == 1) {
-            _lastKey = name;
-            _lastDone = false;
-        }
+        if (_level == 1) _lastKey = name;
         return TreeBuilder::key(name);
     }
-    bool start_object(std::size_t n) { return Open() && TreeBuilder::start_object(n); }
-    bool start_array(std::size_t n) { return Open() && TreeBuilder::start_array(n); }
-    bool end_object() { return Close() && TreeBuilder::end_object(); }
-    bool end_array() { return Close() && TreeBuilder::end_array(); }
-    bool null() { return Scalar() && TreeBuilder::null(); }
-    bool boolean(bool v) { return Scalar() && TreeBuilder::boolean(v); }
-    bool number_integer(Value::number_integer_t v) {
-        return Scalar() && TreeBuilder::number_integer(v);
-    }
-    bool number_unsigned(Value::number_unsigned_t v) {
-        return Scalar() && TreeBuilder::number_unsigned(v);
-    }
-    bool number_float(Value::number_float_t v, const std::string& s) {
-        return Scalar() && TreeBuilder::number_float(v, s);
-    }
-    bool string(std::string& v) { return Scalar() && TreeBuilder::string(v); }
 
-    // The member whose value was still being read when the fault struck, if any.
-    std::optional<std::string> Unfinished() const {
-        if (_lastKey && !_lastDone) return _lastKey;
-        return std::nullopt;
-    }
+    // The top-level member being read, or just read, when the parse stopped.
+    const std::optional<std::string>& LastKey() const { return _lastKey; }
 
 private:
-    bool Open() {
-        ++_level;
-        return true;
-    }
-    bool Close() {
-        if (--_level == 1) _lastDone = true;
-        return true;
-    }
-    bool Scalar() {
-        if (_level == 1) _lastDone = true;
-        return true;
-    }
-
     std::size_t _level = 0;
     std::optional<std::string> _lastKey;
-    bool _lastDone = true;
 };
 
 }  // namespace
@@ -271,7 +252,7 @@ Value MembersReadBeforeFault(std::string_view text) {
     MemberSalvager builder(root);
     Value::sax_parse(text.begin(), text.end(), &builder);
     if (!root.is_object()) return Value::object();
-    if (std::optional<std::string> unfinished = builder.Unfinished()) root.erase(*unfinished);
+    if (builder.LastKey()) root.erase(*builder.LastKey());
     return root;
 }
 

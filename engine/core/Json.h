@@ -35,8 +35,8 @@ std::string Excerpt(const Value& value, std::size_t maxCharacters = 40);
 Result<Value> ParseObject(std::string_view text, std::string_view sourceName);
 
 // For a damaged object: the members of the top-level object that were read whole before the
-// first fault (the member being read when it struck is left out). Empty when `text` does not
-// start an object.
+// first fault. The member being read when it struck, or just before it, is left out: in
+// "5x" the 5 is not a value anyone wrote. Empty when `text` does not start an object.
 Value MembersReadBeforeFault(std::string_view text);
 
 namespace Detail {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 #include "engine/core/FrameLoop.h"
@@ -91,7 +92,7 @@ TEST_F(RemoteConfigTest, ADamagedFileKeepsWhatWasReadWholeOverTheBuiltInTable) {
         "timer_parameters": {"level_time_length": 90, "time_penalty": 5},
         "local_levels_config": "LevelsConfig"})";
     struct Case {
-        const char* text;
+        std::optional<std::string> text;
         int maxHealth;
         int hints;
         float timePenalty;
@@ -104,14 +105,18 @@ TEST_F(RemoteConfigTest, ADamagedFileKeepsWhatWasReadWholeOverTheBuiltInTable) {
         // The fault inside a nested member: that member comes from the built-in table whole.
         {R"({"max_health": 2, "timer_parameters": {"time_penalty": 9, "level_time_length": 9x}})",
          2, 3, 5.0f, "Kept from the file: max_health;"},
-        {"{\"default_hints\": 6, 5x", 5, 6, 5.0f, "Kept from the file: default_hints;"},
+        // A value cut short by the fault ("4x") is not taken for the number before it.
+        {R"({"default_hints": 6, "max_health": 4x, "y": 1})", 5, 6, 5.0f,
+         "Kept from the file: default_hints;"},
         {"[1, 2]", 5, 3, 5.0f, "expected a JSON object"},
-        {nullptr, 5, 3, 5.0f, "plays on its built-in tuning"},
+        {"{\"default_hints\": 6, \"deep\": " + std::string(100000, '[') + "}", 5, 6, 5.0f,
+         "nest deeper than 64 levels"},
+        {std::nullopt, 5, 3, 5.0f, "plays on its built-in tuning"},
     };
     for (const Case& c : cases) {
         Engine::Testing::TempDirectory folder;
         Engine::Resources files{folder.Path()};
-        if (c.text) folder.Write("RemoteConfig.json", c.text);
+        if (c.text) folder.Write("RemoteConfig.json", *c.text);
         RemoteConfig other{files, builtIn};
         Engine::Log::Capture log;
         other.Init();
