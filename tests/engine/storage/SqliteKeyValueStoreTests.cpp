@@ -173,16 +173,67 @@ TEST(SqliteKeyValueStore, AnEmptyFileIsTakenAsANewSave) {
     EXPECT_FALSE(log.Contains(Level::Error, "save"));
 }
 
-// Ways a file at save.db can be unusable. Each must be moved aside untouched.
+// Ways a file at save.db can be unusable. Each must be moved aside untouched, and what can
+// still be read from it carried into the fresh save.
 struct Damage {
     const char* name;
     void (*make)(const TempDirectory& dir);
+    std::map<std::string, int> kept;  // the values the fresh save starts with
 };
 
 void WriteGarbage(const TempDirectory& dir) {
     std::string text;
     while (text.size() < 8192) text += "this is not a database; ";
     dir.Write("save.db", text);
+}
+
+void WriteRandomBytes(const TempDirectory& dir) {
+    std::string bytes(16384, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    dir.Write("save.db", bytes);
+}
+
+// Level 40 and Hints 2 first, then enough text to spread the table over many pages.
+void WriteLargeSave(const TempDirectory& dir) {
+    SqliteKeyValueStore store(dir.Path());
+    store.SetInt("Level", 40);
+    store.SetInt("Hints", 2);
+    for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+}
+
+// Cut short, as by a copy that ran out of space: the pages at the end are gone.
+void WriteTruncatedSave(const TempDirectory& dir) {
+    WriteLargeSave(dir);
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    bytes.resize(bytes.size() / 2);
+    dir.Write("save.db", bytes);
+}
+
+// One page in the middle of the table is all zeros.
+void WriteSaveWithZeroedPage(const TempDirectory& dir) {
+    WriteLargeSave(dir);
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    const std::size_t pages = bytes.size() / 4096;
+    ASSERT_GT(pages, 6u);
+    bytes.replace(pages / 2 * 4096, 4096, std::string(4096, '\0'));
+    dir.Write("save.db", bytes);
+}
+
+// The header says a newer build wrote it, but the header is damaged: the file fails its
+// check and must not be kept as a newer save.
+void WriteDamagedHeaderClaimingNewer(const TempDirectory& dir) {
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Level", 40);
+    }
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    bytes.replace(36, 4, std::string("\0\0\0\x07", 4));  // 7 free pages, none there
+    bytes.replace(60, 4, std::string("\0\0\0\x63", 4));  // user version 99
+    dir.Write("save.db", bytes);
 }
 
 void WriteOtherProgramsDatabase(const TempDirectory& dir) {
@@ -266,16 +317,31 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
 
     Engine::ManualClock clock;  // 2023-11-14 22:13:20 UTC
     Capture log;
+    const std::filesystem::path asidePath = dir.Path() / "save.db.corrupt-20231114T221320Z";
     {
         SqliteKeyValueStore store(dir.Path(), clock);
         EXPECT_TRUE(store.IsPersistent());
-        EXPECT_FALSE(store.HasKey("Level"));
+        for (const auto& [key, value] : GetParam().kept) {
+            EXPECT_EQ(store.GetInt(key, -1), value) << key << " is carried over";
+        }
+        if (GetParam().kept.empty()) {
+            EXPECT_FALSE(store.HasKey("Level"));
+        }
+        // The player is told, once, in plain words, where the old file went.
+        const std::string notice = store.TakeNotice();
+        EXPECT_NE(notice.find("was damaged"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(asidePath.string()), std::string::npos) << notice;
+        EXPECT_NE(notice.find(GetParam().kept.empty() ? "nothing in it could be read"
+                                                      : "What could still be read was kept"),
+                  std::string::npos)
+            << notice;
+        EXPECT_EQ(store.TakeNotice(), "");
         store.SetInt("Level", 3);
     }
 
     const std::vector<std::filesystem::path> aside = AsideFiles(dir.Path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(aside[0].filename(), "save.db.corrupt-20231114T221320Z");
+    EXPECT_EQ(aside[0], asidePath);
     EXPECT_EQ(TempDirectory::Read(aside[0]), original) << "the old file is kept byte for byte";
     EXPECT_TRUE(log.Contains(Level::Error, path.string()));
     EXPECT_TRUE(log.Contains(Level::Error, "moved to " + aside[0].string()));
@@ -283,21 +349,32 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
     Capture reopenLog;
     SqliteKeyValueStore reopened(dir.Path(), clock);
     EXPECT_EQ(reopened.GetInt("Level"), 3);
+    for (const auto& [key, value] : GetParam().kept) {
+        if (key != "Level") {
+            EXPECT_EQ(reopened.GetInt(key, -1), value) << key << " was saved";
+        }
+    }
+    EXPECT_EQ(reopened.Notice(), "");
     EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
     EXPECT_TRUE(reopenLog.Lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
-                         ::testing::Values(Damage{"Garbage", WriteGarbage},
-                                           Damage{"OtherProgramsDatabase",
-                                                  WriteOtherProgramsDatabase},
-                                           Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
-                                           Damage{"BrokenPage", WriteSaveWithBrokenPage},
-                                           Damage{"EmptiedSchema",
-                                                  WriteDatabaseWithEmptiedSchema},
-                                           Damage{"TableOfAnotherShape",
-                                                  WriteSaveWithTableOfAnotherShape},
-                                           Damage{"DamagedIndex", WriteSaveWithDamagedIndex}),
+                         ::testing::Values(
+                             Damage{"Garbage", WriteGarbage, {}},
+                             Damage{"RandomBytes", WriteRandomBytes, {}},
+                             Damage{"Truncated", WriteTruncatedSave, {{"Level", 40}, {"Hints", 2}}},
+                             Damage{"PageZeroed", WriteSaveWithZeroedPage,
+                                    {{"Level", 40}, {"Hints", 2}}},
+                             Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase, {}},
+                             Damage{"BrokenHeader", WriteSaveWithBrokenHeader, {{"Level", 40}}},
+                             Damage{"DamagedHeaderClaimingNewer", WriteDamagedHeaderClaimingNewer,
+                                    {{"Level", 40}}},
+                             Damage{"BrokenPage", WriteSaveWithBrokenPage, {}},
+                             Damage{"EmptiedSchema", WriteDatabaseWithEmptiedSchema, {}},
+                             Damage{"TableOfAnotherShape", WriteSaveWithTableOfAnotherShape, {}},
+                             Damage{"DamagedIndex", WriteSaveWithDamagedIndex,
+                                    {{"Level", 40}, {"Hints", 2}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
