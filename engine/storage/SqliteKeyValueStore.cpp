@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -152,9 +152,30 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The bytes of the database file at `path`, read through SQLite's file system for reading
+// only (so with the same permissions as SQLite itself); empty when it cannot be read.
+std::string ReadThroughVfs(const std::filesystem::path& path) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return {};
+    sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
+    std::vector<std::max_align_t> space(
+        static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = 0;
+    std::string bytes;
+    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) ==
+        SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) == SQLITE_OK && size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            if (file->pMethods->xRead(file, bytes.data(), static_cast<int>(size), 0) != SQLITE_OK) {
+                bytes.clear();
+            }
+        }
+    }
+    if (file->pMethods) file->pMethods->xClose(file);
+    sqlite3_free_filename(name);
+    return bytes;
 }
 
 // Reads the rows of `rows` (key, type, value) into `values` until the end or the first
@@ -454,8 +475,8 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
     // be a save this build can use, nothing may change it, so that is off.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another program may hold the file for a moment; wait a little, as this runs before the
-    // first frame.
-    sqlite3_busy_timeout(raw, 250);
+    // first frame (not at all where a commit would not wait either).
+    sqlite3_busy_timeout(raw, waitForLocks ? 250 : 0);
 
     std::unique_ptr<Database> db(new Database(std::move(connection), path, waitForLocks));
     if ((failure = db->Check())) {
@@ -617,6 +638,15 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
     }
 
     if (failure->kind != OpenFailure::Kind::Damaged || !Exists(_path)) {
+        // SQLite may refuse a file it could still read (no journal can be made next to it):
+        // a copy in memory of its bytes still gives the player their progress.
+        if (_cache.Count() == 0 && Exists(_path)) {
+            _cache = Salvage(ReadThroughVfs(_path));
+            // Read but not opened: to the player that is a save that can't be updated.
+            if (_cache.Count() > 0 && failure->kind == OpenFailure::Kind::Inaccessible) {
+                failure->kind = OpenFailure::Kind::ReadOnly;
+            }
+        }
         _notice = NoticeFor(Exists(_path) ? failure->kind : OpenFailure::Kind::Damaged, _path);
         if (!Exists(_path)) {
             Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
@@ -658,7 +688,7 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
         }
     }
     // What can still be read goes into the fresh save; the old file is only read.
-    MemoryKeyValueStore kept = Salvage(ReadFile(aside));
+    MemoryKeyValueStore kept = Salvage(ReadThroughVfs(aside));
     Log::Error(
         "The save {} could not be used ({}); it was moved to {} and a new save was started with "
         "the {} value(s) that could still be read",

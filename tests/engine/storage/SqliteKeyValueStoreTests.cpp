@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "tests/engine/core/KeyValueStoreContract.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/storage/AccessVfs.h"
+#include "tests/engine/storage/FullDiskVfs.h"
 
+using Engine::SaveWriter;
 using Engine::SqliteKeyValueStore;
 using Engine::Log::Capture;
 using Engine::Log::Level;
@@ -433,7 +437,20 @@ struct Obstacle {
     std::optional<Engine::Testing::AccessVfs::Mode> access;  // simulated permission
     bool newerBuild;
     bool valuesReadable;  // whether the copy in memory holds the saved values
+    const char* noticeSays;
+    // Another program's hold on the file, for as long as the result lives.
+    std::shared_ptr<void> (*hold)(const std::filesystem::path& save) = nullptr;
 };
+
+// A connection of another program that keeps the save locked for itself.
+std::shared_ptr<void> HoldExclusively(const std::filesystem::path& save) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    return std::shared_ptr<void>(db, [](void* p) { sqlite3_close(static_cast<sqlite3*>(p)); });
+}
 
 class SaveThatCannotBeUsedThisRun : public ::testing::TestWithParam<Obstacle> {};
 
@@ -446,14 +463,19 @@ TEST_P(SaveThatCannotBeUsedThisRun, IsLeftAsItIsAndTheRunPlaysOnACopy) {
     {
         std::optional<Engine::Testing::AccessVfs> access;
         if (obstacle.access) access.emplace(*obstacle.access);
+        std::shared_ptr<void> held;
+        if (obstacle.hold) held = obstacle.hold(dir.Path() / "save.db");
         Capture log;
-        SqliteKeyValueStore store(dir.Path());
+        SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Pump);
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_EQ(store.GetInt("Level", -1), obstacle.valuesReadable ? 40 : -1);
         EXPECT_TRUE(log.Contains(Level::Error, (dir.Path() / "save.db").string()));
         EXPECT_TRUE(log.Contains(Level::Error, "left as it is"));
-        EXPECT_FALSE(store.Notice().empty());
-        EXPECT_EQ(store.TakeNotice(), store.Notice());
+        // The banner says why, and where the save is.
+        const std::string notice = store.Notice();
+        EXPECT_NE(notice.find(obstacle.noticeSays), std::string::npos) << notice;
+        EXPECT_NE(notice.find((dir.Path() / "save.db").string()), std::string::npos) << notice;
+        EXPECT_EQ(store.TakeNotice(), notice);
         EXPECT_EQ(store.TakeNotice(), "") << "the player is told once";
 
         // Play goes on in memory, without a log line per write.
@@ -486,9 +508,15 @@ TEST_P(SaveThatCannotBeUsedThisRun, IsLeftAsItIsAndTheRunPlaysOnACopy) {
 INSTANTIATE_TEST_SUITE_P(
     SqliteKeyValueStore, SaveThatCannotBeUsedThisRun,
     ::testing::Values(
-        Obstacle{"Unreadable", Engine::Testing::AccessVfs::Mode::Unreadable, false, false},
-        Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true},
-        Obstacle{"FromANewerBuild", std::nullopt, true, true}),
+        Obstacle{"Unreadable", Engine::Testing::AccessVfs::Mode::Unreadable, false, false,
+                 "can't be read right now"},
+        Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true,
+                 "is read-only"},
+        Obstacle{"InAReadOnlyFolder", Engine::Testing::AccessVfs::Mode::ReadOnlyFolder, false,
+                 true, "is read-only"},
+        Obstacle{"FromANewerBuild", std::nullopt, true, true, "newer version of the game"},
+        Obstacle{"LockedByAnotherProgram", std::nullopt, false, true,
+                 "in use by another program", HoldExclusively}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, AUsableSaveHasNoNotice) {
@@ -514,6 +542,182 @@ TEST(SqliteKeyValueStore, ARowWhoseValueDoesNotMatchItsTypeIsNamedForWhatItIs) {
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Odd\" with an unknown type 7"));
     // The key is the file's bytes: the log spells the control character out.
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\\x01key\" as text but its value is an integer"));
+}
+
+}  // namespace
+
+namespace {
+
+// The disk fills up, or another program holds the save's write lock, while the game plays:
+// the writer keeps what it could not write, tries again, tells the player once, and saves it
+// all when it can. The frame never waits: these commits do not wait for the lock at all.
+struct PlayObstacle {
+    const char* name;
+    // Starts the trouble; it ends when the result is destroyed.
+    std::shared_ptr<void> (*start)(const std::filesystem::path& save);
+};
+
+std::shared_ptr<void> FillTheDisk(const std::filesystem::path&) {
+    Engine::Testing::FullDiskVfs::Full() = true;
+    return std::shared_ptr<void>(nullptr, [](void*) { Engine::Testing::FullDiskVfs::Full() = false; });
+}
+
+std::shared_ptr<void> HoldTheWriteLock(const std::filesystem::path& save) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('Other', 1, 1);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    return std::shared_ptr<void>(db, [](void* p) {
+        sqlite3_exec(static_cast<sqlite3*>(p), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(static_cast<sqlite3*>(p));
+    });
+}
+
+class WritesRefusedDuringPlay : public ::testing::TestWithParam<PlayObstacle> {};
+
+TEST_P(WritesRefusedDuringPlay, AreRetriedToldOnceAndSavedWhenTheyCanBe) {
+    TempDirectory dir;
+    WriteSave(dir);
+    const std::filesystem::path save = dir.Path() / "save.db";
+    Engine::Testing::FullDiskVfs disk(false);  // the file system the store's connection uses
+    Capture log;
+    SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Pump);
+    ASSERT_TRUE(store.IsPersistent());
+    const SaveWriter::Clock::time_point t0{};
+    store.Pump(t0);  // ready to write before the trouble starts
+    EXPECT_EQ(store.TakeNotice(), "");
+
+    std::shared_ptr<void> trouble = GetParam().start(save);
+    {
+        Engine::KeyValueTransaction win(store);
+        store.SetInt("Current_Level", 41);
+        store.RaiseInt("Level", 41);
+    }
+    EXPECT_EQ(store.GetInt("Level"), 41) << "the game reads its own writes at once";
+    store.Pump(t0);
+    store.Pump(t0 + std::chrono::milliseconds(50));
+    EXPECT_EQ(store.TakeNotice(), "") << "two failures are only retried";
+    store.Pump(t0 + std::chrono::milliseconds(300));
+    EXPECT_EQ(store.TakeNotice(),
+              "Your progress can't be saved right now. The game goes on and saves it as soon as "
+              "it can.");
+    EXPECT_EQ(store.TakeNotice(), "") << "told once";
+    EXPECT_TRUE(log.Contains(Level::Error, save.string()));
+    store.SetInt("Health", 4);
+    EXPECT_EQ(store.Writer()->Waiting(), 3u);
+
+    trouble.reset();
+    store.Pump(t0 + std::chrono::milliseconds(1300));
+    EXPECT_EQ(store.Writer()->Waiting(), 0u);
+    EXPECT_FALSE(store.Writer()->Failing());
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Level'"), "41");
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Current_Level'"), "41");
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Health'"), "4");
+    EXPECT_EQ(QueryText(save, "SELECT count(*) FROM kv WHERE key = 'Other'"), "0");
+    EXPECT_EQ(store.TakeNotice(), "") << "the same cause is not told twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, WritesRefusedDuringPlay,
+                         ::testing::Values(PlayObstacle{"FullDisk", FillTheDisk},
+                                           PlayObstacle{"WriteLockHeldByAnotherConnection",
+                                                        HoldTheWriteLock}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteKeyValueStore, ADiskFullBeforeTheFirstSaveKeepsTheRunInMemoryAndSaysSo) {
+    TempDirectory dir;
+    Engine::Testing::FullDiskVfs full(true);
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("Level", 2);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    const std::string notice = store.TakeNotice();
+    EXPECT_NE(notice.find("Progress can't be saved on this device right now"), std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find(dir.Path().string()), std::string::npos) << notice;
+    EXPECT_TRUE(log.Contains(Level::Error, "memory only"));
+}
+
+TEST(SqliteKeyValueStore, ASecondGameOnTheSameFolderPlaysOnACopyAndNeverWritesTheSave) {
+    TempDirectory dir;
+    auto first = std::make_unique<SqliteKeyValueStore>(dir.Path(), SqliteKeyValueStore::Drive::Worker);
+    first->SetInt("Level", 3);
+    ASSERT_TRUE(first->Flush());
+    {
+        Capture log;
+        SqliteKeyValueStore second(dir.Path());
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_EQ(second.GetInt("Level"), 3) << "it plays on what the first one saved";
+        const std::string notice = second.TakeNotice();
+        EXPECT_NE(notice.find("already open on this data folder"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(dir.Path().string()), std::string::npos) << notice;
+        EXPECT_TRUE(log.Contains(Level::Error, "Another copy of the game"));
+        second.SetInt("Level", 2);
+        second.SetInt("Hints", 0);
+        first->SetInt("Hints", 5);
+        ASSERT_TRUE(first->Flush());
+    }
+    first.reset();
+    Capture log;
+    SqliteKeyValueStore next(dir.Path());
+    EXPECT_TRUE(next.IsPersistent());
+    EXPECT_EQ(next.GetInt("Level"), 3);
+    EXPECT_EQ(next.GetInt("Hints"), 5);
+    EXPECT_EQ(next.Notice(), "");
+}
+
+TEST(SqliteKeyValueStore, RaisingAnIntegerComparesWithTheFileNotWithWhatThisRunRead) {
+    TempDirectory dir;
+    WriteSave(dir);  // Level 40
+    SqliteKeyValueStore store(dir.Path());
+    // Something else wrote a higher level after this run read the save.
+    RunSql(store.Path(), "UPDATE kv SET value = 45 WHERE key = 'Level'");
+    store.RaiseInt("Level", 42);
+    EXPECT_EQ(store.GetInt("Level"), 42);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Level'"), "45");
+    store.RaiseInt("Level", 50);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Level'"), "50");
+    // A missing key, or one that holds text, takes the value.
+    store.SetString("Current_Level", "seven");
+    store.RaiseInt("Current_Level", 2);
+    store.RaiseInt("New", -3);
+    EXPECT_EQ(store.GetInt("Current_Level"), 2);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Current_Level'"), "2");
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'New'"), "-3");
+}
+
+TEST(SqliteKeyValueStore, SavedIntegersBeyondAnIntAreClampedWithALineNotCut) {
+    TempDirectory dir;
+    WriteSave(dir);
+    RunSql(dir.Path() / "save.db",
+           "INSERT INTO kv VALUES ('Big', 1, 1099511627781), ('Small', 1, -1099511627781)");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("Big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("Small"), std::numeric_limits<int>::min());
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Big\" = 1099511627781"));
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Small\" = -1099511627781"));
+}
+
+TEST(SqliteKeyValueStore, AStepReachesTheFileWholeWhenItsTransactionEnds) {
+    TempDirectory dir;
+    SqliteKeyValueStore store(dir.Path());
+    const auto count = [&] {
+        return QueryText(store.Path(),
+                         "SELECT count(*) FROM kv WHERE key IN ('HealthLossTime', 'Health')");
+    };
+    {
+        Engine::KeyValueTransaction loss(store);
+        store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+        {
+            Engine::KeyValueTransaction inner(store);
+            store.SetInt("Health", 4);
+        }
+        EXPECT_EQ(store.GetInt("Health"), 4);
+        EXPECT_EQ(count(), "0") << "nothing is written before the outermost transaction ends";
+    }
+    EXPECT_EQ(count(), "2");
 }
 
 }  // namespace
