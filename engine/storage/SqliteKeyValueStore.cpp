@@ -651,11 +651,6 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
         if (!Exists(_path)) {
             Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
                        _path.string(), failure->reason);
-        } else if (failure->kind == OpenFailure::Kind::Busy) {
-            Log::Error(
-                "The save {} is in use by another process ({}); it is left as it is, and this "
-                "run keeps its progress in memory only",
-                _path.string(), failure->reason);
         } else {
             Log::Error(
                 "The save {} cannot be used by this run ({}). It is left as it is, and this run "
