@@ -42,18 +42,14 @@ private:
 
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
                     int* outFlags) {
-        auto* wrapper = reinterpret_cast<ForwardingVfsFile*>(file);
-        wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
-        file->pMethods = nullptr;
         int exists = 0;
         if (Full() && name && (flags & SQLITE_OPEN_CREATE) != 0 &&
             Real()->xAccess(Real(), name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK &&
             !exists) {
+            file->pMethods = nullptr;
             return SQLITE_FULL;
         }
-        const int rc = Real()->xOpen(Real(), name, wrapper->real, flags, outFlags);
-        wrapper->base.pMethods = wrapper->real->pMethods ? &Methods() : nullptr;
-        return rc;
+        return OpenForwarding(Real(), name, file, flags, outFlags, &Methods());
     }
 
     static const sqlite3_io_methods& Methods() {

@@ -442,14 +442,21 @@ struct Obstacle {
     std::shared_ptr<void> (*hold)(const std::filesystem::path& save) = nullptr;
 };
 
-// A connection of another program that keeps the save locked for itself.
-std::shared_ptr<void> HoldExclusively(const std::filesystem::path& save) {
+// A connection of another program that has run `sql` on the save, until the result is
+// destroyed (what it left open is then rolled back).
+std::shared_ptr<void> HoldWithConnection(const std::filesystem::path& save, const char* sql) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    return std::shared_ptr<void>(db, [](void* p) { sqlite3_close(static_cast<sqlite3*>(p)); });
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    return std::shared_ptr<void>(db, [](void* p) {
+        sqlite3_exec(static_cast<sqlite3*>(p), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(static_cast<sqlite3*>(p));
+    });
+}
+
+// Another program keeps the save locked for itself.
+std::shared_ptr<void> HoldExclusively(const std::filesystem::path& save) {
+    return HoldWithConnection(save, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
 }
 
 class SaveThatCannotBeUsedThisRun : public ::testing::TestWithParam<Obstacle> {};
@@ -563,15 +570,7 @@ std::shared_ptr<void> FillTheDisk(const std::filesystem::path&) {
 }
 
 std::shared_ptr<void> HoldTheWriteLock(const std::filesystem::path& save) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('Other', 1, 1);", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    return std::shared_ptr<void>(db, [](void* p) {
-        sqlite3_exec(static_cast<sqlite3*>(p), "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(static_cast<sqlite3*>(p));
-    });
+    return HoldWithConnection(save, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('Other', 1, 1);");
 }
 
 class WritesRefusedDuringPlay : public ::testing::TestWithParam<PlayObstacle> {};
