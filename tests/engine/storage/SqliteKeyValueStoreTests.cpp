@@ -206,6 +206,7 @@ void WriteLargeSave(const TempDirectory& dir) {
     SqliteKeyValueStore store(dir.Path());
     store.SetInt("Level", 40);
     store.SetInt("Hints", 2);
+    Engine::KeyValueTransaction padding(store);  // one commit, not 300 syncs
     for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
 }
 
