@@ -112,6 +112,7 @@ private:
     void Render();
     double NextDeltaTime();
     void BuildOverlays();
+    void ShowSaveNotice();
     void PrepareScreen();
     // Handles the keys of the debug console and the frame timer; true when one took the key.
     bool TakeToolKey(std::string_view key);
@@ -250,7 +251,9 @@ int Runtime::Start() {
     _haptics = std::make_unique<Sdl::SdlHaptics>(
         _options.launch.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,
         *_clock);
-    _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock);
+    // Commits and syncs run on the store's own thread: no frame waits for the disk.
+    _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock,
+                                                   SqliteKeyValueStore::Drive::Worker);
     _resources = std::make_unique<Resources>(_assetsDir);
 
     _random = std::make_unique<Random>(seed);
@@ -379,8 +382,12 @@ void Runtime::BuildOverlays() {
     // Both live above the scene's own nodes and are built again over every new scene.
     if (_consoleReachable) UI::ConsoleOverlay::Build(_canvas->Root(), _console);
     _statsOverlay = &FrameStatsOverlay::Build(_canvas->Root(), _frameStats, _statsVisible);
-    // What the save has to tell the player (progress not kept this run) shows over the first
-    // scene only.
+    ShowSaveNotice();
+}
+
+void Runtime::ShowSaveNotice() {
+    // What the save has to tell the player (damaged, not kept this run, can't be written right
+    // now), once per cause, over whatever scene is showing.
     if (const std::string notice = _store->TakeNotice(); !notice.empty()) {
         Log::Info("Told the player: {}", notice);
         SaveNoticeOverlay::Build(_canvas->Root(), notice);
@@ -533,6 +540,7 @@ int Runtime::Run() {
         UpdateScreen();
         if (_script) _script->BeforeFrame(*this);
         Sdl::PumpEvents(_input);
+        ShowSaveNotice();
         const auto dt = static_cast<float>(NextDeltaTime());
         _loop->RunFrame(dt);
         if (_script) {

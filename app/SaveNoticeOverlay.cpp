@@ -14,18 +14,32 @@ using namespace Engine::UI;
 std::string SaveNoticeOverlay::Wrap(std::string_view text, std::size_t length) {
     std::string out;
     std::size_t lineStart = 0;
+    // Appends `piece`, after a space when `spaced`, on a new line when it would not fit.
+    const auto append = [&](std::string_view piece, bool spaced) {
+        const std::size_t lineLength = out.size() - lineStart;
+        const std::size_t glue = spaced ? 1 : 0;
+        if (lineLength > 0 && lineLength + glue + piece.size() > length) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (lineLength > 0 && spaced) {
+            out += ' ';
+        }
+        out.append(piece);
+    };
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t space = std::min(text.find(' ', i), text.size());
-        const std::string_view word = text.substr(i, space - i);
-        const std::size_t lineLength = out.size() - lineStart;
-        if (lineLength > 0 && lineLength + 1 + word.size() > length) {
-            out += '\n';
-            lineStart = out.size();
-        } else if (lineLength > 0) {
-            out += ' ';
+        std::string_view word = text.substr(i, space - i);
+        // A word longer than a line (a file's path) breaks after its slashes.
+        bool spaced = true;
+        while (word.size() > length && word.find('/', 1) != std::string_view::npos) {
+            std::size_t cut = word.rfind('/', length - 1);
+            if (cut == std::string_view::npos || cut == 0) cut = word.find('/', 1);
+            append(word.substr(0, cut + 1), spaced);
+            word.remove_prefix(cut + 1);
+            spaced = false;
         }
-        out.append(word);
+        append(word, spaced);
         i = space + 1;
     }
     return out;

@@ -12,7 +12,7 @@ class Node;
 namespace App {
 
 // A banner across the top of the screen that tells the player, once, what the save had to
-// say (progress that will not be kept this run, see IKeyValueStore::Notice). It lets taps
+// say (see IKeyValueStore::Notice). It lets taps
 // through and goes away by itself after a few seconds.
 class SaveNoticeOverlay : public Engine::UI::Component {
 public:
@@ -25,8 +25,8 @@ public:
     // Builds the banner with `notice` as the last child of `parent`.
     static SaveNoticeOverlay& Build(Engine::UI::Node& parent, std::string_view notice);
 
-    // `text` broken into lines of at most `length` characters at spaces (a longer word keeps
-    // a line of its own).
+    // `text` broken into lines of at most `length` characters at spaces; a longer word (a
+    // file's path) breaks after a slash, and one with no slash keeps a line of its own.
     static std::string Wrap(std::string_view text, std::size_t length);
 
 protected:

@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::EscapedLogCheck log;
     Engine::ManualClock clock;
     bool persistent = false;
+    std::string notice;
     {
         Engine::SqliteKeyValueStore store(dir.Path(), clock);
         persistent = store.IsPersistent();
-        FUZZ_CHECK(persistent == store.Notice().empty(), "the notice does not match the store");
+        notice = store.Notice();
+        FUZZ_CHECK(persistent || !notice.empty(), "a run that will not be saved says nothing");
         // Whatever was read, it reads the same way twice and under the other types' defaults.
         (void)store.GetInt("Level", -1);
         (void)store.GetString("HealthLossTime", "none");
@@ -52,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(aside.size() <= 1, "{} files moved aside", aside.size());
+    FUZZ_CHECK(!persistent || aside.size() == 1 || notice.empty(),
+               "a save that opened as it was has a notice: {}", notice);
     if (aside.size() == 1) {
+        FUZZ_CHECK(notice.find(aside[0].string()) != std::string::npos,
+                   "the notice does not say where the old file went: {}", notice);
         FUZZ_CHECK(Read(aside[0]) == original, "the file moved aside is not the original");
         FUZZ_CHECK(log.Capture().Contains(Engine::Log::Level::Error, "moved to"),
                    "moving the save aside was not logged");

@@ -126,6 +126,8 @@ void Game::OnLevelLose(Levels::Level& level) {
 }
 
 void Game::AdvanceProgress() {
+    // Both keys or neither: a crash in between would leave the level played again but counted.
+    const auto step = _playerPreferences->BeginStep();
     // At the largest index (only a damaged save holds it) progress stays where it is.
     const int current = _playerPreferences->CurrentLevel();
     _playerPreferences->SetCurrentLevel(current < std::numeric_limits<int>::max() ? current + 1

@@ -75,6 +75,7 @@ void LiveController::Recover(DateTime lossTime) {
             return;
         }
         const int comeBack = static_cast<int>(k);
+        const auto step = _preferences.BeginStep();
         SetLives(_lives + comeBack);
         _preferences.SetHealthLossTime(_services.clock.UtcNow());
         SetTimer(r * static_cast<float>(comeBack + 1) - static_cast<float>(elapsed));
@@ -95,8 +96,11 @@ void LiveController::OnUpdate() {
         SetTimer(t);
         return;
     }
-    SetLives(_lives + 1);
-    _preferences.SetHealthLossTime(_services.clock.UtcNow());
+    {
+        const auto step = _preferences.BeginStep();
+        SetLives(_lives + 1);
+        _preferences.SetHealthLossTime(_services.clock.UtcNow());
+    }
     if (_lives >= _configurations.MaxHealth()) return;
     SetTimer(t + *recoveryTime);
 }
@@ -107,6 +111,8 @@ void LiveController::OnApplicationPauseChanged(bool paused) {
 }
 
 void LiveController::HitHealth() {
+    // The loss time and the count together: a crash between them would keep the life.
+    const auto step = _preferences.BeginStep();
     if (IsFull()) {
         _preferences.SetHealthLossTime(_services.clock.UtcNow());
         SetTimer(std::max(_configurations.RecoveryTime(), 0.0f));

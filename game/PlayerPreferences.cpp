@@ -12,6 +12,14 @@ PlayerPreferences::PlayerPreferences(Engine::IKeyValueStore& store, const Engine
     : _store(store), _clock(clock) {
     if (!HasLives()) _store.SetInt(LIVES_KEY, configurations.MaxHealth());
     if (!HasHints()) _store.SetInt(HINTS_KEY, configurations.DefaultHints());
+    for (std::string_view key : {LEVEL_KEY, CURRENT_LEVEL_KEY, LIVES_KEY}) ClampNegative(key);
+}
+
+void PlayerPreferences::ClampNegative(std::string_view key) {
+    const int value = _store.GetInt(key, 0);
+    if (value >= 0) return;
+    Engine::Log::Error("Save: \"{}\" holds {}, which is below 0; reading it as 0", key, value);
+    _store.SetInt(key, 0);
 }
 
 int PlayerPreferences::Level() const {
@@ -19,7 +27,8 @@ int PlayerPreferences::Level() const {
 }
 
 void PlayerPreferences::SetLevel(int level) {
-    _store.SetInt(LEVEL_KEY, std::max(level, Level()));
+    // Compared in the save itself too, not only with what this run read.
+    _store.RaiseInt(LEVEL_KEY, std::max(level, Level()));
 }
 
 int PlayerPreferences::CurrentLevel() const {

@@ -11,6 +11,9 @@ namespace GameScripts {
 
 // The player's progress in the save: levels, lives, hints and the time a life was lost.
 // Nothing is cached; every read and write goes to the store.
+//
+// A saved level or life count below 0 (a damaged or edited save) is read as 0, once, with a
+// log line.
 class PlayerPreferences {
 public:
     static constexpr std::string_view LEVEL_KEY = "Level";
@@ -44,9 +47,17 @@ public:
 
     void RemoveKey(std::string_view key);
 
+    // Makes the writes of one game step (a win, a lost life, a life back) one transaction for
+    // as long as the returned object lives, so that a crash keeps all of them or none.
+    [[nodiscard]] Engine::KeyValueTransaction BeginStep() {
+        return Engine::KeyValueTransaction(_store);
+    }
+
 private:
     bool HasLives() const;
     bool HasHints() const;
+    // Stores 0 under `key` when it holds an integer below 0, with a log line.
+    void ClampNegative(std::string_view key);
 
     Engine::IKeyValueStore& _store;
     const Engine::IClock& _clock;

@@ -41,15 +41,15 @@ std::string MemoryKeyValueStore::GetString(std::string_view key,
 }
 
 void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
-    Store(key, value);
+    Set(key, value);
 }
 
 void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
-    Store(key, value);
+    Set(key, value);
 }
 
 void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Store(key, std::string(value));
+    Set(key, std::string(value));
 }
 
 const MemoryKeyValueStore::Value* MemoryKeyValueStore::Find(std::string_view key) const {
@@ -57,7 +57,7 @@ const MemoryKeyValueStore::Value* MemoryKeyValueStore::Find(std::string_view key
     return it == _values.end() ? nullptr : &it->second;
 }
 
-void MemoryKeyValueStore::Store(std::string_view key, Value value) {
+void MemoryKeyValueStore::Set(std::string_view key, Value value) {
     if (auto it = _values.find(key); it != _values.end()) {
         it->second = std::move(value);
     } else {

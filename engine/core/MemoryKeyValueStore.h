@@ -27,14 +27,17 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
 
+    using Map = std::map<std::string, Value, std::less<>>;
+
     // The stored value of `key` with its type; nullptr when there is none.
     const Value* Find(std::string_view key) const;
+    // Stores `value` with its type under `key`.
+    void Set(std::string_view key, Value value);
+    const Map& Values() const { return _values; }
     std::size_t Count() const { return _values.size(); }
 
 private:
-    void Store(std::string_view key, Value value);
-
-    std::map<std::string, Value, std::less<>> _values;
+    Map _values;
 };
 
 }  // namespace Engine

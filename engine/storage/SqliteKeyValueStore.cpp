@@ -2,8 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -65,24 +72,46 @@ OpenFailure::Kind KindOf(int code) {
     }
 }
 
-// What the player is told, once, when this run's progress will not be kept.
-std::string NoticeFor(OpenFailure::Kind kind) {
+// What the player is told when this run's progress will not be kept, naming the file.
+std::string NoticeFor(OpenFailure::Kind kind, const std::filesystem::path& path) {
     switch (kind) {
         case OpenFailure::Kind::Inaccessible:
-            return "Your saved progress can't be read right now. It is kept safe, but this "
-                   "session will not be saved.";
+            return fmt::format("Your saved progress can't be read right now ({}). It is kept "
+                               "safe, but this session will not be saved.",
+                               path.string());
         case OpenFailure::Kind::ReadOnly:
-            return "Your saved progress can't be updated right now (the save is read-only). It "
-                   "is kept safe, but this session will not be saved.";
+            return fmt::format("Your saved progress can't be updated right now (the save {} is "
+                               "read-only). It is kept safe, but this session will not be saved.",
+                               path.string());
         case OpenFailure::Kind::Newer:
-            return "Your saved progress comes from a newer version of the game. It is kept "
-                   "safe, but this session will not be saved.";
+            return fmt::format("Your saved progress comes from a newer version of the game ({}). "
+                               "It is kept safe, but this session will not be saved.",
+                               path.string());
         case OpenFailure::Kind::Busy:
+            return fmt::format("Your saved progress is in use by another program right now ({}). "
+                               "It is kept safe, but this session will not be saved.",
+                               path.string());
         case OpenFailure::Kind::Damaged:
             break;
     }
-    return "Progress can't be saved on this device right now; this session will not be saved.";
+    return fmt::format("Progress can't be saved on this device right now ({}); this session "
+                       "will not be saved.",
+                       path.parent_path().string());
 }
+
+std::string DamagedNotice(const std::filesystem::path& aside, std::size_t kept) {
+    if (kept == 0) {
+        return fmt::format("Your saved progress was damaged and nothing in it could be read, so "
+                           "the game starts over. The damaged file was moved to {}.",
+                           aside.string());
+    }
+    return fmt::format("Your saved progress was damaged. What could still be read was kept; the "
+                       "damaged file was moved to {}.",
+                       aside.string());
+}
+
+constexpr std::string_view WriteFailureNotice =
+    "Your progress can't be saved right now. The game goes on and saves it as soon as it can.";
 
 const char* TypeName(int storedType) {
     switch (storedType) {
@@ -123,37 +152,160 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
+// The bytes of the database file at `path`, read through SQLite's file system for reading
+// only (so with the same permissions as SQLite itself); empty when it cannot be read.
+std::string ReadThroughVfs(const std::filesystem::path& path) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return {};
+    sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
+    std::vector<std::max_align_t> space(
+        static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = 0;
+    std::string bytes;
+    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) ==
+        SQLITE_OK) {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) == SQLITE_OK && size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            if (file->pMethods->xRead(file, bytes.data(), static_cast<int>(size), 0) != SQLITE_OK) {
+                bytes.clear();
+            }
+        }
+    }
+    if (file->pMethods) file->pMethods->xClose(file);
+    sqlite3_free_filename(name);
+    return bytes;
+}
+
+// Reads the rows of `rows` (key, type, value) into `values` until the end or the first
+// error; returns SQLite's last result code (SQLITE_DONE at the end).
+int ReadRows(sqlite3_stmt* rows, MemoryKeyValueStore& values) {
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        const std::string key(keyText ? keyText : "",
+                              static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+        const int type = sqlite3_column_int(rows, 1);
+        const int column = sqlite3_column_type(rows, 2);
+        if (type == static_cast<int>(StoredType::Int) && column == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(rows, 2);
+            const int clamped = static_cast<int>(std::clamp<sqlite3_int64>(
+                value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            if (clamped != value) {
+                Log::Warning("The save holds \"{}\" = {}, beyond what the game counts; it reads "
+                             "as {}",
+                             key, value, clamped);
+            }
+            values.SetInt(key, clamped);
+        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
+            values.SetFloat(key, static_cast<float>(sqlite3_column_double(rows, 2)));
+        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_NULL) {
+            // SQLite keeps no NaN: a NaN written as a REAL reads back as NULL.
+            values.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
+        } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+            values.SetString(
+                key, std::string_view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
+        } else if (const char* expected = TypeName(type)) {
+            // Left in the file untouched; it reads as missing.
+            Log::Warning(
+                "The save holds \"{}\" as {} but its value is {}; it reads as missing",
+                key, expected, ColumnName(column));
+        } else {
+            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
+                         key, type);
+        }
+    }
+    return rc;
+}
+
+// What can still be read from the damaged save `bytes`: its rows, read from a copy in memory
+// whose header's fixed parts are put right, from the front and from the back, so that a damaged
+// page loses only the rows on it. The file itself is never opened by SQLite.
+MemoryKeyValueStore Salvage(const std::string& bytes) {
+    MemoryKeyValueStore values;
+    constexpr std::string_view Magic("SQLite format 3\0", 16);
+    if (bytes.size() < 512) return values;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!copy) return values;
+    std::memcpy(copy, bytes.data(), bytes.size());
+    std::memcpy(copy, Magic.data(), Magic.size());
+    copy[18] = 1;  // legacy journal: a copy in memory has no WAL beside it
+    copy[19] = 1;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        sqlite3_free(copy);
+        return values;
+    }
+    Connection db(raw);
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    if (sqlite3_deserialize(raw, "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+        SQLITE_OK) {
+        return values;
+    }
+    // Reads what it can of a file shorter than its header says (cut short) instead of
+    // refusing it.
+    sqlite3_exec(raw, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    for (const char* sql : {"SELECT key, type, value FROM kv ORDER BY rowid",
+                            "SELECT key, type, value FROM kv ORDER BY rowid DESC"}) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(raw, sql, -1, &rows, nullptr) != SQLITE_OK) break;
+        Statement statement(rows);
+        // The second pass only adds what the first could not reach.
+        MemoryKeyValueStore read;
+        ReadRows(rows, read);
+        for (const auto& [key, value] : read.Values()) {
+            if (!values.HasKey(key)) values.Set(key, value);
+        }
+    }
+    return values;
+}
+
 }  // namespace
 
-// One open save database with its prepared statements.
-class SqliteKeyValueStore::Database {
+// One open save database with its prepared statements: read on opening, then written only by
+// the writer's commits.
+class SqliteKeyValueStore::Database final : public ISaveSink {
 public:
-    // Opens `path` (creating an empty save when there is no file) and loads every value into
-    // `values`. Returns the database, or why it cannot be used.
+    // Opens `path` (creating an empty file when there is none) and loads every value into
+    // `values`. With `prepareNow` the file is also made ready for writing (a new save gets its
+    // table); otherwise that waits for the first commit, so that it runs on the writer.
+    // Returns the database, or why it cannot be used.
+    // `waitForLocks`: whether a commit may wait a moment for another program's lock (only
+    // where it runs on a thread of its own).
     static std::unique_ptr<Database> Open(const std::filesystem::path& path,
-                                          MemoryKeyValueStore& values,
-                                          std::optional<OpenFailure>& failure);
+                                          MemoryKeyValueStore& values, bool prepareNow,
+                                          bool waitForLocks, std::optional<OpenFailure>& failure);
 
-    bool Upsert(std::string_view key, const MemoryKeyValueStore::Value& value);
-    bool Delete(std::string_view key);
-    bool DeleteAll();
-    std::string LastError() const { return sqlite3_errmsg(_db.get()); }
+    std::optional<std::string> Commit(std::span<const SaveChange> changes) override;
 
 private:
-    explicit Database(Connection db) : _db(std::move(db)) {}
+    Database(Connection db, std::filesystem::path path, bool waitForLocks)
+        : _db(std::move(db)), _path(std::move(path)), _waitForLocks(waitForLocks) {}
 
     bool Execute(const char* sql);
     std::optional<long long> QueryInteger(const char* sql);
     std::optional<std::string> QueryText(const char* sql);
     Statement Prepare(const char* sql);
     bool Run(sqlite3_stmt* statement);
+    bool Apply(const SaveChange& change);
     OpenFailure Failure(std::string_view what) const;
     std::optional<OpenFailure> Check();
     std::optional<OpenFailure> CheckIntegrity();
     std::optional<OpenFailure> Load(MemoryKeyValueStore& values);
+    std::optional<OpenFailure> PrepareForWriting();
 
     Connection _db;
+    std::filesystem::path _path;
+    bool _waitForLocks = false;
+    bool _isNew = false;
+    bool _prepared = false;
     Statement _upsert;
+    Statement _raise;
     Statement _delete;
     Statement _deleteAll;
 };
@@ -209,7 +361,8 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::CheckIntegrity() {
     return std::nullopt;
 }
 
-// Makes sure the file is an intact save of ours, turning an empty database into one.
+// Makes sure the file is an intact save of ours, or an empty file that is to become one.
+// Reads only: nothing here changes the file.
 std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     // The first read of the file: this is where "file is not a database" shows.
     std::optional<long long> applicationId = QueryInteger("PRAGMA application_id");
@@ -218,18 +371,54 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
     if (!objects) return Failure("cannot read the database schema");
 
     if (*applicationId == 0 && *objects == 0) {
-        // A new file (or an empty database): make it a save. An existing database is written
-        // into only once it has passed its check, so that a damaged file is moved aside as
-        // it was, not half turned into a save.
+        // A new file (or an empty database). An existing database is made a save only once it
+        // has passed its check, so that a damaged file is moved aside as it was, not half
+        // turned into a save.
         std::optional<long long> pages = QueryInteger("PRAGMA page_count");
         if (!pages) return Failure("cannot read the database size");
         if (*pages > 0) {
             if (std::optional<OpenFailure> damage = CheckIntegrity()) return damage;
         }
-        // WAL first, it needs no open transaction; then the schema and its marks in one
-        // transaction.
-        std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
-        if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
+        _isNew = true;
+        return std::nullopt;
+    }
+
+    if (*applicationId != ApplicationId) {
+        return OpenFailure{OpenFailure::Kind::Damaged,
+                           fmt::format("not a save of this game (application id {:#x}, {} "
+                                       "schema objects)",
+                                       *applicationId, *objects)};
+    }
+    // The check comes before the version: a damaged header may claim any version, and a
+    // damaged file must not be kept as if a newer build had written it.
+    if (std::optional<OpenFailure> damage = CheckIntegrity()) return damage;
+    std::optional<long long> version = QueryInteger("PRAGMA user_version");
+    if (!version) return Failure("cannot read the save version");
+    if (*version > SchemaVersion) {
+        // A save from a newer build: left alone, it stays intact for that build.
+        return OpenFailure{
+            OpenFailure::Kind::Newer,
+            fmt::format("save version {} is newer than this game's {}", *version, SchemaVersion)};
+    }
+    if (sqlite3_db_readonly(_db.get(), "main") == 1) {
+        return OpenFailure{OpenFailure::Kind::ReadOnly, "the file may be read but not written"};
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueStore& values) {
+    Statement rows = Prepare("SELECT key, type, value FROM kv");
+    if (!rows) return Failure("cannot read the save table");
+    if (ReadRows(rows.get(), values) != SQLITE_DONE) return Failure("cannot read the saved values");
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> SqliteKeyValueStore::Database::PrepareForWriting() {
+    // WAL first, it needs no open transaction; then a new save's schema and its marks in one
+    // transaction. The file is known to be a save this build can use (or empty) by now.
+    std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
+    if (!mode || *mode != "wal") return Failure("cannot switch the journal to WAL");
+    if (_isNew) {
         const std::string create = fmt::format(
             "BEGIN IMMEDIATE;"
             "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
@@ -242,72 +431,35 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Check() {
             Execute("ROLLBACK");
             return failure;
         }
-        return std::nullopt;
+        _isNew = false;
     }
-
-    if (*applicationId != ApplicationId) {
-        return OpenFailure{OpenFailure::Kind::Damaged,
-                           fmt::format("not a save of this game (application id {:#x}, {} "
-                                       "schema objects)",
-                                       *applicationId, *objects)};
+    sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!Execute("PRAGMA synchronous=FULL")) return Failure("cannot set synchronous=FULL");
+    _upsert = Prepare(
+        "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    // The larger of the two, compared in the file: another copy of the game may have saved a
+    // higher value since this run read it.
+    _raise = Prepare(
+        "INSERT INTO kv (key, type, value) VALUES (?1, 1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET type = 1, value = CASE WHEN kv.type = 1 AND "
+        "typeof(kv.value) = 'integer' AND kv.value > excluded.value THEN kv.value ELSE "
+        "excluded.value END");
+    _delete = Prepare("DELETE FROM kv WHERE key = ?1");
+    _deleteAll = Prepare("DELETE FROM kv");
+    if (!_upsert || !_raise || !_delete || !_deleteAll) {
+        return Failure("cannot prepare the save statements");
     }
-    std::optional<long long> version = QueryInteger("PRAGMA user_version");
-    if (!version) return Failure("cannot read the save version");
-    if (*version > SchemaVersion) {
-        // A save from a newer build: left alone, it stays intact for that build.
-        return OpenFailure{
-            OpenFailure::Kind::Newer,
-            fmt::format("save version {} is newer than this game's {}", *version, SchemaVersion)};
-    }
-    if (std::optional<OpenFailure> damage = CheckIntegrity()) return damage;
-    if (sqlite3_db_readonly(_db.get(), "main") == 1) {
-        return OpenFailure{OpenFailure::Kind::ReadOnly, "the file may be read but not written"};
-    }
-    // The journal is switched to WAL only once the values have been read (see Open): until
-    // then the file may still turn out to be unusable and must be moved aside as it is.
-    return std::nullopt;
-}
-
-std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueStore& values) {
-    Statement rows = Prepare("SELECT key, type, value FROM kv");
-    if (!rows) return Failure("cannot read the save table");
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = rows.get();
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        const std::string key(keyText ? keyText : "",
-                              static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        const int type = sqlite3_column_int(row, 1);
-        const int column = sqlite3_column_type(row, 2);
-        if (type == static_cast<int>(StoredType::Int) && column == SQLITE_INTEGER) {
-            values.SetInt(key, static_cast<int>(sqlite3_column_int64(row, 2)));
-        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
-            values.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
-        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_NULL) {
-            // SQLite keeps no NaN: a NaN written as a REAL reads back as NULL.
-            values.SetFloat(key, std::numeric_limits<float>::quiet_NaN());
-        } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            values.SetString(
-                key, std::string_view(text ? text : "",
-                                      static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-        } else if (const char* expected = TypeName(type)) {
-            // Left in the file untouched; it reads as missing.
-            Log::Warning(
-                "The save holds \"{}\" as {} but its value is {}; it reads as missing",
-                key, expected, ColumnName(column));
-        } else {
-            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
-                         key, type);
-        }
-    }
-    if (rc != SQLITE_DONE) return Failure("cannot read the saved values");
+    // Off the main thread a lock held by another program may be waited for; elsewhere the
+    // writer tries again later instead.
+    sqlite3_busy_timeout(_db.get(), _waitForLocks ? 1000 : 0);
+    _prepared = true;
     return std::nullopt;
 }
 
 std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Open(
-    const std::filesystem::path& path, MemoryKeyValueStore& values,
-    std::optional<OpenFailure>& failure) {
+    const std::filesystem::path& path, MemoryKeyValueStore& values, bool prepareNow,
+    bool waitForLocks, std::optional<OpenFailure>& failure) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -322,10 +474,11 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
     // Closing a connection checkpoints the journal into the file. Until the file is known to
     // be a save this build can use, nothing may change it, so that is off.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Another copy of the game may hold the file for a moment; wait a little rather than fail.
-    sqlite3_busy_timeout(raw, 1000);
+    // Another program may hold the file for a moment; wait a little, as this runs before the
+    // first frame (not at all where a commit would not wait either).
+    sqlite3_busy_timeout(raw, waitForLocks ? 250 : 0);
 
-    std::unique_ptr<Database> db(new Database(std::move(connection)));
+    std::unique_ptr<Database> db(new Database(std::move(connection), path, waitForLocks));
     if ((failure = db->Check())) {
         // A save this run may only look at: play on a copy of what it holds, if it reads.
         if (failure->kind == OpenFailure::Kind::ReadOnly ||
@@ -336,98 +489,174 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
         return nullptr;
     }
     MemoryKeyValueStore loaded;
-    if ((failure = db->Load(loaded))) return nullptr;
-    db->_upsert = db->Prepare(
-        "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    db->_delete = db->Prepare("DELETE FROM kv WHERE key = ?1");
-    db->_deleteAll = db->Prepare("DELETE FROM kv");
-    if (!db->_upsert || !db->_delete || !db->_deleteAll) {
-        failure = db->Failure("cannot prepare the save statements");
-        return nullptr;
-    }
-
-    // A save this build can use: only now may anything be written into the file.
-    std::optional<std::string> mode = db->QueryText("PRAGMA journal_mode=WAL");
-    if (!mode || *mode != "wal") {
-        failure = db->Failure("cannot switch the journal to WAL");
-        return nullptr;
-    }
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (!db->Execute("PRAGMA synchronous=FULL")) {
-        failure = db->Failure("cannot set synchronous=FULL");
-        return nullptr;
-    }
+    if (!db->_isNew && (failure = db->Load(loaded))) return nullptr;
+    if (prepareNow && (failure = db->PrepareForWriting())) return nullptr;
     values = std::move(loaded);
     return db;
 }
 
-bool SqliteKeyValueStore::Database::Upsert(std::string_view key,
-                                           const MemoryKeyValueStore::Value& value) {
-    sqlite3_stmt* statement = _upsert.get();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Int));
-        sqlite3_bind_int64(statement, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Float));
-        sqlite3_bind_double(statement, 3, static_cast<double>(*f));
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
-        sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+bool SqliteKeyValueStore::Database::Apply(const SaveChange& change) {
+    switch (change.kind) {
+        case SaveChange::Kind::Set: {
+            sqlite3_stmt* statement = _upsert.get();
+            sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()),
+                              SQLITE_STATIC);
+            if (const int* i = std::get_if<int>(&change.value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Int));
+                sqlite3_bind_int64(statement, 3, *i);
+            } else if (const float* f = std::get_if<float>(&change.value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Float));
+                sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+            } else {
+                const std::string& text = std::get<std::string>(change.value);
+                sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+            }
+            return Run(statement);
+        }
+        case SaveChange::Kind::Raise:
+            sqlite3_bind_text(_raise.get(), 1, change.key.data(),
+                              static_cast<int>(change.key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(_raise.get(), 2, std::get<int>(change.value));
+            return Run(_raise.get());
+        case SaveChange::Kind::Delete:
+            sqlite3_bind_text(_delete.get(), 1, change.key.data(),
+                              static_cast<int>(change.key.size()), SQLITE_STATIC);
+            return Run(_delete.get());
+        case SaveChange::Kind::DeleteAll:
+            return Run(_deleteAll.get());
     }
-    return Run(statement);
+    return false;
 }
 
-bool SqliteKeyValueStore::Database::Delete(std::string_view key) {
-    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return Run(_delete.get());
+std::optional<std::string> SqliteKeyValueStore::Database::Commit(
+    std::span<const SaveChange> changes) {
+    const auto reason = [this](std::string_view what) {
+        return fmt::format("{} {}: {}", what, _path.string(), sqlite3_errmsg(_db.get()));
+    };
+    if (!_prepared) {
+        if (std::optional<OpenFailure> failure = PrepareForWriting()) {
+            return fmt::format("{} ({})", _path.string(), failure->reason);
+        }
+    }
+    if (changes.empty()) return std::nullopt;
+    if (changes.size() == 1) {
+        // One statement is a transaction of its own.
+        if (!Apply(changes.front())) return reason("cannot write");
+        return std::nullopt;
+    }
+    if (!Execute("BEGIN IMMEDIATE")) return reason("cannot start writing");
+    for (const SaveChange& change : changes) {
+        if (!Apply(change)) {
+            std::string failure = reason("cannot write");
+            Execute("ROLLBACK");
+            return failure;
+        }
+    }
+    if (!Execute("COMMIT")) {
+        std::string failure = reason("cannot commit");
+        Execute("ROLLBACK");
+        return failure;
+    }
+    return std::nullopt;
 }
 
-bool SqliteKeyValueStore::Database::DeleteAll() {
-    return Run(_deleteAll.get());
-}
+// The data folder's lock: one game per folder.
+class SqliteKeyValueStore::FolderLock {
+public:
+    enum class State { Held, HeldByAnother, Unavailable };
 
-SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir)
-    : SqliteKeyValueStore(dataDir, SystemClock{}) {}
+    explicit FolderLock(const std::filesystem::path& path) {
+        _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (_fd < 0) {
+            // A folder the game may not write: no other copy can write its save either.
+            _state = State::Unavailable;
+            return;
+        }
+        if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+            _state = errno == EWOULDBLOCK ? State::HeldByAnother : State::Unavailable;
+            ::close(_fd);
+            _fd = -1;
+        }
+    }
+    ~FolderLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
-SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir, const IClock& clock)
-    : _path(dataDir / FileName) {
+    State GetState() const { return _state; }
+
+private:
+    int _fd = -1;
+    State _state = State::Held;
+};
+
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir, Drive drive)
+    : SqliteKeyValueStore(dataDir, SystemClock{}, drive) {}
+
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir, const IClock& clock,
+                                         Drive drive)
+    : _dataDir(dataDir), _path(dataDir / FileName) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    Open(clock);
+    Open(clock, drive);
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    HandStep();
+    // The writer commits what waits and closes the file before the folder's lock goes.
+    _writer.reset();
+}
 
-void SqliteKeyValueStore::Open(const IClock& clock) {
+void SqliteKeyValueStore::OpenCopy() {
     std::optional<OpenFailure> failure;
-    _database = Database::Open(_path, _cache, failure);
-    if (_database) return;
+    MemoryKeyValueStore copy;
+    if (Database::Open(_path, copy, false, false, failure)) _cache = std::move(copy);
+    _notice = fmt::format("The game is already open on this data folder ({}). This copy plays on "
+                          "its own and will not save its progress.",
+                          _dataDir.string());
+    Log::Error(
+        "Another copy of the game is using the data folder {}; this run plays on a copy in "
+        "memory ({} values) that will not be saved",
+        _dataDir.string(), _cache.Count());
+}
 
-    if (failure->kind != OpenFailure::Kind::Damaged) {
-        _notice = NoticeFor(failure->kind);
+void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
+    _lock = std::make_unique<FolderLock>(_dataDir / LockFileName);
+    if (_lock->GetState() == FolderLock::State::HeldByAnother) {
+        OpenCopy();
+        return;
+    }
+    const bool prepareNow = drive == Drive::AtOnce;
+    const bool waitForLocks = drive != Drive::Pump;
+    std::optional<OpenFailure> failure;
+    if (std::unique_ptr<Database> db = Database::Open(_path, _cache, prepareNow, waitForLocks, failure)) {
+        _writer = std::make_unique<SaveWriter>(std::move(db), drive);
+        return;
+    }
+
+    if (failure->kind != OpenFailure::Kind::Damaged || !Exists(_path)) {
+        // SQLite may refuse a file it could still read (no journal can be made next to it):
+        // a copy in memory of its bytes still gives the player their progress.
+        if (_cache.Count() == 0 && Exists(_path)) {
+            _cache = Salvage(ReadThroughVfs(_path));
+            // Read but not opened: to the player that is a save that can't be updated.
+            if (_cache.Count() > 0 && failure->kind == OpenFailure::Kind::Inaccessible) {
+                failure->kind = OpenFailure::Kind::ReadOnly;
+            }
+        }
+        _notice = NoticeFor(Exists(_path) ? failure->kind : OpenFailure::Kind::Damaged, _path);
         if (!Exists(_path)) {
             Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
                        _path.string(), failure->reason);
-        } else if (failure->kind == OpenFailure::Kind::Busy) {
-            Log::Error(
-                "The save {} is in use by another process ({}); this run keeps its progress "
-                "in memory only",
-                _path.string(), failure->reason);
         } else {
             Log::Error(
                 "The save {} cannot be used by this run ({}). It is left as it is, and this run "
                 "plays on a copy in memory ({} values) that will not be saved",
                 _path.string(), failure->reason, _cache.Count());
         }
-        return;
-    }
-    if (!Exists(_path)) {
-        _notice = NoticeFor(failure->kind);
-        Log::Error("Cannot start a save at {} ({}); this run keeps its progress in memory only",
-                   _path.string(), failure->reason);
         return;
     }
 
@@ -441,7 +670,7 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
     std::error_code ec;
     std::filesystem::rename(_path, aside, ec);
     if (ec) {
-        _notice = NoticeFor(OpenFailure::Kind::Inaccessible);
+        _notice = NoticeFor(OpenFailure::Kind::Inaccessible, _path);
         Log::Error(
             "The save {} cannot be used ({}) and cannot be moved aside ({}); this run "
             "keeps its progress in memory only",
@@ -453,18 +682,48 @@ void SqliteKeyValueStore::Open(const IClock& clock) {
             std::filesystem::rename(WithSuffix(_path, journal), WithSuffix(aside, journal), ec);
         }
     }
-    Log::Error("The save {} could not be used ({}); it was moved to {} and a new save was started",
-               _path.string(), failure->reason, aside.string());
+    // What can still be read goes into the fresh save; the old file is only read.
+    MemoryKeyValueStore kept = Salvage(ReadThroughVfs(aside));
+    Log::Error(
+        "The save {} could not be used ({}); it was moved to {} and a new save was started with "
+        "the {} value(s) that could still be read",
+        _path.string(), failure->reason, aside.string(), kept.Count());
+    _notice = DamagedNotice(aside, kept.Count());
 
-    _cache.DeleteAll();
-    _database = Database::Open(_path, _cache, failure);
-    if (!_database) {
-        _notice = NoticeFor(OpenFailure::Kind::Inaccessible);
+    MemoryKeyValueStore fresh;
+    std::unique_ptr<Database> db = Database::Open(_path, fresh, prepareNow, waitForLocks, failure);
+    _cache = std::move(kept);
+    if (!db) {
         Log::Error(
             "Cannot start a new save at {} ({}); this run keeps its progress in memory "
             "only",
             _path.string(), failure->reason);
+        return;
     }
+    _writer = std::make_unique<SaveWriter>(std::move(db), drive);
+    std::vector<SaveChange> carried;
+    for (const auto& [key, value] : _cache.Values()) {
+        carried.push_back({SaveChange::Kind::Set, key, value});
+    }
+    _writer->Hand(std::move(carried));
+}
+
+std::string SqliteKeyValueStore::Notice() const {
+    if (_writer && _writer->Failing()) return std::string(WriteFailureNotice);
+    return _notice;
+}
+
+std::uint32_t SqliteKeyValueStore::NoticeCount() const {
+    return (_notice.empty() ? 0u : 1u) + (_writer && _writer->EverFailed() ? 1u : 0u);
+}
+
+void SqliteKeyValueStore::Pump(SaveWriter::Clock::time_point now) {
+    if (_writer) _writer->Pump(now);
+}
+
+bool SqliteKeyValueStore::Flush() {
+    HandStep();
+    return !_writer || _writer->Flush();
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
@@ -486,38 +745,52 @@ std::string SqliteKeyValueStore::GetString(std::string_view key,
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) {
     _cache.SetInt(key, value);
-    Write(key, value);
+    Change({SaveChange::Kind::Set, std::string(key), value});
 }
 
 void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
     _cache.SetFloat(key, value);
-    Write(key, value);
+    Change({SaveChange::Kind::Set, std::string(key), value});
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
     _cache.SetString(key, value);
-    Write(key, std::string(value));
+    Change({SaveChange::Kind::Set, std::string(key), std::string(value)});
+}
+
+void SqliteKeyValueStore::RaiseInt(std::string_view key, int value) {
+    _cache.SetInt(key, std::max(value, _cache.GetInt(key, value)));
+    Change({SaveChange::Kind::Raise, std::string(key), value});
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     _cache.DeleteKey(key);
-    if (_database && !_database->Delete(key)) {
-        Log::Error("Cannot delete \"{}\" from the save {}: {}", key, _path.string(),
-                   _database->LastError());
-    }
+    Change({SaveChange::Kind::Delete, std::string(key), 0});
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     _cache.DeleteAll();
-    if (_database && !_database->DeleteAll()) {
-        Log::Error("Cannot clear the save {}: {}", _path.string(), _database->LastError());
-    }
+    Change({SaveChange::Kind::DeleteAll, {}, 0});
 }
 
-void SqliteKeyValueStore::Write(std::string_view key, const MemoryKeyValueStore::Value& value) {
-    if (_database && !_database->Upsert(key, value)) {
-        Log::Error("Cannot save \"{}\" in {}: {}", key, _path.string(), _database->LastError());
-    }
+void SqliteKeyValueStore::BeginTransaction() {
+    ++_transactionDepth;
+}
+
+void SqliteKeyValueStore::EndTransaction() {
+    if (_transactionDepth > 0 && --_transactionDepth == 0) HandStep();
+}
+
+void SqliteKeyValueStore::Change(SaveChange change) {
+    if (!_writer) return;
+    _step.push_back(std::move(change));
+    if (_transactionDepth == 0) HandStep();
+}
+
+void SqliteKeyValueStore::HandStep() {
+    if (_step.empty() || !_writer) return;
+    _writer->Hand(std::move(_step));
+    _step.clear();
 }
 
 }  // namespace Engine

@@ -115,13 +115,56 @@ inline constexpr const char* StandardConfig = R"({
     "local_levels_config": "LevelsConfig"
 })";
 
+// A store in memory that keeps every state a crash could leave behind: one after each change
+// made outside a transaction, and one at the end of each outermost transaction (what the save
+// database commits).
+class CommitRecordingStore final : public Engine::IKeyValueStore {
+public:
+    using State = Engine::MemoryKeyValueStore::Map;
+
+    bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+    void DeleteKey(std::string_view key) override { Change([&] { _values.DeleteKey(key); }); }
+    void DeleteAll() override { Change([&] { _values.DeleteAll(); }); }
+    int GetInt(std::string_view key, int d = 0) const override { return _values.GetInt(key, d); }
+    float GetFloat(std::string_view key, float d = 0.0f) const override {
+        return _values.GetFloat(key, d);
+    }
+    std::string GetString(std::string_view key, std::string_view d = {}) const override {
+        return _values.GetString(key, d);
+    }
+    void SetInt(std::string_view key, int v) override { Change([&] { _values.SetInt(key, v); }); }
+    void SetFloat(std::string_view key, float v) override {
+        Change([&] { _values.SetFloat(key, v); });
+    }
+    void SetString(std::string_view key, std::string_view v) override {
+        Change([&] { _values.SetString(key, v); });
+    }
+    void BeginTransaction() override { ++_depth; }
+    void EndTransaction() override {
+        if (--_depth == 0) commits.push_back(_values.Values());
+    }
+
+    const State& Now() const { return _values.Values(); }
+    std::vector<State> commits;  // every state the save went through, in order
+
+private:
+    template <class F>
+    void Change(F&& change) {
+        change();
+        if (_depth == 0) commits.push_back(_values.Values());
+    }
+
+    Engine::MemoryKeyValueStore _values;
+    int _depth = 0;
+};
+
 // The services of the game over fakes, a manual clock and a frame driver; the assets folder
 // starts empty.
 struct GameWorld {
     Engine::TestFrameContext frames;
     Engine::Testing::TempDirectory assets;
     Engine::Resources resources{assets.Path()};
-    Engine::MemoryKeyValueStore store;
+    CommitRecordingStore store;
     RecordingHaptics haptics;
     RecordingAnalytics analytics;
     GameServices services{store, resources, haptics, frames.clock, frames.scheduler, analytics};

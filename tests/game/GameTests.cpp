@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <string>
@@ -250,6 +251,50 @@ TEST_F(GameTest, LivesComeBackOverHoursOfPlayAndOfBeingAway) {
     world.frames.clock.AdvanceSeconds(2 * 3600.0);
     relay.OnApplicationPause(false);
     EXPECT_EQ(session.LiveController().Lives(), 5);
+}
+
+// A crash, a kill or a power cut leaves the save in one of the states it committed. Each step
+// that changes several keys must commit once, so that no state between its writes exists.
+TEST_F(GameTest, EachStepReachesTheSaveInOneCommit) {
+    Open();
+    const struct {
+        const char* step;
+        std::function<void()> take;
+        std::vector<std::string> changes;  // the keys the step changes together
+    } steps[] = {
+        {"a win", [&] { Play(); WinWithTheBoard(); }, {"Current_Level", "Level"}},
+        {"a loss from full lives", [&] { Play(); Tick(90.0f); Tick(0.1f); },
+         {"HealthLossTime", "Health"}},
+        {"a life back during play", [&] { world.frames.driver.AdvanceSeconds(1800.0, 0.5f); },
+         {"HealthLossTime", "Health"}},
+        {"another loss from full lives", [&] { Play(); Tick(90.0f); Tick(0.1f); },
+         {"HealthLossTime", "Health"}},
+        {"a life back on return", [&] {
+             relay.OnApplicationPause(true);
+             world.frames.clock.AdvanceSeconds(1900.0);
+             relay.OnApplicationPause(false);
+         },
+         {"HealthLossTime", "Health"}},
+    };
+    for (const auto& step : steps) {
+        const CommitRecordingStore::State before = world.store.Now();
+        world.store.commits.clear();
+        step.take();
+        const CommitRecordingStore::State after = world.store.Now();
+        for (const std::string& key : step.changes) {
+            EXPECT_TRUE(!before.contains(key) || before.at(key) != after.at(key))
+                << step.step << " changes " << key;
+        }
+        // Every committed state has all of the step's keys as before or all as after.
+        for (const CommitRecordingStore::State& state : world.store.commits) {
+            int asAfter = 0;
+            for (const std::string& key : step.changes) {
+                asAfter += state.contains(key) && state.at(key) == after.at(key) ? 1 : 0;
+            }
+            EXPECT_TRUE(asAfter == 0 || asAfter == static_cast<int>(step.changes.size()))
+                << step.step << " left a state between its writes";
+        }
+    }
 }
 
 TEST_F(GameTest, AnUnusableCatalogueIsAnErrorNamingItAndNoSession) {

@@ -63,6 +63,25 @@ TEST_F(PreferencesTest, LevelIsNeverLoweredButCurrentLevelIsStoredAsGiven) {
     EXPECT_EQ(world.store.GetInt("Current_Level", -1), 2);
 }
 
+TEST_F(PreferencesTest, ASavedLevelOrLifeCountBelowZeroReadsAsZeroWithALine) {
+    world.store.SetInt("Health", -5);
+    world.store.SetInt("Level", -2);
+    world.store.SetInt("Current_Level", 7);
+    world.store.SetInt("Hints", -1);  // what the level view stores after a hint with none left
+    Engine::Log::Capture log;
+    PlayerPreferences player = Player();
+    EXPECT_EQ(player.Lives(), 0);
+    EXPECT_EQ(player.Level(), 0);
+    EXPECT_EQ(player.CurrentLevel(), 7);
+    EXPECT_EQ(player.Hints(), -1) << "a hint count below zero is one the game writes itself";
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "\"Health\" holds -5"));
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "\"Level\" holds -2"));
+    EXPECT_EQ(log.Lines().size(), 2u);
+    log.Clear();
+    Player();
+    EXPECT_TRUE(log.Lines().empty()) << "said once: the save holds 0 now";
+}
+
 TEST_F(PreferencesTest, MissingHintsReadAsOne) {
     PlayerPreferences player = Player();
     player.RemoveKey("Hints");

@@ -12,6 +12,7 @@ public:
     enum class Mode {
         Unreadable,  // opening the file fails as with EACCES
         ReadOnly,    // the file opens read-only, as the real one does for a file mode of 0444
+        ReadOnlyFolder,  // as ReadOnly, and no new file (a journal) can be made next to it
     };
 
     explicit AccessVfs(Mode mode) {
@@ -42,6 +43,12 @@ private:
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
                     int* outFlags) {
         sqlite3_vfs* real = State().real;
+        int exists = 0;
+        if (State().mode == Mode::ReadOnlyFolder && name && (flags & SQLITE_OPEN_CREATE) != 0 &&
+            real->xAccess(real, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && !exists) {
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
         if ((flags & SQLITE_OPEN_MAIN_DB) != 0) {
             if (State().mode == Mode::Unreadable) {
                 file->pMethods = nullptr;

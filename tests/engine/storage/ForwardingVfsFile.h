@@ -15,6 +15,17 @@ struct ForwardingVfsFile {
     }
 };
 
+// Opens `name` with the `real` file system into the real file's record behind `file`, and
+// gives the wrapper `methods` when the real open made a file.
+inline int OpenForwarding(sqlite3_vfs* real, sqlite3_filename name, sqlite3_file* file, int flags,
+                          int* outFlags, const sqlite3_io_methods* methods) {
+    auto* wrapper = reinterpret_cast<ForwardingVfsFile*>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+    const int rc = real->xOpen(real, name, wrapper->real, flags, outFlags);
+    wrapper->base.pMethods = wrapper->real->pMethods ? methods : nullptr;
+    return rc;
+}
+
 // Methods that pass every call to the real file; a test file system copies them and replaces
 // the ones it watches.
 inline sqlite3_io_methods ForwardingMethods() {

@@ -44,11 +44,7 @@ private:
 
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
                     int* outFlags) {
-        auto* wrapper = reinterpret_cast<File*>(file);
-        wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
-        const int rc = Real()->xOpen(Real(), name, wrapper->real, flags, outFlags);
-        wrapper->base.pMethods = wrapper->real->pMethods ? &Methods() : nullptr;
-        return rc;
+        return OpenForwarding(Real(), name, file, flags, outFlags, &Methods());
     }
 
     static const sqlite3_io_methods& Methods() {

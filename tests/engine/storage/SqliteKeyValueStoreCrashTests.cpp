@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -206,6 +209,173 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteThatHadReturned) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
+    }
+}
+
+// With the writer on its own thread the game's Set returns before the disk is written. What
+// it promises instead: a value handed over more than 100 ms before a kill is in the save.
+// The child writes as fast as it can and reports each value with the time it handed it over;
+// the parent kills it at a random moment and checks every value reported 100 ms before.
+struct Handed {
+    std::uint32_t value;
+    std::int64_t atNs;  // CLOCK_MONOTONIC, shared by both processes
+};
+
+std::int64_t MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+TEST(SqliteKeyValueStoreCrash, AKillLosesNothingHandedToTheWorkerMoreThan100MsBefore) {
+    TempDirectory dir;
+    Engine::Random random(2026);
+    std::uint32_t first = 1;
+    for (int round = 0; round < 12; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            Engine::Log::SetLevel(Engine::Log::Level::Error);
+            SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Worker);
+            for (std::uint32_t i = first;; ++i) {
+                {
+                    // A step of two keys, as a win writes them.
+                    Engine::KeyValueTransaction step(store);
+                    store.SetInt("Current_Level", static_cast<int>(i));
+                    store.SetInt("Level", static_cast<int>(i));
+                }
+                const Handed handed{i, MonotonicNs()};
+                if (::write(pipeEnds[1], &handed, sizeof handed) != sizeof handed) ::_exit(2);
+            }
+        }
+        ::close(pipeEnds[1]);
+        const std::int64_t runFor = random.Range(120, 400) * 1000000LL;
+        std::vector<Handed> reports;
+        Handed handed{};
+        std::int64_t killedAt = 0;
+        while (::read(pipeEnds[0], &handed, sizeof handed) == sizeof handed) {
+            reports.push_back(handed);
+            if (killedAt == 0 && handed.atNs - reports.front().atNs >= runFor) {
+                ::kill(child, SIGKILL);
+                killedAt = MonotonicNs();
+            }
+        }
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_FALSE(reports.empty());
+
+        std::uint32_t mustHave = first - 1;
+        for (const Handed& report : reports) {
+            if (report.atNs < killedAt - 100000000) mustHave = report.value;
+        }
+        Engine::Log::Capture log;
+        SqliteKeyValueStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        const auto saved = static_cast<std::uint32_t>(store.GetInt("Level"));
+        EXPECT_GE(saved, mustHave) << "round " << round << ": " << reports.size()
+                                   << " values handed over";
+        EXPECT_LE(saved, reports.back().value + 1);
+        EXPECT_EQ(store.GetInt("Current_Level"), store.GetInt("Level"))
+            << "a step is saved whole or not at all";
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        first = reports.back().value + 2;
+        // Each round starts from the saved value.
+        store.SetInt("Level", static_cast<int>(first - 1));
+        store.SetInt("Current_Level", static_cast<int>(first - 1));
+    }
+}
+
+// The same power cut as above, with the writer on its own thread: every write that Flush
+// reported as on the disk survives the cut.
+TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteTheWorkerReportedWritten) {
+    TempDirectory dir;
+    std::array<long long, KeyCount> held;
+    held.fill(-1);
+    std::uint32_t first = 1;
+    Engine::Testing::PowerCutVfs vfs(0);
+    Engine::Random random(2027);
+    for (int round = 0; round < 16; ++round) {
+        const auto cutAt =
+            static_cast<std::uint64_t>(round < 3 ? round + 1 : random.Range(4, 300));
+        Engine::Testing::PowerCutVfs::Restart(cutAt);
+        std::uint32_t last = first - 1;
+        {
+            Engine::Log::Capture dying;
+            SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Worker);
+            for (std::uint32_t i = first;; ++i) {
+                ASSERT_LT(i, first + 100000) << "the power never went off";
+                WriteIteration(store, i);
+                if (!store.Flush()) break;
+                last = i;
+            }
+        }
+        ASSERT_TRUE(Engine::Testing::PowerCutVfs::IsOff());
+        Engine::Testing::PowerCutVfs::Restart(0);
+
+        Engine::Log::Capture log;
+        SqliteKeyValueStore store(dir.Path());
+        ASSERT_TRUE(store.IsPersistent()) << "round " << round;
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        ExpectEveryDoneWriteKept(store, first, last, held,
+                                 "round " + std::to_string(round) + " (cut at change " +
+                                     std::to_string(cutAt) + ")");
+        first = last + 2;
+    }
+}
+
+// A step of several keys killed at every file write it makes: the save holds all of the step
+// or none of it.
+TEST(SqliteKeyValueStoreCrash, AKillInsideAStepLeavesTheSaveBeforeOrAfterIt) {
+    TempDirectory dir;
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Current_Level", 4);
+        store.SetInt("Level", 4);
+        store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+        store.SetInt("Health", 5);
+    }
+    bool completed = false;
+    for (std::uint64_t killAt = 1; !completed; ++killAt) {
+        ASSERT_LT(killAt, 200u);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Engine::Log::SetLevel(Engine::Log::Level::Error);
+            Engine::Testing::KillingVfs::Install(killAt);
+            SqliteKeyValueStore store(dir.Path());
+            {
+                Engine::KeyValueTransaction step(store);
+                store.SetInt("Current_Level", 5);
+                store.RaiseInt("Level", 5);
+                store.SetString("HealthLossTime", "03/07/2024 18:35:09");
+                store.SetInt("Health", 4);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        completed = WIFEXITED(status);
+
+        Engine::Log::Capture log;
+        SqliteKeyValueStore store(dir.Path());
+        const bool after = store.GetInt("Current_Level") == 5;
+        EXPECT_EQ(store.GetInt("Level"), after ? 5 : 4) << "killed at write " << killAt;
+        EXPECT_EQ(store.GetString("HealthLossTime"),
+                  after ? "03/07/2024 18:35:09" : "03/07/2024 18:05:09")
+            << "killed at write " << killAt;
+        EXPECT_EQ(store.GetInt("Health"), after ? 4 : 5) << "killed at write " << killAt;
+        if (completed) {
+            EXPECT_TRUE(after);
+        } else if (after) {
+            // Killed after the commit was on the disk: put the save back for the next kill.
+            store.SetInt("Current_Level", 4);
+            store.SetInt("Level", 4);
+            store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+            store.SetInt("Health", 5);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "tests/engine/core/KeyValueStoreContract.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/storage/AccessVfs.h"
+#include "tests/engine/storage/FullDiskVfs.h"
 
+using Engine::SaveWriter;
 using Engine::SqliteKeyValueStore;
 using Engine::Log::Capture;
 using Engine::Log::Level;
@@ -173,16 +177,68 @@ TEST(SqliteKeyValueStore, AnEmptyFileIsTakenAsANewSave) {
     EXPECT_FALSE(log.Contains(Level::Error, "save"));
 }
 
-// Ways a file at save.db can be unusable. Each must be moved aside untouched.
+// Ways a file at save.db can be unusable. Each must be moved aside untouched, and what can
+// still be read from it carried into the fresh save.
 struct Damage {
     const char* name;
     void (*make)(const TempDirectory& dir);
+    std::map<std::string, int> kept;  // the values the fresh save starts with
 };
 
 void WriteGarbage(const TempDirectory& dir) {
     std::string text;
     while (text.size() < 8192) text += "this is not a database; ";
     dir.Write("save.db", text);
+}
+
+void WriteRandomBytes(const TempDirectory& dir) {
+    std::string bytes(16384, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    dir.Write("save.db", bytes);
+}
+
+// Level 40 and Hints 2 first, then enough text to spread the table over many pages.
+void WriteLargeSave(const TempDirectory& dir) {
+    SqliteKeyValueStore store(dir.Path());
+    store.SetInt("Level", 40);
+    store.SetInt("Hints", 2);
+    Engine::KeyValueTransaction padding(store);  // one commit, not 300 syncs
+    for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+}
+
+// Cut short, as by a copy that ran out of space: the pages at the end are gone.
+void WriteTruncatedSave(const TempDirectory& dir) {
+    WriteLargeSave(dir);
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    bytes.resize(bytes.size() / 2);
+    dir.Write("save.db", bytes);
+}
+
+// One page in the middle of the table is all zeros.
+void WriteSaveWithZeroedPage(const TempDirectory& dir) {
+    WriteLargeSave(dir);
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    const std::size_t pages = bytes.size() / 4096;
+    ASSERT_GT(pages, 6u);
+    bytes.replace(pages / 2 * 4096, 4096, std::string(4096, '\0'));
+    dir.Write("save.db", bytes);
+}
+
+// The header says a newer build wrote it, but the header is damaged: the file fails its
+// check and must not be kept as a newer save.
+void WriteDamagedHeaderClaimingNewer(const TempDirectory& dir) {
+    {
+        SqliteKeyValueStore store(dir.Path());
+        store.SetInt("Level", 40);
+    }
+    std::string bytes = TempDirectory::Read(dir.Path() / "save.db");
+    bytes.replace(36, 4, std::string("\0\0\0\x07", 4));  // 7 free pages, none there
+    bytes.replace(60, 4, std::string("\0\0\0\x63", 4));  // user version 99
+    dir.Write("save.db", bytes);
 }
 
 void WriteOtherProgramsDatabase(const TempDirectory& dir) {
@@ -266,16 +322,31 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
 
     Engine::ManualClock clock;  // 2023-11-14 22:13:20 UTC
     Capture log;
+    const std::filesystem::path asidePath = dir.Path() / "save.db.corrupt-20231114T221320Z";
     {
         SqliteKeyValueStore store(dir.Path(), clock);
         EXPECT_TRUE(store.IsPersistent());
-        EXPECT_FALSE(store.HasKey("Level"));
+        for (const auto& [key, value] : GetParam().kept) {
+            EXPECT_EQ(store.GetInt(key, -1), value) << key << " is carried over";
+        }
+        if (GetParam().kept.empty()) {
+            EXPECT_FALSE(store.HasKey("Level"));
+        }
+        // The player is told, once, in plain words, where the old file went.
+        const std::string notice = store.TakeNotice();
+        EXPECT_NE(notice.find("was damaged"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(asidePath.string()), std::string::npos) << notice;
+        EXPECT_NE(notice.find(GetParam().kept.empty() ? "nothing in it could be read"
+                                                      : "What could still be read was kept"),
+                  std::string::npos)
+            << notice;
+        EXPECT_EQ(store.TakeNotice(), "");
         store.SetInt("Level", 3);
     }
 
     const std::vector<std::filesystem::path> aside = AsideFiles(dir.Path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(aside[0].filename(), "save.db.corrupt-20231114T221320Z");
+    EXPECT_EQ(aside[0], asidePath);
     EXPECT_EQ(TempDirectory::Read(aside[0]), original) << "the old file is kept byte for byte";
     EXPECT_TRUE(log.Contains(Level::Error, path.string()));
     EXPECT_TRUE(log.Contains(Level::Error, "moved to " + aside[0].string()));
@@ -283,21 +354,32 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
     Capture reopenLog;
     SqliteKeyValueStore reopened(dir.Path(), clock);
     EXPECT_EQ(reopened.GetInt("Level"), 3);
+    for (const auto& [key, value] : GetParam().kept) {
+        if (key != "Level") {
+            EXPECT_EQ(reopened.GetInt(key, -1), value) << key << " was saved";
+        }
+    }
+    EXPECT_EQ(reopened.Notice(), "");
     EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
     EXPECT_TRUE(reopenLog.Lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
-                         ::testing::Values(Damage{"Garbage", WriteGarbage},
-                                           Damage{"OtherProgramsDatabase",
-                                                  WriteOtherProgramsDatabase},
-                                           Damage{"BrokenHeader", WriteSaveWithBrokenHeader},
-                                           Damage{"BrokenPage", WriteSaveWithBrokenPage},
-                                           Damage{"EmptiedSchema",
-                                                  WriteDatabaseWithEmptiedSchema},
-                                           Damage{"TableOfAnotherShape",
-                                                  WriteSaveWithTableOfAnotherShape},
-                                           Damage{"DamagedIndex", WriteSaveWithDamagedIndex}),
+                         ::testing::Values(
+                             Damage{"Garbage", WriteGarbage, {}},
+                             Damage{"RandomBytes", WriteRandomBytes, {}},
+                             Damage{"Truncated", WriteTruncatedSave, {{"Level", 40}, {"Hints", 2}}},
+                             Damage{"PageZeroed", WriteSaveWithZeroedPage,
+                                    {{"Level", 40}, {"Hints", 2}}},
+                             Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase, {}},
+                             Damage{"BrokenHeader", WriteSaveWithBrokenHeader, {{"Level", 40}}},
+                             Damage{"DamagedHeaderClaimingNewer", WriteDamagedHeaderClaimingNewer,
+                                    {{"Level", 40}}},
+                             Damage{"BrokenPage", WriteSaveWithBrokenPage, {}},
+                             Damage{"EmptiedSchema", WriteDatabaseWithEmptiedSchema, {}},
+                             Damage{"TableOfAnotherShape", WriteSaveWithTableOfAnotherShape, {}},
+                             Damage{"DamagedIndex", WriteSaveWithDamagedIndex,
+                                    {{"Level", 40}, {"Hints", 2}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
@@ -356,7 +438,27 @@ struct Obstacle {
     std::optional<Engine::Testing::AccessVfs::Mode> access;  // simulated permission
     bool newerBuild;
     bool valuesReadable;  // whether the copy in memory holds the saved values
+    const char* noticeSays;
+    // Another program's hold on the file, for as long as the result lives.
+    std::shared_ptr<void> (*hold)(const std::filesystem::path& save) = nullptr;
 };
+
+// A connection of another program that has run `sql` on the save, until the result is
+// destroyed (what it left open is then rolled back).
+std::shared_ptr<void> HoldWithConnection(const std::filesystem::path& save, const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    return std::shared_ptr<void>(db, [](void* p) {
+        sqlite3_exec(static_cast<sqlite3*>(p), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(static_cast<sqlite3*>(p));
+    });
+}
+
+// Another program keeps the save locked for itself.
+std::shared_ptr<void> HoldExclusively(const std::filesystem::path& save) {
+    return HoldWithConnection(save, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+}
 
 class SaveThatCannotBeUsedThisRun : public ::testing::TestWithParam<Obstacle> {};
 
@@ -369,14 +471,19 @@ TEST_P(SaveThatCannotBeUsedThisRun, IsLeftAsItIsAndTheRunPlaysOnACopy) {
     {
         std::optional<Engine::Testing::AccessVfs> access;
         if (obstacle.access) access.emplace(*obstacle.access);
+        std::shared_ptr<void> held;
+        if (obstacle.hold) held = obstacle.hold(dir.Path() / "save.db");
         Capture log;
-        SqliteKeyValueStore store(dir.Path());
+        SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Pump);
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_EQ(store.GetInt("Level", -1), obstacle.valuesReadable ? 40 : -1);
         EXPECT_TRUE(log.Contains(Level::Error, (dir.Path() / "save.db").string()));
         EXPECT_TRUE(log.Contains(Level::Error, "left as it is"));
-        EXPECT_FALSE(store.Notice().empty());
-        EXPECT_EQ(store.TakeNotice(), store.Notice());
+        // The banner says why, and where the save is.
+        const std::string notice = store.Notice();
+        EXPECT_NE(notice.find(obstacle.noticeSays), std::string::npos) << notice;
+        EXPECT_NE(notice.find((dir.Path() / "save.db").string()), std::string::npos) << notice;
+        EXPECT_EQ(store.TakeNotice(), notice);
         EXPECT_EQ(store.TakeNotice(), "") << "the player is told once";
 
         // Play goes on in memory, without a log line per write.
@@ -409,9 +516,15 @@ TEST_P(SaveThatCannotBeUsedThisRun, IsLeftAsItIsAndTheRunPlaysOnACopy) {
 INSTANTIATE_TEST_SUITE_P(
     SqliteKeyValueStore, SaveThatCannotBeUsedThisRun,
     ::testing::Values(
-        Obstacle{"Unreadable", Engine::Testing::AccessVfs::Mode::Unreadable, false, false},
-        Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true},
-        Obstacle{"FromANewerBuild", std::nullopt, true, true}),
+        Obstacle{"Unreadable", Engine::Testing::AccessVfs::Mode::Unreadable, false, false,
+                 "can't be read right now"},
+        Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true,
+                 "is read-only"},
+        Obstacle{"InAReadOnlyFolder", Engine::Testing::AccessVfs::Mode::ReadOnlyFolder, false,
+                 true, "is read-only"},
+        Obstacle{"FromANewerBuild", std::nullopt, true, true, "newer version of the game"},
+        Obstacle{"LockedByAnotherProgram", std::nullopt, false, true,
+                 "in use by another program", HoldExclusively}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, AUsableSaveHasNoNotice) {
@@ -437,6 +550,174 @@ TEST(SqliteKeyValueStore, ARowWhoseValueDoesNotMatchItsTypeIsNamedForWhatItIs) {
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Odd\" with an unknown type 7"));
     // The key is the file's bytes: the log spells the control character out.
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\\x01key\" as text but its value is an integer"));
+}
+
+}  // namespace
+
+namespace {
+
+// The disk fills up, or another program holds the save's write lock, while the game plays:
+// the writer keeps what it could not write, tries again, tells the player once, and saves it
+// all when it can. The frame never waits: these commits do not wait for the lock at all.
+struct PlayObstacle {
+    const char* name;
+    // Starts the trouble; it ends when the result is destroyed.
+    std::shared_ptr<void> (*start)(const std::filesystem::path& save);
+};
+
+std::shared_ptr<void> FillTheDisk(const std::filesystem::path&) {
+    Engine::Testing::FullDiskVfs::Full() = true;
+    return std::shared_ptr<void>(nullptr, [](void*) { Engine::Testing::FullDiskVfs::Full() = false; });
+}
+
+std::shared_ptr<void> HoldTheWriteLock(const std::filesystem::path& save) {
+    return HoldWithConnection(save, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('Other', 1, 1);");
+}
+
+class WritesRefusedDuringPlay : public ::testing::TestWithParam<PlayObstacle> {};
+
+TEST_P(WritesRefusedDuringPlay, AreRetriedToldOnceAndSavedWhenTheyCanBe) {
+    TempDirectory dir;
+    WriteSave(dir);
+    const std::filesystem::path save = dir.Path() / "save.db";
+    Engine::Testing::FullDiskVfs disk(false);  // the file system the store's connection uses
+    Capture log;
+    SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Pump);
+    ASSERT_TRUE(store.IsPersistent());
+    const SaveWriter::Clock::time_point t0{};
+    store.Pump(t0);  // ready to write before the trouble starts
+    EXPECT_EQ(store.TakeNotice(), "");
+
+    std::shared_ptr<void> trouble = GetParam().start(save);
+    {
+        Engine::KeyValueTransaction win(store);
+        store.SetInt("Current_Level", 41);
+        store.RaiseInt("Level", 41);
+    }
+    EXPECT_EQ(store.GetInt("Level"), 41) << "the game reads its own writes at once";
+    store.Pump(t0);
+    store.Pump(t0 + std::chrono::milliseconds(50));
+    EXPECT_EQ(store.TakeNotice(), "") << "two failures are only retried";
+    store.Pump(t0 + std::chrono::milliseconds(300));
+    EXPECT_EQ(store.TakeNotice(),
+              "Your progress can't be saved right now. The game goes on and saves it as soon as "
+              "it can.");
+    EXPECT_EQ(store.TakeNotice(), "") << "told once";
+    EXPECT_TRUE(log.Contains(Level::Error, save.string()));
+    store.SetInt("Health", 4);
+    EXPECT_EQ(store.Writer()->Waiting(), 3u);
+
+    trouble.reset();
+    store.Pump(t0 + std::chrono::milliseconds(1300));
+    EXPECT_EQ(store.Writer()->Waiting(), 0u);
+    EXPECT_FALSE(store.Writer()->Failing());
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Level'"), "41");
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Current_Level'"), "41");
+    EXPECT_EQ(QueryText(save, "SELECT value FROM kv WHERE key = 'Health'"), "4");
+    EXPECT_EQ(QueryText(save, "SELECT count(*) FROM kv WHERE key = 'Other'"), "0");
+    EXPECT_EQ(store.TakeNotice(), "") << "the same cause is not told twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, WritesRefusedDuringPlay,
+                         ::testing::Values(PlayObstacle{"FullDisk", FillTheDisk},
+                                           PlayObstacle{"WriteLockHeldByAnotherConnection",
+                                                        HoldTheWriteLock}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteKeyValueStore, ADiskFullBeforeTheFirstSaveKeepsTheRunInMemoryAndSaysSo) {
+    TempDirectory dir;
+    Engine::Testing::FullDiskVfs full(true);
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("Level", 2);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    const std::string notice = store.TakeNotice();
+    EXPECT_NE(notice.find("Progress can't be saved on this device right now"), std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find(dir.Path().string()), std::string::npos) << notice;
+    EXPECT_TRUE(log.Contains(Level::Error, "memory only"));
+}
+
+TEST(SqliteKeyValueStore, ASecondGameOnTheSameFolderPlaysOnACopyAndNeverWritesTheSave) {
+    TempDirectory dir;
+    auto first = std::make_unique<SqliteKeyValueStore>(dir.Path(), SqliteKeyValueStore::Drive::Worker);
+    first->SetInt("Level", 3);
+    ASSERT_TRUE(first->Flush());
+    {
+        Capture log;
+        SqliteKeyValueStore second(dir.Path());
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_EQ(second.GetInt("Level"), 3) << "it plays on what the first one saved";
+        const std::string notice = second.TakeNotice();
+        EXPECT_NE(notice.find("already open on this data folder"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(dir.Path().string()), std::string::npos) << notice;
+        EXPECT_TRUE(log.Contains(Level::Error, "Another copy of the game"));
+        second.SetInt("Level", 2);
+        second.SetInt("Hints", 0);
+        first->SetInt("Hints", 5);
+        ASSERT_TRUE(first->Flush());
+    }
+    first.reset();
+    Capture log;
+    SqliteKeyValueStore next(dir.Path());
+    EXPECT_TRUE(next.IsPersistent());
+    EXPECT_EQ(next.GetInt("Level"), 3);
+    EXPECT_EQ(next.GetInt("Hints"), 5);
+    EXPECT_EQ(next.Notice(), "");
+}
+
+TEST(SqliteKeyValueStore, RaisingAnIntegerComparesWithTheFileNotWithWhatThisRunRead) {
+    TempDirectory dir;
+    WriteSave(dir);  // Level 40
+    SqliteKeyValueStore store(dir.Path());
+    // Something else wrote a higher level after this run read the save.
+    RunSql(store.Path(), "UPDATE kv SET value = 45 WHERE key = 'Level'");
+    store.RaiseInt("Level", 42);
+    EXPECT_EQ(store.GetInt("Level"), 42);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Level'"), "45");
+    store.RaiseInt("Level", 50);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Level'"), "50");
+    // A missing key, or one that holds text, takes the value.
+    store.SetString("Current_Level", "seven");
+    store.RaiseInt("Current_Level", 2);
+    store.RaiseInt("New", -3);
+    EXPECT_EQ(store.GetInt("Current_Level"), 2);
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'Current_Level'"), "2");
+    EXPECT_EQ(QueryText(store.Path(), "SELECT value FROM kv WHERE key = 'New'"), "-3");
+}
+
+TEST(SqliteKeyValueStore, SavedIntegersBeyondAnIntAreClampedWithALineNotCut) {
+    TempDirectory dir;
+    WriteSave(dir);
+    RunSql(dir.Path() / "save.db",
+           "INSERT INTO kv VALUES ('Big', 1, 1099511627781), ('Small', 1, -1099511627781)");
+    Capture log;
+    SqliteKeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("Big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("Small"), std::numeric_limits<int>::min());
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Big\" = 1099511627781"));
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Small\" = -1099511627781"));
+}
+
+TEST(SqliteKeyValueStore, AStepReachesTheFileWholeWhenItsTransactionEnds) {
+    TempDirectory dir;
+    SqliteKeyValueStore store(dir.Path());
+    const auto count = [&] {
+        return QueryText(store.Path(),
+                         "SELECT count(*) FROM kv WHERE key IN ('HealthLossTime', 'Health')");
+    };
+    {
+        Engine::KeyValueTransaction loss(store);
+        store.SetString("HealthLossTime", "03/07/2024 18:05:09");
+        {
+            Engine::KeyValueTransaction inner(store);
+            store.SetInt("Health", 4);
+        }
+        EXPECT_EQ(store.GetInt("Health"), 4);
+        EXPECT_EQ(count(), "0") << "nothing is written before the outermost transaction ends";
+    }
+    EXPECT_EQ(count(), "2");
 }
 
 }  // namespace
