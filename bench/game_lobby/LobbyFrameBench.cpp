@@ -110,7 +110,7 @@ struct Harness : Bench::GameSession {
         windows = std::make_unique<Core::UI::WindowsController>(root, canvas.Root(),
                                                                 std::move(templates), &analytics);
         windows->RegisterWindow(layout);
-        auto created = GameScripts::Game::Create(*windows, *sdk, relay, *services);
+        auto created = GameScripts::Game::Create(*sdk, relay, *services);
         if (!created.Ok()) {
             failure = created.ErrorMessage();
             return;

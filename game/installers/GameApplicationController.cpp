@@ -33,7 +33,7 @@ Engine::Task<> GameApplicationController::Run() {
     RegisterMainScreen();
     co_await _services.screens.OpenSplashWindow(_windowsController,
                                                 Sdk.RemoteConfig().InitializeTask());
-    auto game = Game::Create(_windowsController, Sdk, _monoEventsBroadcaster, _services.game);
+    auto game = Game::Create(Sdk, _monoEventsBroadcaster, _services.game);
     if (!game) {
         Engine::Log::Error("Start-up: no game to play: {}", game.ErrorMessage());
         if (_services.showError) _services.showError(game.ErrorMessage());

@@ -77,7 +77,7 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
                                                          *Quorvel::Foundation::AppHost::Analytics());
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
-    context.keys.Back.Add(this, &MainScene::OnBack);
+    _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
 
     // The testers' commands, for as long as this scene lives.
     if (context.console != nullptr) {
@@ -104,11 +104,11 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 
 void MainScene::Teardown() {
     if (!_context) return;
-    _context->keys.Back.Remove(this, &MainScene::OnBack);
+    _sceneEvents.Clear();
     // The windows go first: they follow the game session and the settings until they die.
     _tweens->KillAll();
     _context->canvas.Clear();
-    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
+    _prefetching.Reset();
     _prefetchedGame = nullptr;
     _windows.reset();
     _gameScreens.reset();
@@ -214,9 +214,8 @@ void MainScene::PrepareScreen() {
 
 void MainScene::PrefetchLevels(GameScripts::Game& game) {
     if (_prefetchedGame == &game) return;
-    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
     _prefetchedGame = &game;
-    game.LevelStarted.Add(this, &MainScene::OnLevelStarted);
+    _prefetching = game.LevelStarted.Subscribe(this, &MainScene::OnLevelStarted);
     PrefetchLevel(game.PlayerPreferences().CurrentLevel());
 }
 

@@ -33,12 +33,13 @@ LevelView::LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, Zoomabl
 LevelView::~LevelView() { _routines.Cancel(); }
 
 void LevelView::Wire(ZoomableImage& image, ZoomableImage& partner) {
-    image.PositionChanged.Add(
-        [&partner](Vector2 position) { partner.SetPositionWithoutNotification(position); });
-    image.DifferentClicked.Add(this, &LevelView::OnImageDifferentClicked);
-    image.ZoomChanged.Add([&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
-    image.ImagePointerDown.Add([&partner] { partner.SetInteractableImage(false); });
-    image.ImagePointerUp.Add([&partner] { partner.SetInteractableImage(true); });
+    Engine::Subscriptions& life = ForLife();
+    life.On(image.PositionChanged,
+            [&partner](Vector2 position) { partner.SetPositionWithoutNotification(position); });
+    life.On(image.DifferentClicked, this, &LevelView::OnImageDifferentClicked);
+    life.On(image.ZoomChanged, [&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
+    life.On(image.ImagePointerDown, [&partner] { partner.SetInteractableImage(false); });
+    life.On(image.ImagePointerUp, [&partner] { partner.SetInteractableImage(true); });
 }
 
 void LevelView::Start() { Layout(); }
@@ -138,18 +139,14 @@ std::span<MatchPair> LevelView::PairsInUse() {
     return std::span(_differentPairs).first(std::min(_pairsInUse, _differentPairs.size()));
 }
 
-void LevelView::Subscribe() {
-    if (_subscribed) return;
-    _subscribed = true;
-    _bottomImage.WrongPlaceClicked.Add(this, &LevelView::OnImageWrongPlaceClicked);
-    _topImage.WrongPlaceClicked.Add(this, &LevelView::OnImageWrongPlaceClicked);
-}
-
-void LevelView::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    _bottomImage.WrongPlaceClicked.Remove(this, &LevelView::OnImageWrongPlaceClicked);
-    _topImage.WrongPlaceClicked.Remove(this, &LevelView::OnImageWrongPlaceClicked);
+void LevelView::ForwardWrongPlaces(bool forward) {
+    if (!forward) {
+        _wrongPlaceTaps.Clear();
+        return;
+    }
+    if (!_wrongPlaceTaps.Empty()) return;
+    _wrongPlaceTaps.On(_bottomImage.WrongPlaceClicked, this, &LevelView::OnImageWrongPlaceClicked);
+    _wrongPlaceTaps.On(_topImage.WrongPlaceClicked, this, &LevelView::OnImageWrongPlaceClicked);
 }
 
 void LevelView::OnImageDifferentClicked(Different& different) {

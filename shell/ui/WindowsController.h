@@ -43,10 +43,10 @@ public:
     void RegisterWindow(int position) override;
     // Registers one template under its window type; a type already registered keeps its first.
     void RegisterWindow(const WindowTemplate& window);
+    Interfaces::IWindowsController& Controller() override { return *this; }
     void OnCloseWindow(WindowBase& window) override;
-
     // Drops every reference to a window that is being removed (its node was destroyed).
-    void Forget(WindowBase& window);
+    void OnWindowDestroyed(WindowBase& window) override;
 
     // The back key (Escape, Android back): offered to the topmost open window. False when no
     // window took it, so the caller decides (the app quits from its main screen).

@@ -49,7 +49,6 @@ public:
     static constexpr int MapLobby = 1;
 
     LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens);
-    ~LobbyWindow() override;
 
     // Raised at the start of every opening, before anything else runs.
     Engine::Event<> Open;
@@ -68,14 +67,12 @@ public:
 
 protected:
     void OnOpening() override;
-    void OnClosing() override;
 
 private:
     void OnPlayClicked();
 
     Parts _parts;
     LobbyScreens& _screens;
-    GameScripts::Game* _subscribedGame = nullptr;
 };
 
 }  // namespace GameScripts::UI

@@ -22,14 +22,10 @@ ScrollWindow::ScrollWindow(Engine::UI::Node& node, LobbyWindow& lobby, Parts par
       _restartScene(std::move(restartScene)) {
     // The content is hidden while the lobby is closed, and the lobby raises Open before it
     // shows it: the map listens from its creation on, not from when it first shows.
-    _lobby.Open.Add(this, &ScrollWindow::SetupLevel);
+    ForLife().On(_lobby.Open, this, &ScrollWindow::SetupLevel);
 }
 
 ScrollWindow::~ScrollWindow() = default;
-
-// The lobby sits on an ancestor, whose components are deleted before this one: let go of it
-// while both still stand.
-void ScrollWindow::OnDestroy() { _lobby.Open.Remove(this, &ScrollWindow::SetupLevel); }
 
 int ScrollWindow::SlotOf(int levelNumber) {
     const int slot = (levelNumber - 1) % SlotCount;

@@ -82,10 +82,10 @@ TEST_F(LevelViewTest, WrongPlacesAreForwardedOnlyWhileSubscribed) {
     Tap(TopEmpty());
     ASSERT_EQ(wrong.size(), 1u);
     EXPECT_EQ(wrong[0], TopEmpty());
-    view->Subscribe();  // a second subscribe does not double the taps
+    view->ForwardWrongPlaces(true);  // starting again does not double the taps
     Tap(BottomEmpty());
     EXPECT_EQ(wrong.size(), 2u);
-    view->Unsubscribe();
+    view->ForwardWrongPlaces(false);
     Tap(BottomEmpty());
     EXPECT_EQ(wrong.size(), 2u);
 }

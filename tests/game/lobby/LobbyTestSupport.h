@@ -127,7 +127,7 @@ public:
     // The session, made on first use (set up the save before).
     GameScripts::Game& Game() {
         if (!game) {
-            auto made = GameScripts::Game::Create(*windows, sdk, relay, world.services);
+            auto made = GameScripts::Game::Create(sdk, relay, world.services);
             EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
             game = std::move(made).Value();
         }

@@ -145,7 +145,7 @@ TEST(LobbyWindow, TheStockColoursStandInWhenTheConfigGaveNone) {
     Core::SDK::SDK fresh(world.world.resources);
     fresh.Initialize();
     world.Seconds(2.1);
-    auto made = GameScripts::Game::Create(*world.windows, fresh, world.relay, world.world.services);
+    auto made = GameScripts::Game::Create(fresh, world.relay, world.world.services);
     ASSERT_TRUE(made.Ok());
     LobbyWindow& lobby =
         world.windows->Open<LobbyWindow>(std::make_shared<GameScripts::UI::LobbyIntent>(**made));
