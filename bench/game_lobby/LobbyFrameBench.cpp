@@ -39,6 +39,7 @@
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/windows/LobbyScreens.h"
 #include "game/ui/windows/LobbyTemplates.h"
 #include "game/ui/windows/LobbyWindow.h"
@@ -147,8 +148,8 @@ struct World {
         Sdl::RendererOptions options;
         options.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
         options.fontPath = Sdl::FindFont(assets);
-        map = std::make_unique<Harness>(options, assets, LobbyWindow::MapLobby, 12);
-        standard = std::make_unique<Harness>(options, assets, LobbyWindow::StandardLobby, 12);
+        map = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Map, 12);
+        standard = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Standard, 12);
         map->MakeCurrent();
         if (!map->failure.empty()) failure = map->failure;
         if (!standard->failure.empty()) failure = standard->failure;

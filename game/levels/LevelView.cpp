@@ -7,6 +7,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Audio.h"
+#include "game/PlayerPreferences.h"
 #include "game/levels/BoardGeometry.h"
 #include "game/levels/Different.h"
 #include "game/levels/Level.h"
@@ -191,7 +192,7 @@ void LevelView::HintUsed() {
 
     _activeHint = true;
     Engine::Forget(ZoomOut({}), "the hint's zoom-out");
-    _store.SetInt(HintsKey, _store.GetInt(HintsKey, 0) - 1);
+    _store.SetInt(PlayerPreferences::HINTS_KEY, _store.GetInt(PlayerPreferences::HINTS_KEY, 0) - 1);
     _topImage.Hint(*pair->First());
     _bottomImage.Hint(*pair->Second());
 }

@@ -54,8 +54,6 @@ public:
               OffsetBetweenImages(between) {}
     };
 
-    static constexpr std::string_view HintsKey = "Hints";
-
     // Sits on the board node. `pairs` are the board's pairs in frame order, first markers on
     // the top picture. The hint count is kept in `store`.
     LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, ZoomableImage& topImage,

@@ -43,11 +43,6 @@ public:
         std::vector<Engine::UI::Text*> texts;
     };
 
-    // The saved choice of the main screen: which of the two lobby templates start-up uses.
-    static constexpr std::string_view LOBBY_KEY = "Lobby";
-    static constexpr int StandardLobby = 0;
-    static constexpr int MapLobby = 1;
-
     LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens);
 
     // Raised at the start of every opening, before anything else runs.

@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Tweens.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "shell/ui/ObserveChildTransform.h"
 
@@ -42,7 +43,7 @@ float ScrollWindow::ScrollTarget(float contentHeight, float viewHeight, float sl
 void ScrollWindow::SetupLevel() {
     const int levelNumber = _lobby.Game().LevelNumber();
     if (levelNumber > SlotCount) {
-        _store.SetInt(LobbyWindow::LOBBY_KEY, LobbyWindow::StandardLobby);
+        _store.SetInt(GameScripts::LobbyLayout::Key, GameScripts::LobbyLayout::Standard);
         Engine::Log::Info(
             "Lobby: level {} is past the map's {} slots; the standard lobby takes over",
             levelNumber, SlotCount);

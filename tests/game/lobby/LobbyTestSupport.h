@@ -17,6 +17,7 @@
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/windows/LobbyScreens.h"
 #include "game/ui/windows/LobbyTemplates.h"
 #include "game/ui/windows/LobbyWindow.h"
@@ -75,7 +76,7 @@ public:
     // `lobbyPosition` is the template start-up would register: 0 standard, 1 the map, -1
     // none (start-up registers it).
     // Unless `loadStore` is false, the config store is loaded before the test begins.
-    explicit LobbyWorld(int lobbyPosition = UI::LobbyWindow::StandardLobby,
+    explicit LobbyWorld(int lobbyPosition = GameScripts::LobbyLayout::Standard,
                         bool loadStore = true) {
         world.assets.Write("RemoteConfig.json", StandardConfig);
         world.assets.Write("LevelsConfig.json", LevelList(30));
