@@ -87,22 +87,26 @@ void Cheats::AddHint(Engine::IKeyValueStore& store, int count) {
     store.SetInt(PlayerPreferences::HINTS_KEY, SaturatingAdd(hints, count));
 }
 
-void Cheats::SetLevel(Engine::IKeyValueStore& store, int level, const std::function<void()>& reload) {
+void Cheats::SetLevel(Engine::IKeyValueStore& store, int level,
+                      const std::function<void()>& reload) {
     store.SetInt(PlayerPreferences::LEVEL_KEY, level);
     if (reload) reload();
 }
 
 bool Cheats::SetLive(LiveController* lobbyLives) {
     if (lobbyLives == nullptr) {
-        Engine::Log::Warning("[Cheats] \"Full Live\" works only in the lobby, and no lobby is open");
+        Engine::Log::Warning(
+            "[Cheats] \"Full Live\" works only in the lobby, and no lobby is open");
         return false;
     }
     lobbyLives->AddHealth(LivesAddedInLobby);
     return true;
 }
 
-void Cheats::PickWindow(Engine::IKeyValueStore& store, Window window, const std::function<void()>& reload) {
-    store.SetInt(LobbyLayout::Key, window == Window::Standard ? LobbyLayout::Standard : LobbyLayout::Map);
+void Cheats::PickWindow(Engine::IKeyValueStore& store, Window window,
+                        const std::function<void()>& reload) {
+    store.SetInt(LobbyLayout::Key,
+                 window == Window::Standard ? LobbyLayout::Standard : LobbyLayout::Map);
     if (reload) reload();
 }
 

@@ -38,12 +38,14 @@ public:
     // "Hints" = the stored hints (0 when missing) + count; a negative count lowers them.
     static void AddHint(Engine::IKeyValueStore& store, int count);
     // "Level" = level as given (also lower than now), then the reload. "Current_Level" stays.
-    static void SetLevel(Engine::IKeyValueStore& store, int level, const std::function<void()>& reload);
+    static void SetLevel(Engine::IKeyValueStore& store, int level,
+                         const std::function<void()>& reload);
     // Five more lives for the lobby's game, even past the maximum. False, with a warning,
     // when no lobby is open.
     static bool SetLive(LiveController* lobbyLives);
     // "Lobby" = 0 for Standard, 1 for any other value, then the reload.
-    static void PickWindow(Engine::IKeyValueStore& store, Window window, const std::function<void()>& reload);
+    static void PickWindow(Engine::IKeyValueStore& store, Window window,
+                           const std::function<void()>& reload);
 
 private:
     // A console command and the member that runs it.
