@@ -90,7 +90,7 @@ void GameWindow::OnOpening() {
     UpdateHintButton(game.PlayerPreferences().Hints());
     SetColorMode(game.Settings().DarkModeEnabled());
     SetTimer();
-    ShowTutorial(levelNumber);
+    ShowTutorialOnce();
 }
 
 void GameWindow::OnClosing() {
@@ -318,7 +318,7 @@ void GameWindow::SetTimer() {
     _parts.timer->Reset(InkColor(Game().Configurations(), _isDarkMode));
 }
 
-void GameWindow::ShowTutorial(int /*level*/) {
+void GameWindow::ShowTutorialOnce() {
     if (_store.HasKey(TutorialKey)) return;
     _store.SetInt(TutorialKey, 1);
     _screens.OpenTutorial(Content() ? *Content() : GetNode(), Game());

@@ -110,7 +110,8 @@ public:
     void UpdateHintButton(int hints);
     void SetColorMode(bool isDarkMode);
     void SetTimer();
-    void ShowTutorial(int level);
+    // The help panel at the first opening of the screen ever (whatever the level), never again.
+    void ShowTutorialOnce();
     void RefreshHint();
     void OnDifferentCountChanged(int count);
 
