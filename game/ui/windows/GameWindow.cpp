@@ -83,7 +83,11 @@ void GameWindow::OnOpening() {
     open.On(game.LevelStarted, this, &GameWindow::OnLevelStarted);
     open.On(game.Settings().DarkModeEnabledChanged, this, &GameWindow::SetColorMode);
 
-    if (game.Level()) _parts.levelView->Initialize(*game.Level());
+    // A level about to start is loaded by its LevelStarted; one already under way (the screen
+    // reopened over it) is loaded now. Either way the board is loaded once per level start.
+    if (game.Level() && game.Level()->State() != Level::LevelState::None) {
+        _parts.levelView->Initialize(*game.Level());
+    }
     _parts.levelPath->ResetPath();
     const int levelNumber = game.Level() ? game.Level()->LevelNumber() : game.LevelNumber();
     UpdateLevelNumber(levelNumber);
