@@ -62,7 +62,6 @@ constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
 // The lobby's ways out, unused while measuring.
 class NoScreens final : public GameScripts::UI::LobbyScreens {
 public:
-    void OpenGameWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
     Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
         co_return false;
     }

@@ -15,6 +15,7 @@
 #include "game/installers/GameApplicationController.h"
 #include "game/installers/GameScreenInstaller.h"
 #include "game/ui/TextLines.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/SettingsIntent.h"
 #include "game/ui/windows/SettingsWindow.h"
@@ -78,6 +79,10 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
     _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
+    // The game screen's art and labels are readied as it opens, hidden parts included.
+    _sceneEvents.On(_windows->WindowOpening, [this](Core::UI::WindowBase& window) {
+        if (dynamic_cast<UI::Windows::GameWindow*>(&window)) PrepareScreen();
+    });
 
     // The testers' commands, for as long as this scene lives.
     if (context.console != nullptr) {
@@ -166,12 +171,6 @@ void MainScene::ShowStartupError(const std::string& message) {
 
 void MainScene::OnBack() {
     if (!_windows->HandleBackKey()) Quit();
-}
-
-void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                               GameScripts::Game& game) {
-    GameScreenInstaller::OpenGameWindow(windows, game);
-    PrepareScreen();
 }
 
 Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,

@@ -69,8 +69,6 @@ public:
     bool MultiTouchEnabled() const { return _multiTouch; }
 
     // LobbyScreens
-    void OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                        GameScripts::Game& game) override;
     Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
                                         GameScripts::Game& game) override;
     void OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,

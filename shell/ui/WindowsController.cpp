@@ -109,7 +109,9 @@ void WindowsController::OpenWindow(WindowBase& window) {
     if (!window.IsOpened()) {
         const auto stale = std::find(_openedWindows.begin(), _openedWindows.end(), &window);
         if (stale != _openedWindows.end()) _openedWindows.erase(stale);
+        return;
     }
+    WindowOpening.Raise(window);
 }
 
 void WindowsController::OnCloseWindow(WindowBase& window) {

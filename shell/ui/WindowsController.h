@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "shell/interfaces/IWindowsContainer.h"
 #include "shell/interfaces/IWindowsController.h"
 #include "shell/ui/WindowTemplate.h"
@@ -38,6 +39,10 @@ public:
     ~WindowsController() override;
     WindowsController(const WindowsController&) = delete;
     WindowsController& operator=(const WindowsController&) = delete;
+
+    // Raised as a window starts opening, once its OnOpening has run (not when an open window is
+    // only pushed): the composition readies what the new screen draws.
+    Engine::Event<WindowBase&> WindowOpening;
 
     const std::vector<WindowBase*>& OpenedWindows() const override { return _openedWindows; }
     void RegisterWindow(int position) override;

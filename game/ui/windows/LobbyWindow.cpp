@@ -11,7 +11,9 @@
 #include "game/Game.h"
 #include "game/ui/LivesBar.h"
 #include "game/ui/WindowKit.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyScreens.h"
+#include "shell/interfaces/IWindowsController.h"
 
 namespace GameScripts::UI {
 
@@ -68,7 +70,7 @@ void LobbyWindow::OpenGameWindow() {
     Close();
     game.CreateNewLevel();
     if (Core::Interfaces::IWindowsController* windows = WindowsController()) {
-        _screens.OpenGameWindow(*windows, game);
+        windows->Open<Windows::GameWindow>(std::make_shared<Windows::GameIntent>(game));
     }
     game.StartLevel();
 }

@@ -50,7 +50,7 @@ TEST(LobbyWindow, PlayWithALifeClosesTheLobbyCreatesTheLevelOpensTheGameAndStart
     ASSERT_NE(world.game->Level(), nullptr);
     EXPECT_EQ(world.game->Level()->State(), State::Started);
     EXPECT_EQ(world.game->Level()->LevelNumber(), 5);
-    EXPECT_NE(world.OpenWindowOf<GameWindowStandIn>(), nullptr);
+    EXPECT_NE(world.OpenWindowOf<GameScripts::UI::Windows::GameWindow>(), nullptr);
     EXPECT_EQ(world.OpenWindowOf<LobbyWindow>(), nullptr);
     EXPECT_EQ(ScreenIds(world), (std::vector<std::string>{"Lobby", "Game"}));
 }

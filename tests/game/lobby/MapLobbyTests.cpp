@@ -105,7 +105,7 @@ TEST(MapLobby, ASlotReplaysItsLevelWithoutLoweringTheProgress) {
     EXPECT_EQ(world.game->Level()->LevelNumber(), 3);
     EXPECT_EQ(world.game->Level()->State(), State::Started);
     EXPECT_EQ(world.game->LevelNumber(), 7);
-    EXPECT_NE(world.OpenWindowOf<GameWindowStandIn>(), nullptr);
+    EXPECT_NE(world.OpenWindowOf<GameScripts::UI::Windows::GameWindow>(), nullptr);
 }
 
 TEST(MapLobby, AKeptMapShowsTheLastCurrentSlotAsPlayedAtTheNextOpening) {

@@ -422,6 +422,25 @@ TEST_F(WindowsControllerTest, AWindowThatClosesWithinItsOwnOpeningLeavesNoEntryB
     EXPECT_TRUE(manager->OpenedWindows().empty());
 }
 
+TEST_F(WindowsControllerTest, WindowOpeningIsRaisedForRealOpeningsOnlyAfterOnOpening) {
+    Manager();
+    Engine::Subscriptions listening;
+    listening.On(manager->WindowOpening, [this](WindowBase& window) {
+        notes.push_back("WindowOpening " + window.GetNode().Name());
+    });
+    PlainWindow& plain = Open<PlainWindow>(1);
+    Open<PlainWindow>(2);  // already open: only pushed (the intent is the new one)
+    plain.Close();
+    plain.closeWhenOpened = true;
+    Open<PlainWindow>(3);  // closes within its own opening
+    const std::vector<std::string> expected{"OnOpening 1", "OnOpened 1", "WindowOpening PlainWindow",
+                                            "open_screen Plain", "open_screen Plain",
+                                            "OnClosing 2", "OnClosed 2", "OnOpening 3",
+                                            "OnOpened 3", "OnClosing 3", "OnClosed 3",
+                                            "open_screen Plain"};
+    EXPECT_EQ(notes, expected);
+}
+
 TEST_F(WindowsControllerTest, AFailingClosingHookIsLoggedAndTheWindowStillCloses) {
     Manager();
     PlainWindow& plain = Open<PlainWindow>(1);
