@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build
+.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build format format-check
 
 deps:
 	@scripts/install-deps
@@ -18,11 +18,18 @@ build: deps
 play: build
 	./build/spotdiff
 
-# The tests, then every fuzz target over its corpus once, so a crash found once stays a
-# regression case.
-test: build fuzz-build
+# The format check, the build (warnings are errors), the tests, then every fuzz target over its
+# corpus once, so a crash found once stays a regression case.
+test: format-check build fuzz-build
 	@cd build && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run --regress build-fuzz
+
+# Our sources against .clang-format (see scripts/check-format); `make format` fixes them.
+format-check:
+	@scripts/check-format
+
+format:
+	@scripts/check-format --fix
 
 # The libFuzzer targets of fuzz/, built by clang with the address and undefined-behaviour
 # sanitizers into build-fuzz/.

@@ -35,6 +35,7 @@
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/KeyEvents.h"
 #include "shell/scenes/SceneContext.h"
+#include "shell/scenes/SceneContextBuilder.h"
 
 namespace App {
 
@@ -330,24 +331,39 @@ void Runtime::Wire() {
     _loop->Render.Add([this](float) { Render(); });
     _canvas->Attach(*_loop);
 
-    _context.reset(new Core::Scenes::SceneContext{
-        *_canvas, *_resources, *_store, *_clock, *_scheduler, *_loop, *_effects, *_music,
-        *_haptics, *_random, *_relay, _keys, _launch,
-        [this](const Picture& picture) { _renderer->Prefetch(picture); },
-        [this](std::string_view name) { ReloadScene(name); }, [this] { _quit = true; },
-        &_consoleRegistry,
-        [this](const Picture& picture) { return _renderer->PictureReady(picture); },
-        [this] { PrepareScreen(); },
-        [this](const std::vector<const Picture*>& pictures) {
-            _prepareList.Clear();
-            for (const Picture* picture : pictures) {
-                if (!picture) continue;
-                _prepareList.commands.push_back(UI::DrawCommand::OfPicture(
-                    *picture, {0, 0, static_cast<float>(picture->Width()),
-                               static_cast<float>(picture->Height())}));
-            }
-            _renderer->Prepare(_prepareList);
-        }});
+    _context = Core::Scenes::SceneContextBuilder()
+                   .Canvas(*_canvas)
+                   .Resources(*_resources)
+                   .Store(*_store)
+                   .Clock(*_clock)
+                   .Scheduler(*_scheduler)
+                   .FrameLoop(*_loop)
+                   .Audio(*_effects, *_music)
+                   .Haptics(*_haptics)
+                   .Random(*_random)
+                   .Relay(*_relay)
+                   .Keys(_keys)
+                   .Launch(_launch)
+                   .RequestReload([this](std::string_view name) { ReloadScene(name); })
+                   .RequestQuit([this] { _quit = true; })
+                   .Console(&_consoleRegistry)
+                   .Pictures({
+                       .prefetchPicture = [this](const Picture& picture) { _renderer->Prefetch(picture); },
+                       .pictureReady = [this](const Picture& picture) { return _renderer->PictureReady(picture); },
+                       .prepareScreen = [this] { PrepareScreen(); },
+                       .preparePictures =
+                           [this](const std::vector<const Picture*>& pictures) {
+                               _prepareList.Clear();
+                               for (const Picture* picture : pictures) {
+                                   if (!picture) continue;
+                                   _prepareList.commands.push_back(UI::DrawCommand::OfPicture(
+                                       *picture, {0, 0, static_cast<float>(picture->Width()),
+                                                  static_cast<float>(picture->Height())}));
+                               }
+                               _renderer->Prepare(_prepareList);
+                           },
+                   })
+                   .Build();
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);

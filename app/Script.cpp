@@ -60,6 +60,13 @@ constexpr Syntax Commands[] = {
     {"tap-difference", Kind::TapDifference, "tap-difference N [top|bottom]"},
 };
 
+// "wait, frames, ...": the names of the table above, for the unknown-command message.
+std::string KnownCommands() {
+    std::string names;
+    for (const Syntax& s : Commands) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    return names;
+}
+
 }  // namespace
 
 Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
@@ -85,10 +92,7 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
             return R::Failure(fmt::format("{}: line {}: {}", sourceName, lineNumber, what));
         };
         if (!syntax) {
-            return fail(
-                fmt::format("unknown command '{}' (known: wait, frames, tap, down, move, "
-                            "up, key, screenshot, quit, cheat, tap-node, tap-difference)",
-                            words[0]));
+            return fail(fmt::format("unknown command '{}' (known: {})", words[0], KnownCommands()));
         }
         auto usage = [&] { return fail(fmt::format("expected '{}'", syntax->usage)); };
 

@@ -46,6 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case Kind::Quit:
                 break;
+            case Kind::Cheat:
+                FUZZ_CHECK(!c.words.empty(), "a cheat without a name");
+                break;
+            case Kind::TapNode: {
+                const auto slash = c.argument.find('/');
+                FUZZ_CHECK(slash != std::string::npos && slash > 0 && slash + 1 < c.argument.size(),
+                           "tap-node {}", Engine::Log::Escape(c.argument));
+                break;
+            }
+            case Kind::TapDifference:
+                FUZZ_CHECK(c.difference >= 1, "difference {}", c.difference);
+                FUZZ_CHECK(c.argument == "top" || c.argument == "bottom", "picture {}",
+                           Engine::Log::Escape(c.argument));
+                break;
         }
     }
     return 0;

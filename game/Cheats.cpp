@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/LiveController.h"
+#include "game/LobbyLayout.h"
 #include "game/PlayerPreferences.h"
 
 namespace GameScripts {
@@ -14,8 +15,6 @@ using Engine::ConsoleArguments;
 using Engine::ConsoleParameter;
 using Engine::Result;
 
-// The save's lobby layout key; start-up reads it to pick the lobby.
-constexpr std::string_view LOBBY_KEY = "Lobby";
 constexpr int LivesAddedInLobby = 5;
 
 // a + b, held at the ends of int instead of overflowing (a damaged save may hold anything).
@@ -28,36 +27,59 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
-std::vector<Engine::ConsoleRegistry::Command> Cheats::Commands() {
+// Every command with the member that runs it, in the order the console lists them. A new
+// cheat is one row here and one Run member.
+std::vector<Cheats::Entry> Cheats::Table() {
     return {
-        {"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")}, {}},
-        {"Set Level", "", "Cheat", {ConsoleParameter::Int("level")}, {}},
-        {"Full Live", "Work only in Lobby!!!", "Cheat", {}, {}},
-        {"Pick Window", "", "Config", {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})}, {}},
+        {{"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")}, {}}, &Cheats::RunAddHint},
+        {{"Set Level", "", "Cheat", {ConsoleParameter::Int("level")}, {}}, &Cheats::RunSetLevel},
+        {{"Full Live", "Work only in Lobby!!!", "Cheat", {}, {}}, &Cheats::RunFullLive},
+        {{"Pick Window",
+          "",
+          "Config",
+          {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
+          {}},
+         &Cheats::RunPickWindow},
     };
+}
+
+std::vector<Engine::ConsoleRegistry::Command> Cheats::Commands() {
+    std::vector<Engine::ConsoleRegistry::Command> commands;
+    for (Entry& entry : Table()) commands.push_back(std::move(entry.command));
+    return commands;
 }
 
 Cheats::Cheats(Engine::UI::Node& node, Engine::ConsoleRegistry& console, Hooks hooks)
     : Component(node), _hooks(std::move(hooks)) {
-    std::vector<Engine::ConsoleRegistry::Command> commands = Commands();
-    commands[0].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
-        AddHint(*_hooks.store, a.Int(0));
-        return "Hints: " + std::to_string(_hooks.store->GetInt(PlayerPreferences::HINTS_KEY));
-    };
-    commands[1].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
-        SetLevel(*_hooks.store, a.Int(0), _hooks.reloadActiveScene);
-        return "Level: " + std::to_string(a.Int(0)) + ", reloading";
-    };
-    commands[2].handler = [this](const ConsoleArguments&) -> Result<std::string> {
-        LiveController* lives = _hooks.lobbyLives ? _hooks.lobbyLives() : nullptr;
-        if (!SetLive(lives)) return Result<std::string>::Failure("works only in the lobby, and no lobby is open");
-        return "Lives: " + std::to_string(lives->Lives());
-    };
-    commands[3].handler = [this](const ConsoleArguments& a) -> Result<std::string> {
-        PickWindow(*_hooks.store, a.Enum<Window>(0), _hooks.reloadActiveScene);
-        return "Lobby: " + a.Text(0) + ", reloading";
-    };
-    for (Engine::ConsoleRegistry::Command& command : commands) _commands.push_back(console.Add(std::move(command)));
+    for (Entry& entry : Table()) {
+        entry.command.handler = [this, run = entry.run](const ConsoleArguments& a) {
+            return (this->*run)(a);
+        };
+        _commands.push_back(console.Add(std::move(entry.command)));
+    }
+}
+
+Result<std::string> Cheats::RunAddHint(const ConsoleArguments& a) {
+    AddHint(*_hooks.store, a.Int(0));
+    return "Hints: " + std::to_string(_hooks.store->GetInt(PlayerPreferences::HINTS_KEY));
+}
+
+Result<std::string> Cheats::RunSetLevel(const ConsoleArguments& a) {
+    SetLevel(*_hooks.store, a.Int(0), _hooks.reloadActiveScene);
+    return "Level: " + std::to_string(a.Int(0)) + ", reloading";
+}
+
+Result<std::string> Cheats::RunFullLive(const ConsoleArguments& /*a*/) {
+    LiveController* lives = _hooks.lobbyLives ? _hooks.lobbyLives() : nullptr;
+    if (!SetLive(lives)) {
+        return Result<std::string>::Failure("works only in the lobby, and no lobby is open");
+    }
+    return "Lives: " + std::to_string(lives->Lives());
+}
+
+Result<std::string> Cheats::RunPickWindow(const ConsoleArguments& a) {
+    PickWindow(*_hooks.store, a.Enum<Window>(0), _hooks.reloadActiveScene);
+    return "Lobby: " + a.Text(0) + ", reloading";
 }
 
 void Cheats::AddHint(Engine::IKeyValueStore& store, int count) {
@@ -65,22 +87,26 @@ void Cheats::AddHint(Engine::IKeyValueStore& store, int count) {
     store.SetInt(PlayerPreferences::HINTS_KEY, SaturatingAdd(hints, count));
 }
 
-void Cheats::SetLevel(Engine::IKeyValueStore& store, int level, const std::function<void()>& reload) {
+void Cheats::SetLevel(Engine::IKeyValueStore& store, int level,
+                      const std::function<void()>& reload) {
     store.SetInt(PlayerPreferences::LEVEL_KEY, level);
     if (reload) reload();
 }
 
 bool Cheats::SetLive(LiveController* lobbyLives) {
     if (lobbyLives == nullptr) {
-        Engine::Log::Warning("[Cheats] \"Full Live\" works only in the lobby, and no lobby is open");
+        Engine::Log::Warning(
+            "[Cheats] \"Full Live\" works only in the lobby, and no lobby is open");
         return false;
     }
     lobbyLives->AddHealth(LivesAddedInLobby);
     return true;
 }
 
-void Cheats::PickWindow(Engine::IKeyValueStore& store, Window window, const std::function<void()>& reload) {
-    store.SetInt(LOBBY_KEY, window == Window::Standard ? 0 : 1);
+void Cheats::PickWindow(Engine::IKeyValueStore& store, Window window,
+                        const std::function<void()>& reload) {
+    store.SetInt(LobbyLayout::Key,
+                 window == Window::Standard ? LobbyLayout::Standard : LobbyLayout::Map);
     if (reload) reload();
 }
 

@@ -27,13 +27,10 @@ ErrorAnimator::ErrorAnimator(Engine::UI::Node& node, Engine::UI::CanvasGroup& ti
       _duration(duration) {}
 
 void ErrorAnimator::Start() {
-    _levelView.WrongPlaceClicked.Add(this, &ErrorAnimator::Play);
-    _subscribed = true;
+    ForLife().On(_levelView.WrongPlaceClicked, this, &ErrorAnimator::Play);
 }
 
 void ErrorAnimator::OnDestroy() {
-    if (_subscribed) _levelView.WrongPlaceClicked.Remove(this, &ErrorAnimator::Play);
-    _subscribed = false;
     _sequence.Kill();
 }
 

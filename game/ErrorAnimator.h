@@ -50,7 +50,6 @@ private:
     Engine::UI::Image& _frame;
     float _duration;
     Engine::UI::Sequence _sequence;
-    bool _subscribed = false;
 };
 
 }  // namespace GameScripts

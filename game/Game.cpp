@@ -6,25 +6,22 @@
 
 namespace GameScripts {
 
-Engine::Result<std::unique_ptr<Game>> Game::Create(
-    Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
-    Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services) {
+Engine::Result<std::unique_ptr<Game>> Game::Create(Core::Interfaces::ISdk& sdk,
+                                                   Core::MonoEventsBroadcaster& eventsBroadcaster,
+                                                   const GameServices& services) {
     auto configurations =
         std::make_unique<Configs::Configurations>(sdk.RemoteConfig(), services.resources);
     if (const auto& error = configurations->CatalogueError()) {
         return Engine::Result<std::unique_ptr<Game>>::Failure("The levels could not be loaded: " +
                                                               *error);
     }
-    return std::make_unique<Game>(Passkey{}, windowsController, sdk, eventsBroadcaster, services,
+    return std::make_unique<Game>(Passkey{}, eventsBroadcaster, services,
                                   std::move(configurations));
 }
 
-Game::Game(Passkey, Core::Interfaces::IWindowsController& windowsController,
-           Core::Interfaces::ISdk& sdk, Core::MonoEventsBroadcaster& eventsBroadcaster,
-           const GameServices& services, std::unique_ptr<Configs::Configurations> configurations)
-    : _windowsController(windowsController),
-      _sdk(sdk),
-      _configurations(std::move(configurations)),
+Game::Game(Passkey, Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services,
+           std::unique_ptr<Configs::Configurations> configurations)
+    : _configurations(std::move(configurations)),
       _eventsBroadcaster(eventsBroadcaster),
       _services(services) {
     _levelsFactory = std::make_unique<Factories::LevelsFactory>(*_configurations, _services);
@@ -36,34 +33,23 @@ Game::Game(Passkey, Core::Interfaces::IWindowsController& windowsController,
         *_playerPreferences, *_configurations, _eventsBroadcaster, _services);
 
     // After the lives controller, so that on every frame and pause change it runs first.
-    _eventsBroadcaster.OnUpdate.Add(this, &Game::OnUpdate);
-    _eventsBroadcaster.ApplicationFocusChanged.Add(this, &Game::OnApplicationFocusChanged);
-    _eventsBroadcaster.ApplicationPauseChanged.Add(this, &Game::OnApplicationPauseChanged);
+    _relayEvents.On(_eventsBroadcaster.OnUpdate, this, &Game::OnUpdate);
+    _relayEvents.On(_eventsBroadcaster.ApplicationFocusChanged, this,
+                    &Game::OnApplicationFocusChanged);
+    _relayEvents.On(_eventsBroadcaster.ApplicationPauseChanged, this,
+                    &Game::OnApplicationPauseChanged);
 }
 
-Game::~Game() {
-    _eventsBroadcaster.OnUpdate.Remove(this, &Game::OnUpdate);
-    _eventsBroadcaster.ApplicationFocusChanged.Remove(this, &Game::OnApplicationFocusChanged);
-    _eventsBroadcaster.ApplicationPauseChanged.Remove(this, &Game::OnApplicationPauseChanged);
-    if (_level) DetachLevel(*_level);
-}
-
-void Game::DetachLevel(Levels::Level& level) {
-    level.LevelWin.Remove(this, &Game::OnLevelWin);
-    level.LevelLose.Remove(this, &Game::OnLevelLose);
-    level.LevelStarted.Remove(this, &Game::OnLevelStarted);
-}
+Game::~Game() = default;
 
 void Game::CreateNewLevel() {
-    if (_level) {
-        DetachLevel(*_level);
-        // Only the current level may react to the board.
-        _level->UnbindView();
-    }
+    _levelEvents.Clear();
+    // Only the current level may react to the board.
+    if (_level) _level->UnbindView();
     _level = _levelsFactory->Create(_playerPreferences->CurrentLevel());
-    _level->LevelWin.Add(this, &Game::OnLevelWin);
-    _level->LevelLose.Add(this, &Game::OnLevelLose);
-    _level->LevelStarted.Add(this, &Game::OnLevelStarted);
+    _levelEvents.On(_level->LevelWin, this, &Game::OnLevelWin);
+    _levelEvents.On(_level->LevelLose, this, &Game::OnLevelLose);
+    _levelEvents.On(_level->LevelStarted, this, &Game::OnLevelStarted);
 }
 
 void Game::StartLevel() {

@@ -18,7 +18,6 @@
 #include "game/levels/Level.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/interfaces/ISdk.h"
-#include "shell/interfaces/IWindowsController.h"
 
 namespace GameScripts {
 
@@ -43,12 +42,11 @@ public:
     // or empty, an error whose message names the resource and the fault (for start-up to show
     // on screen). The relay and the services must outlive the session.
     static Engine::Result<std::unique_ptr<Game>> Create(
-        Core::Interfaces::IWindowsController& windowsController, Core::Interfaces::ISdk& sdk,
-        Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services);
+        Core::Interfaces::ISdk& sdk, Core::MonoEventsBroadcaster& eventsBroadcaster,
+        const GameServices& services);
 
-    Game(Passkey, Core::Interfaces::IWindowsController& windowsController,
-         Core::Interfaces::ISdk& sdk, Core::MonoEventsBroadcaster& eventsBroadcaster,
-         const GameServices& services, std::unique_ptr<Configs::Configurations> configurations);
+    Game(Passkey, Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services,
+         std::unique_ptr<Configs::Configurations> configurations);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -96,10 +94,7 @@ private:
     void OnLevelWin(Levels::Level& level);
     void OnLevelLose(Levels::Level& level);
     void AdvanceProgress();
-    void DetachLevel(Levels::Level& level);
 
-    Core::Interfaces::IWindowsController& _windowsController;
-    Core::Interfaces::ISdk& _sdk;
     std::unique_ptr<Configs::Configurations> _configurations;  // the factory reads it
     std::unique_ptr<Factories::LevelsFactory> _levelsFactory;
     std::set<std::string, std::less<>> _pauseConditions;
@@ -110,6 +105,8 @@ private:
     std::unique_ptr<GameScripts::LiveController> _liveController;
     Core::MonoEventsBroadcaster& _eventsBroadcaster;
     const GameServices& _services;
+    Engine::Subscriptions _relayEvents;
+    Engine::Subscriptions _levelEvents;  // the current level's
 };
 
 }  // namespace GameScripts

@@ -15,18 +15,14 @@ LiveController::LiveController(PlayerPreferences& preferences,
       _configurations(configurations),
       _eventsBroadcaster(eventsBroadcaster),
       _services(services) {
-    _eventsBroadcaster.ApplicationPauseChanged.Add(this,
-                                                   &LiveController::OnApplicationPauseChanged);
-    _eventsBroadcaster.OnUpdate.Add(this, &LiveController::OnUpdate);
+    _relayEvents.On(_eventsBroadcaster.ApplicationPauseChanged, this,
+                    &LiveController::OnApplicationPauseChanged);
+    _relayEvents.On(_eventsBroadcaster.OnUpdate, this, &LiveController::OnUpdate);
     SetLives(_preferences.Lives());
     Recover(_preferences.HealthLossTime());
 }
 
-LiveController::~LiveController() {
-    _eventsBroadcaster.ApplicationPauseChanged.Remove(this,
-                                                      &LiveController::OnApplicationPauseChanged);
-    _eventsBroadcaster.OnUpdate.Remove(this, &LiveController::OnUpdate);
-}
+LiveController::~LiveController() = default;
 
 bool LiveController::IsFull() const {
     return _lives >= _configurations.MaxHealth();

@@ -54,6 +54,7 @@ private:
     float _timer = 0.0f;
     int _lives = 0;
     const GameServices& _services;
+    Engine::Subscriptions _relayEvents;
     bool _reportedBadRecoveryTime = false;
 };
 

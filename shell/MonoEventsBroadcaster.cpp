@@ -32,7 +32,7 @@ void MonoEventsBroadcaster::Awake() {
     }
     _created = true;
     _monoEventsBroadcasterInstance = this;
-    _applicationQuitting.Add(this, &MonoEventsBroadcaster::Quit);
+    _quitting = _applicationQuitting.Subscribe(this, &MonoEventsBroadcaster::Quit);
 }
 
 void MonoEventsBroadcaster::Update() {
@@ -59,7 +59,7 @@ void MonoEventsBroadcaster::OnDestroy() {
     if (_destroyed) return;
     _destroyed = true;
     if (!_created) return;
-    _applicationQuitting.Remove(this, &MonoEventsBroadcaster::Quit);
+    _quitting.Reset();
     Quit();
 }
 
@@ -71,16 +71,12 @@ void MonoEventsBroadcaster::Quit() {
 
 void MonoEventsBroadcaster::AttachTo(Engine::FrameLoop& loop) {
     Detach();
-    _loop = &loop;
-    _updateToken = loop.Update.Add([this](float) { Update(); });
-    _lateUpdateToken = loop.LateUpdate.Add([this](float) { LateUpdate(); });
+    _loopPhases.On(loop.Update, [this](float) { Update(); });
+    _loopPhases.On(loop.LateUpdate, [this](float) { LateUpdate(); });
 }
 
 void MonoEventsBroadcaster::Detach() {
-    if (_loop == nullptr) return;
-    _loop->Update.Remove(_updateToken);
-    _loop->LateUpdate.Remove(_lateUpdateToken);
-    _loop = nullptr;
+    _loopPhases.Clear();
 }
 
 }  // namespace Core

@@ -56,9 +56,8 @@ private:
     bool _created = false;
     bool _destroyed = false;
     Engine::Event<>& _applicationQuitting;
-    Engine::FrameLoop* _loop = nullptr;
-    Engine::Event<float>::Token _updateToken = 0;
-    Engine::Event<float>::Token _lateUpdateToken = 0;
+    Engine::Subscription _quitting;
+    Engine::Subscriptions _loopPhases;  // the frame loop's, while attached
 };
 
 }  // namespace Core

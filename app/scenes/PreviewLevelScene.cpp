@@ -125,8 +125,8 @@ void PreviewLevelScene::Build(Core::Scenes::SceneContext& context) {
     _windows = std::make_unique<Core::UI::WindowsController>(windows, root, std::move(templates),
                                                              &analytics);
 
-    context.keys.KeyPressed.Add(this, &PreviewLevelScene::OnKey);
-    context.keys.Back.Add(this, &PreviewLevelScene::OnBack);
+    _sceneEvents.On(context.keys.KeyPressed, this, &PreviewLevelScene::OnKey);
+    _sceneEvents.On(context.keys.Back, this, &PreviewLevelScene::OnBack);
     Engine::Log::Info("Preview of level {}: waiting for the config store", _options.levelNumber);
 }
 
@@ -160,7 +160,7 @@ void PreviewLevelScene::StartSession() {
     Core::Scenes::SceneContext& context = *_context;
 
     auto made =
-        GameScripts::Game::Create(*_windows, *_sdk, context.eventsBroadcaster, *_services);
+        GameScripts::Game::Create(*_sdk, context.eventsBroadcaster, *_services);
     if (!made) {
         _boardShown = true;
         ShowFailure(made.ErrorMessage());
@@ -278,8 +278,7 @@ void PreviewLevelScene::OpenTutorial(Engine::UI::Node& /*screen*/, GameScripts::
 void PreviewLevelScene::Teardown() {
     if (!_context) return;
     Core::Scenes::SceneContext& context = *_context;
-    context.keys.KeyPressed.Remove(this, &PreviewLevelScene::OnKey);
-    context.keys.Back.Remove(this, &PreviewLevelScene::OnBack);
+    _sceneEvents.Clear();
     // The windows follow the session and the settings until they die: they go first.
     _tweens->KillAll();
     context.canvas.Clear();

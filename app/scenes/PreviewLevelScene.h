@@ -110,6 +110,7 @@ private:
     GameScripts::UI::Windows::GameWindow* _screen = nullptr;
     bool _boardShown = false;
     bool _revealNextFrame = false;  // the screen was built hidden this frame
+    Engine::Subscriptions _sceneEvents;  // from Setup to Teardown
 };
 
 // Adds the preview and its options (--preview-level N, --show-frames) to the app's scenes.

@@ -39,7 +39,7 @@ void GameFrame(benchmark::State& state) {
     world.frames.driver.AdvanceSeconds(2.0);
 
     FakeWindowsController windows;
-    auto made = GameScripts::Game::Create(windows, sdk, relay, world.services);
+    auto made = GameScripts::Game::Create(sdk, relay, world.services);
     if (!made) {
         state.SkipWithError(made.ErrorMessage().c_str());
         return;

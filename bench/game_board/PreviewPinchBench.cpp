@@ -41,6 +41,7 @@
 #include "game/levels/ZoomableImage.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/SceneContext.h"
+#include "shell/scenes/SceneContextBuilder.h"
 
 namespace {
 
@@ -110,15 +111,33 @@ struct Harness {
         });
         canvas.Attach(loop);
         canvas.SetScreenSize(Width, Height);
-        context.reset(new Core::Scenes::SceneContext{
-            canvas, *resources, store, clock, scheduler, loop, *effects, *music, *haptics, random,
-            relay, keys, launch, [&renderer](const Picture& p) { renderer.Prefetch(p); },
-            [](std::string_view) {}, [] {}, nullptr,
-            [&renderer](const Picture& p) { return renderer.PictureReady(p); },
-            [this, &renderer] {
-                canvas.BuildPrepareList(prepareList);
-                renderer.Prepare(prepareList);
-            }});
+        context = Core::Scenes::SceneContextBuilder()
+                      .Canvas(canvas)
+                      .Resources(*resources)
+                      .Store(store)
+                      .Clock(clock)
+                      .Scheduler(scheduler)
+                      .FrameLoop(loop)
+                      .Audio(*effects, *music)
+                      .Haptics(*haptics)
+                      .Random(random)
+                      .Relay(relay)
+                      .Keys(keys)
+                      .Launch(launch)
+                      .RequestReload([](std::string_view) {})
+                      .RequestQuit([] {})
+                      .Console(nullptr)
+                      .Pictures({
+                          .prefetchPicture = [&renderer](const Picture& p) { renderer.Prefetch(p); },
+                          .pictureReady = [&renderer](const Picture& p) { return renderer.PictureReady(p); },
+                          .prepareScreen =
+                              [this, &renderer] {
+                                  canvas.BuildPrepareList(prepareList);
+                                  renderer.Prepare(prepareList);
+                              },
+                          .preparePictures = {},
+                      })
+                      .Build();
         scene = std::make_unique<App::PreviewLevelScene>(App::PreviewLevelOptions{1, false});
         scene->Build(*context);
         // The config store's load delay, the pictures' upload, then the screen's opening.

@@ -39,6 +39,7 @@
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/windows/LobbyScreens.h"
 #include "game/ui/windows/LobbyTemplates.h"
 #include "game/ui/windows/LobbyWindow.h"
@@ -61,7 +62,6 @@ constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
 // The lobby's ways out, unused while measuring.
 class NoScreens final : public GameScripts::UI::LobbyScreens {
 public:
-    void OpenGameWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
     Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
         co_return false;
     }
@@ -110,7 +110,7 @@ struct Harness : Bench::GameSession {
         windows = std::make_unique<Core::UI::WindowsController>(root, canvas.Root(),
                                                                 std::move(templates), &analytics);
         windows->RegisterWindow(layout);
-        auto created = GameScripts::Game::Create(*windows, *sdk, relay, *services);
+        auto created = GameScripts::Game::Create(*sdk, relay, *services);
         if (!created.Ok()) {
             failure = created.ErrorMessage();
             return;
@@ -147,8 +147,8 @@ struct World {
         Sdl::RendererOptions options;
         options.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
         options.fontPath = Sdl::FindFont(assets);
-        map = std::make_unique<Harness>(options, assets, LobbyWindow::MapLobby, 12);
-        standard = std::make_unique<Harness>(options, assets, LobbyWindow::StandardLobby, 12);
+        map = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Map, 12);
+        standard = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Standard, 12);
         map->MakeCurrent();
         if (!map->failure.empty()) failure = map->failure;
         if (!standard->failure.empty()) failure = standard->failure;

@@ -139,7 +139,7 @@ struct Harness : Bench::GameSession {
         root.Transform().StretchToParent();
         windows = std::make_unique<Core::UI::WindowsController>(root, canvas.Root(),
                                                                 std::move(templates), &analytics);
-        auto created = GameScripts::Game::Create(*windows, *sdk, relay, *services);
+        auto created = GameScripts::Game::Create(*sdk, relay, *services);
         if (!created.Ok()) {
             failure = created.ErrorMessage();
             return;

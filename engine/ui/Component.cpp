@@ -27,9 +27,19 @@ void Component::RefreshEnabledState() {
         _enabledNotified = true;
         OnEnable();
     } else if (!shouldBeEnabled && _enabledNotified) {
-        _enabledNotified = false;
-        OnDisable();
+        NotifyDisabled();
     }
+}
+
+void Component::NotifyDisabled() {
+    _enabledNotified = false;
+    OnDisable();
+    _whileEnabled.Clear();
+}
+
+void Component::EndSubscriptions() {
+    _whileEnabled.Clear();
+    _forLife.Clear();
 }
 
 }  // namespace Engine::UI

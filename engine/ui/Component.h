@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 namespace Engine::UI {
 
 class Node;
@@ -20,6 +22,10 @@ class RectTransform;
 //   was destroyed), after OnDisable().
 // A component added while its node is inactive gets OnEnable() when the node is shown, and its
 // Start() at the next Components phase.
+//
+// A component listens to events through its two subscription sets, never by hand: WhileEnabled()
+// ends right after each OnDisable(), ForLife() when the component goes (before any component of
+// its node is destroyed), so no handler of it runs once it is gone, whatever the order.
 class Component {
 public:
     explicit Component(Node& node) : _node(node) {}
@@ -37,7 +43,13 @@ public:
     bool IsActiveAndEnabled() const;
     bool Started() const { return _started; }
 
+    Subscriptions& WhileEnabled() { return _whileEnabled; }
+    Subscriptions& ForLife() { return _forLife; }
+
 protected:
+    // Ends both sets; a subclass with sets of its own ends them too.
+    virtual void EndSubscriptions();
+
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
@@ -50,11 +62,15 @@ private:
 
     // Calls OnEnable/OnDisable when the effective state changed since the last call.
     void RefreshEnabledState();
+    // OnDisable, then the end of the "while enabled" subscriptions.
+    void NotifyDisabled();
 
     Node& _node;
     bool _enabled = true;
     bool _started = false;
     bool _enabledNotified = false;  // OnEnable has run more recently than OnDisable
+    Subscriptions _whileEnabled;
+    Subscriptions _forLife;
 };
 
 }  // namespace Engine::UI

@@ -10,7 +10,10 @@ namespace Engine::UI {
 Node::Node(std::string name)
     : _name(std::move(name)), _transform(*this), _life(std::make_shared<int>(0)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+    // Before any component of this node goes, none of them listens any more.
+    for (const auto& c : _components) c->EndSubscriptions();
+}
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->_parent) {
@@ -149,13 +152,12 @@ void Node::Destroy(float delaySeconds) {
 void Node::NotifyRemoved() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component& c = *_components[i];
-        if (c._enabledNotified) {
-            c._enabledNotified = false;
-            c.OnDisable();
-        }
+        if (c._enabledNotified) c.NotifyDisabled();
     }
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->NotifyRemoved();
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->OnDestroy();
+    // The subtree is deleted next, a component at a time: none of it listens any more.
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->EndSubscriptions();
 }
 
 }  // namespace Engine::UI

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/installers/StartupScreens.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "service_host/analytics/IAnalytics.h"
@@ -33,7 +34,7 @@ Engine::Task<> GameApplicationController::Run() {
     RegisterMainScreen();
     co_await _services.screens.OpenSplashWindow(_windowsController,
                                                 Sdk.RemoteConfig().InitializeTask());
-    auto game = Game::Create(_windowsController, Sdk, _monoEventsBroadcaster, _services.game);
+    auto game = Game::Create(Sdk, _monoEventsBroadcaster, _services.game);
     if (!game) {
         Engine::Log::Error("Start-up: no game to play: {}", game.ErrorMessage());
         if (_services.showError) _services.showError(game.ErrorMessage());
@@ -45,14 +46,14 @@ Engine::Task<> GameApplicationController::Run() {
 
 void GameApplicationController::RegisterMainScreen() {
     Engine::IKeyValueStore& store = _services.game.store;
-    if (!store.HasKey(LobbyWindow::LOBBY_KEY)) PickWindow();
-    int position = store.GetInt(LobbyWindow::LOBBY_KEY, LobbyWindow::StandardLobby);
-    if (position != LobbyWindow::StandardLobby && position != LobbyWindow::MapLobby) {
+    if (!store.HasKey(GameScripts::LobbyLayout::Key)) PickWindow();
+    int position = store.GetInt(GameScripts::LobbyLayout::Key, GameScripts::LobbyLayout::Standard);
+    if (position != GameScripts::LobbyLayout::Standard && position != GameScripts::LobbyLayout::Map) {
         // Only two layouts exist; anything else would register some other window as the
         // main screen.
         Engine::Log::Warning("Start-up: \"{}\" holds {}, which is no lobby; using the standard one",
-                             LobbyWindow::LOBBY_KEY, position);
-        position = LobbyWindow::StandardLobby;
+                             GameScripts::LobbyLayout::Key, position);
+        position = GameScripts::LobbyLayout::Standard;
     }
     _windowsController.RegisterWindow(position);
 }
@@ -62,7 +63,7 @@ int GameApplicationController::PickWindow() {
     _services.game.analytics.CreateEvent(MainScreenEvent)
         ->AddParameter(MainScreenType, std::string(window == 1 ? "map" : "default"))
         .Send();
-    _services.game.store.SetInt(LobbyWindow::LOBBY_KEY, window);
+    _services.game.store.SetInt(GameScripts::LobbyLayout::Key, window);
     return window;
 }
 

@@ -25,11 +25,6 @@ void GameScreenInstaller::AddTemplates(std::vector<Core::UI::WindowTemplate>& te
     templates.push_back(UI::Windows::SettingsWindowTemplate(_windowArt));
 }
 
-void GameScreenInstaller::OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                                         GameScripts::Game& game) {
-    windows.Open<UI::Windows::GameWindow>(std::make_shared<UI::Windows::GameIntent>(game));
-}
-
 Engine::Task<bool> GameScreenInstaller::OpenNoLiveWindow(
     Core::Interfaces::IWindowsController& windows, GameScripts::Game& game) {
     auto intent = std::make_shared<UI::Windows::NoLiveIntent>(game);

@@ -38,9 +38,6 @@ public:
     // The game screen, the win, lose, no-lives and quit windows.
     void AddTemplates(std::vector<Core::UI::WindowTemplate>& templates) const;
 
-    // The lobby's play: the game screen for the level the lobby has just created.
-    static void OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                               GameScripts::Game& game);
     // The lobby's play with no life left: true when the player took the life offered.
     static Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
                                                GameScripts::Game& game);

@@ -15,6 +15,7 @@
 #include "game/installers/GameApplicationController.h"
 #include "game/installers/GameScreenInstaller.h"
 #include "game/ui/TextLines.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/SettingsIntent.h"
 #include "game/ui/windows/SettingsWindow.h"
@@ -77,7 +78,11 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
                                                          *Quorvel::Foundation::AppHost::Analytics());
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
-    context.keys.Back.Add(this, &MainScene::OnBack);
+    _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
+    // The game screen's art and labels are readied as it opens, hidden parts included.
+    _sceneEvents.On(_windows->WindowOpening, [this](Core::UI::WindowBase& window) {
+        if (dynamic_cast<UI::Windows::GameWindow*>(&window)) PrepareScreen();
+    });
 
     // The testers' commands, for as long as this scene lives.
     if (context.console != nullptr) {
@@ -104,11 +109,11 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 
 void MainScene::Teardown() {
     if (!_context) return;
-    _context->keys.Back.Remove(this, &MainScene::OnBack);
+    _sceneEvents.Clear();
     // The windows go first: they follow the game session and the settings until they die.
     _tweens->KillAll();
     _context->canvas.Clear();
-    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
+    _prefetching.Reset();
     _prefetchedGame = nullptr;
     _windows.reset();
     _gameScreens.reset();
@@ -168,12 +173,6 @@ void MainScene::OnBack() {
     if (!_windows->HandleBackKey()) Quit();
 }
 
-void MainScene::OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                               GameScripts::Game& game) {
-    GameScreenInstaller::OpenGameWindow(windows, game);
-    PrepareScreen();
-}
-
 Engine::Task<bool> MainScene::OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
                                                GameScripts::Game& game) {
     return GameScreenInstaller::OpenNoLiveWindow(windows, game);
@@ -214,9 +213,8 @@ void MainScene::PrepareScreen() {
 
 void MainScene::PrefetchLevels(GameScripts::Game& game) {
     if (_prefetchedGame == &game) return;
-    if (_prefetchedGame) _prefetchedGame->LevelStarted.Remove(this, &MainScene::OnLevelStarted);
     _prefetchedGame = &game;
-    game.LevelStarted.Add(this, &MainScene::OnLevelStarted);
+    _prefetching = game.LevelStarted.Subscribe(this, &MainScene::OnLevelStarted);
     PrefetchLevel(game.PlayerPreferences().CurrentLevel());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "game/GameServices.h"
 #include "game/installers/StartupScreens.h"
@@ -68,8 +69,6 @@ public:
     bool MultiTouchEnabled() const { return _multiTouch; }
 
     // LobbyScreens
-    void OpenGameWindow(Core::Interfaces::IWindowsController& windows,
-                        GameScripts::Game& game) override;
     Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,
                                         GameScripts::Game& game) override;
     void OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
@@ -113,6 +112,8 @@ private:
     std::unique_ptr<Core::UI::WindowsController> _windows;
     std::unique_ptr<GameApplicationController> _controller;
     GameScripts::Game* _prefetchedGame = nullptr;  // whose levels are decoded ahead
+    Engine::Subscription _prefetching;              // its LevelStarted
+    Engine::Subscriptions _sceneEvents;             // from Setup to Teardown
     int _targetFrameRate = 0;
     bool _multiTouch = false;
 };

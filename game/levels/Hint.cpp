@@ -15,10 +15,8 @@ Hint::Hint(Engine::UI::Node& node, LevelView& levelView, Engine::UI::Image& fram
     : Component(node), _levelView(levelView), _frame(frame), _duration(duration) {}
 
 void Hint::OnEnable() {
-    if (!_listening) {
-        _levelView.DifferentClicked.Add(this, &Hint::Hide);
-        _listening = true;
-    }
+    // Until the next find, or until the hint is hidden another way (by the picture).
+    WhileEnabled().On(_levelView.DifferentClicked, this, &Hint::Hide);
     // Every showing starts from nothing, even if the last one was cut short.
     _fade.Kill();
     _grow.Kill();
@@ -28,20 +26,8 @@ void Hint::OnEnable() {
     _grow = Tweens::Scale(_frame.Transform(), 1.0f, _duration).SetEase(Engine::UI::Ease::OutBack);
 }
 
-void Hint::OnDisable() {
-    // Hidden by the picture rather than by a find: stop listening all the same, so the next
-    // showing does not listen twice.
-    if (_listening) {
-        _levelView.DifferentClicked.Remove(this, &Hint::Hide);
-        _listening = false;
-    }
-}
-
 void Hint::Hide() {
-    if (_listening) {
-        _levelView.DifferentClicked.Remove(this, &Hint::Hide);
-        _listening = false;
-    }
+    WhileEnabled().Clear();
     GetNode().SetActive(false);
 }
 

@@ -27,13 +27,11 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     LevelView& _levelView;
     Engine::UI::Image& _frame;
     float _duration;
-    bool _listening = false;
     Engine::UI::Tween _fade;
     Engine::UI::Tween _grow;
 };

@@ -27,28 +27,15 @@ Level::~Level() {
 void Level::BindViewToLevel(ILevelView& view) {
     UnbindView();
     _view = &view;
-    _view->DifferentClicked.Add(this, &Level::OnDifferentFound);
-    _view->WrongPlaceClicked.Add(this, &Level::OnWrongPlace);
-    _view->ViewDestroyed.Add(this, &Level::OnViewDestroyed);
-    _subscribed = true;
+    _viewTaps.On(_view->DifferentClicked, this, &Level::OnDifferentFound);
+    _viewTaps.On(_view->WrongPlaceClicked, this, &Level::OnWrongPlace);
+    _viewBinding.On(_view->ViewDestroyed, this, &Level::UnbindView);
 }
 
 void Level::UnbindView() {
-    Unsubscribe();
-    if (_view != nullptr) _view->ViewDestroyed.Remove(this, &Level::OnViewDestroyed);
+    _viewTaps.Clear();
+    _viewBinding.Clear();
     _view = nullptr;
-}
-
-void Level::OnViewDestroyed() {
-    _subscribed = false;
-    _view = nullptr;
-}
-
-void Level::Unsubscribe() {
-    if (!_subscribed || _view == nullptr) return;
-    _view->DifferentClicked.Remove(this, &Level::OnDifferentFound);
-    _view->WrongPlaceClicked.Remove(this, &Level::OnWrongPlace);
-    _subscribed = false;
 }
 
 void Level::SetTimer(float value) {
@@ -109,7 +96,7 @@ void Level::ShowSolution() {
 }
 
 void Level::Win() {
-    Unsubscribe();
+    _viewTaps.Clear();  // the board stays bound (the solution, the won look), its taps end
     _levelState = LevelState::Won;
     SendFinish();
     LevelWin.Raise(*this);

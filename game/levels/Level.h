@@ -94,8 +94,6 @@ private:
     void SetDifferentCount(int count);
     void OnDifferentFound();
     void OnWrongPlace(Engine::UI::Vector2 position);
-    void Unsubscribe();
-    void OnViewDestroyed();
     void Win();
     void Lose();
     void SendFinish();
@@ -110,7 +108,9 @@ private:
     ILevelView* _view = nullptr;
     int _levelNumber;
     const GameServices& _services;
-    bool _subscribed = false;
+    // The bound board's taps, and its going away.
+    Engine::Subscriptions _viewTaps;
+    Engine::Subscriptions _viewBinding;
 };
 
 }  // namespace GameScripts::Levels

@@ -7,6 +7,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Audio.h"
+#include "game/PlayerPreferences.h"
 #include "game/levels/BoardGeometry.h"
 #include "game/levels/Different.h"
 #include "game/levels/Level.h"
@@ -33,12 +34,13 @@ LevelView::LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, Zoomabl
 LevelView::~LevelView() { _routines.Cancel(); }
 
 void LevelView::Wire(ZoomableImage& image, ZoomableImage& partner) {
-    image.PositionChanged.Add(
-        [&partner](Vector2 position) { partner.SetPositionWithoutNotification(position); });
-    image.DifferentClicked.Add(this, &LevelView::OnImageDifferentClicked);
-    image.ZoomChanged.Add([&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
-    image.ImagePointerDown.Add([&partner] { partner.SetInteractableImage(false); });
-    image.ImagePointerUp.Add([&partner] { partner.SetInteractableImage(true); });
+    Engine::Subscriptions& life = ForLife();
+    life.On(image.PositionChanged,
+            [&partner](Vector2 position) { partner.SetPositionWithoutNotification(position); });
+    life.On(image.DifferentClicked, this, &LevelView::OnImageDifferentClicked);
+    life.On(image.ZoomChanged, [&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
+    life.On(image.ImagePointerDown, [&partner] { partner.SetInteractableImage(false); });
+    life.On(image.ImagePointerUp, [&partner] { partner.SetInteractableImage(true); });
 }
 
 void LevelView::Start() { Layout(); }
@@ -138,18 +140,14 @@ std::span<MatchPair> LevelView::PairsInUse() {
     return std::span(_differentPairs).first(std::min(_pairsInUse, _differentPairs.size()));
 }
 
-void LevelView::Subscribe() {
-    if (_subscribed) return;
-    _subscribed = true;
-    _bottomImage.WrongPlaceClicked.Add(this, &LevelView::OnImageWrongPlaceClicked);
-    _topImage.WrongPlaceClicked.Add(this, &LevelView::OnImageWrongPlaceClicked);
-}
-
-void LevelView::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    _bottomImage.WrongPlaceClicked.Remove(this, &LevelView::OnImageWrongPlaceClicked);
-    _topImage.WrongPlaceClicked.Remove(this, &LevelView::OnImageWrongPlaceClicked);
+void LevelView::ForwardWrongPlaces(bool forward) {
+    if (!forward) {
+        _wrongPlaceTaps.Clear();
+        return;
+    }
+    if (!_wrongPlaceTaps.Empty()) return;
+    _wrongPlaceTaps.On(_bottomImage.WrongPlaceClicked, this, &LevelView::OnImageWrongPlaceClicked);
+    _wrongPlaceTaps.On(_topImage.WrongPlaceClicked, this, &LevelView::OnImageWrongPlaceClicked);
 }
 
 void LevelView::OnImageDifferentClicked(Different& different) {
@@ -194,7 +192,7 @@ void LevelView::HintUsed() {
 
     _activeHint = true;
     Engine::Forget(ZoomOut({}), "the hint's zoom-out");
-    _store.SetInt(HintsKey, _store.GetInt(HintsKey, 0) - 1);
+    _store.SetInt(PlayerPreferences::HINTS_KEY, _store.GetInt(PlayerPreferences::HINTS_KEY, 0) - 1);
     _topImage.Hint(*pair->First());
     _bottomImage.Hint(*pair->Second());
 }

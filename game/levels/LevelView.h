@@ -54,8 +54,6 @@ public:
               OffsetBetweenImages(between) {}
     };
 
-    static constexpr std::string_view HintsKey = "Hints";
-
     // Sits on the board node. `pairs` are the board's pairs in frame order, first markers on
     // the top picture. The hint count is kept in `store`.
     LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, ZoomableImage& topImage,
@@ -74,10 +72,9 @@ public:
                     std::shared_ptr<Engine::Picture> bottomImage, std::span<const Frame> frames,
                     std::string_view levelId);
 
-    // Start / stop forwarding the pictures' wrong-place taps. Paired; a second Subscribe
-    // while subscribed changes nothing.
-    void Subscribe();
-    void Unsubscribe();
+    // Starts or stops forwarding the pictures' wrong-place taps; starting again while on
+    // changes nothing.
+    void ForwardWrongPlaces(bool forward);
 
     // Highlights the first unfound difference on both pictures, zooms out and uses up one hint
     // from the stored count. Nothing while a hint is already shown.
@@ -128,7 +125,7 @@ private:
     Engine::IKeyValueStore& _store;
     std::size_t _pairsInUse = 0;
     bool _laidOut = false;
-    bool _subscribed = false;
+    Engine::Subscriptions _wrongPlaceTaps;
     // Cancels the running zoom-outs when the board goes away.
     Engine::CancellationTokenSource _routines;
 };

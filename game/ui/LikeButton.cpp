@@ -20,11 +20,10 @@ LikeButton::LikeButton(Engine::UI::Node& node, Engine::UI::Image& heartImage,
       _maxLikes(maxLikes),
       _likesCount(random.Range(minLikes, maxLikes)),
       _likeButton(node.GetComponent<Engine::UI::Button>()) {
-    if (_likeButton) _likeButton->Clicked.Add(this, &LikeButton::OnButtonClicked);
+    if (_likeButton) ForLife().On(_likeButton->Clicked, this, &LikeButton::OnButtonClicked);
     ShowLikes();
 }
 
-// The button lives on the same node and goes with it: nothing to unsubscribe from.
 LikeButton::~LikeButton() = default;
 
 void LikeButton::OnButtonClicked() {

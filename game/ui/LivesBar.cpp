@@ -34,23 +34,12 @@ LivesBar::LivesBar(Engine::UI::Node& node, std::vector<Engine::UI::Image*> lives
       _timer(timer),
       _duration(duration) {}
 
-LivesBar::~LivesBar() { Unsubscribe(); }
-
-void LivesBar::OnDestroy() { Unsubscribe(); }
-
-void LivesBar::Unsubscribe() {
-    if (!_liveController) return;
-    _liveController->TimerChanged.Remove(this, &LivesBar::UpdateTimer);
-    _liveController->LivesChanged.Remove(this, &LivesBar::UpdateLives);
-    _liveController = nullptr;
-}
-
 void LivesBar::Initialize(LiveController& liveController) {
     // A kept lobby initializes its bar at every opening: follow one controller, once.
-    Unsubscribe();
+    _controllerEvents.Clear();
     _liveController = &liveController;
-    liveController.TimerChanged.Add(this, &LivesBar::UpdateTimer);
-    liveController.LivesChanged.Add(this, &LivesBar::UpdateLives);
+    _controllerEvents.On(liveController.TimerChanged, this, &LivesBar::UpdateTimer);
+    _controllerEvents.On(liveController.LivesChanged, this, &LivesBar::UpdateLives);
     UpdateLives(liveController.Lives());
     if (liveController.IsFull()) {
         SetTimerAsFull();

@@ -34,7 +34,6 @@ public:
              std::shared_ptr<Engine::Picture> enabledLive,
              std::shared_ptr<Engine::Picture> disabledLive, Engine::UI::Text& timer,
              float duration);
-    ~LivesBar() override;
 
     // Follows `liveController` from now on (a later call replaces the earlier controller)
     // and shows its state at once.
@@ -53,11 +52,7 @@ public:
     const Engine::UI::Text& TimerLabel() const { return _timer; }
     bool Pulsing() const { return _pulse.IsActive(); }
 
-protected:
-    void OnDestroy() override;
-
 private:
-    void Unsubscribe();
     void StopPulse();
 
     std::vector<Engine::UI::Image*> _lives;
@@ -66,6 +61,7 @@ private:
     Engine::UI::Text& _timer;
     float _duration;
     LiveController* _liveController = nullptr;
+    Engine::Subscriptions _controllerEvents;  // the controller of the latest Initialize
     Engine::UI::Tween _pulse;
 };
 

@@ -10,7 +10,7 @@ namespace GameScripts::UI {
 ScrollLevelButton::ScrollLevelButton(Engine::UI::Node& node, LobbyWindow& lobbyWindow,
                                      Engine::UI::Button& button, int level)
     : Component(node), _lobbyWindow(lobbyWindow), _button(button), _level(level) {
-    _button.Clicked.Add(this, &ScrollLevelButton::LoadGame);
+    ForLife().On(_button.Clicked, this, &ScrollLevelButton::LoadGame);
 }
 
 void ScrollLevelButton::LoadGame() {

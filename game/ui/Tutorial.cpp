@@ -16,7 +16,7 @@ void Tutorial::OpenPanel(Game& game) {
     _isActive = true;
     GetNode().SetActive(true);
     HelpBlocker->SetActive(true);
-    Close->Down.Add(this, &Tutorial::ClosePanel);
+    ForLife().On(Close->Down, this, &Tutorial::ClosePanel);
 }
 
 void Tutorial::ClosePanel() {
@@ -24,7 +24,6 @@ void Tutorial::ClosePanel() {
     _isActive = false;
     if (const auto& level = _game->Level()) level->Unpause();
     HelpBlocker->SetActive(false);
-    Close->Down.Remove(this, &Tutorial::ClosePanel);
     GetNode().Destroy();
 }
 

@@ -21,7 +21,9 @@
 namespace Core::Scenes {
 
 // Everything a scene may use. The app owns all of it for the whole process: it outlives every
-// scene and survives a scene reload. Handed to IScene::Build.
+// scene and survives a scene reload. Handed to IScene::Build. Made by SceneContextBuilder only
+// (the app, the benchmarks and the tests alike): a part added here is added to the builder,
+// whose Build() then fails every wiring that leaves it out.
 struct SceneContext {
     Engine::UI::Canvas& canvas;  // the scene builds its nodes under canvas.Root()
     Engine::Resources& resources;

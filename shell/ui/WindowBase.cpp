@@ -6,7 +6,6 @@
 #include "engine/ui/Node.h"
 #include "shell/interfaces/IWindowsContainer.h"
 #include "shell/interfaces/IWindowsController.h"
-#include "shell/ui/WindowsController.h"
 
 namespace Core::UI {
 
@@ -28,9 +27,7 @@ WindowBase::WindowBase(Engine::UI::Node& node) : Component(node) {}
 
 WindowBase::~WindowBase() {
     // Whichever of a window and its manager goes first, the other forgets it.
-    if (auto* manager = dynamic_cast<Core::UI::WindowsController*>(_windowsController)) {
-        manager->Forget(*this);
-    }
+    if (_manager) _manager->OnWindowDestroyed(*this);
     // A window removed while open (a scene torn down) lets its waiters go instead of keeping
     // them suspended for ever.
     if (_openTaskSource && !_openTaskSource->IsCompleted()) {
@@ -49,8 +46,13 @@ Engine::Task<bool> WindowBase::CloseTask() const {
     return Engine::Task<bool>::FromResult(_closeResult);
 }
 
-void WindowBase::SetWindowsController(Interfaces::IWindowsController& windowsController) {
-    _windowsController = &windowsController;
+Interfaces::IWindowsController* WindowBase::WindowsController() const {
+    return _manager ? &_manager->Controller() : nullptr;
+}
+
+void WindowBase::EndSubscriptions() {
+    _whileOpen.Clear();
+    Component::EndSubscriptions();
 }
 
 void WindowBase::Open() {
@@ -115,9 +117,8 @@ void WindowBase::InternalOpening() {
 void WindowBase::InternalClosing() {
     if (_content) _content->SetActive(false);
     _isOpened = false;
-    if (auto* container = dynamic_cast<Interfaces::IWindowsContainer*>(_windowsController)) {
-        container->OnCloseWindow(*this);
-    }
+    _whileOpen.Clear();
+    if (_manager) _manager->OnCloseWindow(*this);
     // A copy: the code resumed here may open this window again, which makes a new source.
     if (_openTaskSource) {
         Engine::TaskCompletionSource<bool> source = *_openTaskSource;

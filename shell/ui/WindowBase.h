@@ -4,15 +4,15 @@
 
 #include "engine/core/Task.h"
 #include "engine/ui/Component.h"
-#include "shell/interfaces/IWindowsControllerContainer.h"
 
 namespace Engine::UI {
 class Node;
 }
 
 namespace Core::Interfaces {
+class IWindowsContainer;
 class IWindowsController;
-}
+}  // namespace Core::Interfaces
 
 namespace Core::UI {
 
@@ -26,7 +26,10 @@ namespace Core::UI {
 // that sequence; a closing that fails still hides the window and completes its close task, so
 // nobody waits on it for ever. A newer animation that replaces a pending one (a Close() during
 // the open or close animation) ends the older sequence quietly.
-class WindowBase : public Engine::UI::Component, public Interfaces::IWindowsControllerContainer {
+//
+// Subscriptions: WhileOpen() ends as the window finishes closing (just before OnClosed), and
+// when it is destroyed; the component's ForLife() for what the window follows while it exists.
+class WindowBase : public Engine::UI::Component {
 public:
     explicit WindowBase(Engine::UI::Node& node);
     ~WindowBase() override;
@@ -50,8 +53,12 @@ public:
     Engine::Task<bool> CloseTask() const;
 
     // The manager that created this instance; null for a window made outside one.
-    Interfaces::IWindowsController* WindowsController() const { return _windowsController; }
-    void SetWindowsController(Interfaces::IWindowsController& windowsController) override;
+    Interfaces::IWindowsController* WindowsController() const;
+    // Set by the manager that creates the instance; null when the manager goes first.
+    void SetManager(Interfaces::IWindowsContainer* manager) { _manager = manager; }
+
+    // Subscriptions that end when this opening closes.
+    Engine::Subscriptions& WhileOpen() { return _whileOpen; }
 
     // Starts the opening; nothing when already open. Only the manager calls it.
     void Open();
@@ -72,9 +79,9 @@ protected:
     virtual Engine::Task<> AnimateClosing() { return Engine::Task<>::CompletedTask(); }
     virtual void OnClosed() {}
 
-private:
-    friend class WindowsController;  // drops itself from its windows when it goes first
+    void EndSubscriptions() override;
 
+private:
     Engine::Task<> OpenSequence();
     Engine::Task<> CloseSequence();
     void InternalOpening();
@@ -86,7 +93,8 @@ private:
     bool _isOpened = false;
     std::optional<Engine::TaskCompletionSource<bool>> _openTaskSource;
     bool _closeResult = false;
-    Interfaces::IWindowsController* _windowsController = nullptr;
+    Interfaces::IWindowsContainer* _manager = nullptr;
+    Engine::Subscriptions _whileOpen;
 };
 
 }  // namespace Core::UI

@@ -41,11 +41,11 @@ WindowsController::~WindowsController() {
     // Windows that outlive their manager (a scene that drops the manager before its nodes)
     // must not call back into it.
     for (auto& [type, window] : _cachedWindows) {
-        if (window->_windowsController == this) window->_windowsController = nullptr;
+        window->SetManager(nullptr);
     }
 }
 
-void WindowsController::Forget(WindowBase& window) {
+void WindowsController::OnWindowDestroyed(WindowBase& window) {
     const auto opened = std::find(_openedWindows.begin(), _openedWindows.end(), &window);
     if (opened != _openedWindows.end()) _openedWindows.erase(opened);
     for (auto cached = _cachedWindows.begin(); cached != _cachedWindows.end(); ++cached) {
@@ -92,7 +92,7 @@ WindowBase& WindowsController::GetWindow(std::type_index type) {
     // the same call, before anything of it has run.
     WindowBase& window = registered->second.Instantiate(_uiWindowRoot);
     if (window.IsCameraCanvas()) window.GetNode().SetParent(_uiRoot);
-    window.SetWindowsController(*this);
+    window.SetManager(this);
     _cachedWindows[type] = &window;
     return window;
 }
@@ -109,7 +109,9 @@ void WindowsController::OpenWindow(WindowBase& window) {
     if (!window.IsOpened()) {
         const auto stale = std::find(_openedWindows.begin(), _openedWindows.end(), &window);
         if (stale != _openedWindows.end()) _openedWindows.erase(stale);
+        return;
     }
+    WindowOpening.Raise(window);
 }
 
 void WindowsController::OnCloseWindow(WindowBase& window) {

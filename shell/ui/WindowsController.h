@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "shell/interfaces/IWindowsContainer.h"
 #include "shell/interfaces/IWindowsController.h"
 #include "shell/ui/WindowTemplate.h"
@@ -39,14 +40,18 @@ public:
     WindowsController(const WindowsController&) = delete;
     WindowsController& operator=(const WindowsController&) = delete;
 
+    // Raised as a window starts opening, once its OnOpening has run (not when an open window is
+    // only pushed): the composition readies what the new screen draws.
+    Engine::Event<WindowBase&> WindowOpening;
+
     const std::vector<WindowBase*>& OpenedWindows() const override { return _openedWindows; }
     void RegisterWindow(int position) override;
     // Registers one template under its window type; a type already registered keeps its first.
     void RegisterWindow(const WindowTemplate& window);
+    Interfaces::IWindowsController& Controller() override { return *this; }
     void OnCloseWindow(WindowBase& window) override;
-
     // Drops every reference to a window that is being removed (its node was destroyed).
-    void Forget(WindowBase& window);
+    void OnWindowDestroyed(WindowBase& window) override;
 
     // The back key (Escape, Android back): offered to the topmost open window. False when no
     // window took it, so the caller decides (the app quits from its main screen).

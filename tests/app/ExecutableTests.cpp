@@ -130,7 +130,12 @@ int FramesRun(const std::string& log) {
 }
 
 TEST_F(ExecutableTest, AHeadlessRunOnTheRealClockIsPacedAtSixtyFrames) {
-    // Half a second of real time: about 30 frames; unpaced it would be thousands.
+    // Half a second of game time on the real clock: about 30 frames; unpaced it would be
+    // thousands. Neither bound depends on how busy the machine is, so the test cannot flake:
+    // a frame advances game time by at most 0.1 s (a stall is clamped), so the wait takes at
+    // least 5 frames however slow they are; the pacer holds every frame to at least 1/60 s, so
+    // it takes at most 31 (45 leaves room for the frames around the wait). The pacing itself
+    // is tested on an injected clock in FramePacerTests.
     const std::string script = Script("s.txt", "wait 0.5\n");
     ASSERT_EQ(Run("--headless --scene empty --script " + script + " " + DataDir()).code, 0);
     const int frames = FramesRun(Log());

@@ -81,6 +81,29 @@ TEST(ScriptTest, AFaultyLineIsNamedWithWhatWasExpected) {
     }
 }
 
+TEST(ScriptTest, TheUnknownCommandMessageListsExactlyTheCommandsThatParse) {
+    const auto unknown = ParseScript("dance", "s.txt");
+    ASSERT_FALSE(unknown.Ok());
+    const std::string& message = unknown.ErrorMessage();
+    const std::string lead = "(known: ";
+    const auto open = message.find(lead);
+    ASSERT_NE(open, std::string::npos) << message;
+    std::string list = message.substr(open + lead.size());
+    list = list.substr(0, list.find(')'));
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(", ", start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 2;
+    }
+    EXPECT_EQ(names.size(), 12u) << list;
+    for (const std::string& name : names) {
+        const auto parsed = ParseScript(name, "s.txt");
+        const bool known = parsed.Ok() || parsed.ErrorMessage().find("unknown command") == std::string::npos;
+        EXPECT_TRUE(known) << name << ": " << parsed.ErrorMessage();
+    }
+}
+
 TEST(ScriptTest, CheatLinesAreCheckedAgainstTheKnownCommandsBeforeTheRun) {
     const KnownCheats cheats = GameScripts::Cheats::Commands();
     const auto parsed = ParseScript("cheat \"Add Hint\" -3\ncheat \"Pick Window\" Scroll\ncheat \"Full Live\"",

@@ -33,7 +33,7 @@ protected:
     }
 
     Game& Open() {
-        auto made = Game::Create(windows, sdk, relay, world.services);
+        auto made = Game::Create(sdk, relay, world.services);
         EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
         game = std::move(made).Value();
         return *game;
@@ -299,7 +299,7 @@ TEST_F(GameTest, EachStepReachesTheSaveInOneCommit) {
 
 TEST_F(GameTest, AnUnusableCatalogueIsAnErrorNamingItAndNoSession) {
     world.assets.Write("LevelsConfig.json", R"([{"id": "../../x", "frames": [[1,2,3,4]]}])");
-    auto made = Game::Create(windows, sdk, relay, world.services);
+    auto made = Game::Create(sdk, relay, world.services);
     ASSERT_FALSE(made.Ok());
     EXPECT_NE(made.ErrorMessage().find("LevelsConfig"), std::string::npos) << made.ErrorMessage();
     // Nothing was subscribed to the relay: a frame after the failure is safe.

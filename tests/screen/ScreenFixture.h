@@ -127,7 +127,7 @@ protected:
         windows = std::make_unique<Core::UI::WindowsController>(*windowRoot, canvas.Root(),
                                                                 std::move(templates),
                                                                 &world.analytics);
-        auto made = GameScripts::Game::Create(*windows, sdk, relay, world.services);
+        auto made = GameScripts::Game::Create(sdk, relay, world.services);
         EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
         game = std::move(made).Value();
     }

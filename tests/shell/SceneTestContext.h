@@ -18,6 +18,7 @@
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/IScene.h"
 #include "shell/scenes/SceneContext.h"
+#include "shell/scenes/SceneContextBuilder.h"
 
 namespace Core::Scenes::Testing {
 
@@ -25,12 +26,26 @@ class SceneTestContext {
 public:
     SceneTestContext(Engine::Resources& resources, Engine::IAudioSource& effects,
                      Engine::IAudioSource& music, Engine::IHaptics& haptics)
-        : context{canvas,  resources, store,   clock,
-                  scheduler, loop,    effects, music,
-                  haptics, random,    relay,   keys,
-                  launch,  [](const Engine::Picture&) {},
-                  [this](std::string_view name) { reloads.emplace_back(name); },
-                  [this] { ++quits; }} {
+        : contextOwner(
+              SceneContextBuilder()
+                  .Canvas(canvas)
+                  .Resources(resources)
+                  .Store(store)
+                  .Clock(clock)
+                  .Scheduler(scheduler)
+                  .FrameLoop(loop)
+                  .Audio(effects, music)
+                  .Haptics(haptics)
+                  .Random(random)
+                  .Relay(relay)
+                  .Keys(keys)
+                  .Launch(launch)
+                  .RequestReload([this](std::string_view name) { reloads.emplace_back(name); })
+                  .RequestQuit([this] { ++quits; })
+                  .Console(nullptr)
+                  .WithoutRenderer()
+                  .Build()),
+          context(*contextOwner) {
         relay.Awake();
         relay.AttachTo(loop);
         loop.Update.Add([this](float dt) {
@@ -74,7 +89,8 @@ public:
     LaunchOptions launch;
     std::vector<std::string> reloads;  // the scene names asked for, "" for the same scene
     int quits = 0;
-    SceneContext context;
+    std::unique_ptr<SceneContext> contextOwner;
+    SceneContext& context;
     std::unique_ptr<IScene> scene;
 };
 

@@ -13,34 +13,12 @@ void CloseWindow::OnOpening() {
 CloseWindow::CloseWindow(Engine::UI::Node& node, Parts parts)
     : PopupWindow(node, parts.animationController), _parts(parts) {}
 
-CloseWindow::~CloseWindow() {
-    Unsubscribe();
-}
-
 void CloseWindow::OnOpened() {
     _chosen = false;
-    if (_subscribed) return;
-    _subscribed = true;
-    if (_parts.backButton) _parts.backButton->Clicked.Add(this, &CloseWindow::OnBackButtonClick);
-    if (_parts.closeButton) _parts.closeButton->Clicked.Add(this, &CloseWindow::OnCloseButtonClick);
+    if (_parts.backButton) WhileOpen().On(_parts.backButton->Clicked, this, &CloseWindow::OnBackButtonClick);
+    if (_parts.closeButton) WhileOpen().On(_parts.closeButton->Clicked, this, &CloseWindow::OnCloseButtonClick);
     if (_parts.rewardButton) {
-        _parts.rewardButton->Clicked.Add(this, &CloseWindow::OnRewardButtonClick);
-    }
-}
-
-void CloseWindow::OnClosed() {
-    Unsubscribe();
-}
-
-void CloseWindow::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    if (_parts.backButton) _parts.backButton->Clicked.Remove(this, &CloseWindow::OnBackButtonClick);
-    if (_parts.closeButton) {
-        _parts.closeButton->Clicked.Remove(this, &CloseWindow::OnCloseButtonClick);
-    }
-    if (_parts.rewardButton) {
-        _parts.rewardButton->Clicked.Remove(this, &CloseWindow::OnRewardButtonClick);
+        WhileOpen().On(_parts.rewardButton->Clicked, this, &CloseWindow::OnRewardButtonClick);
     }
 }
 
@@ -67,7 +45,7 @@ void CloseWindow::OnRewardButtonClick() {
 }
 
 bool CloseWindow::OnBackKey() {
-    if (_subscribed) OnBackButtonClick();
+    if (ButtonsLive()) OnBackButtonClick();
     return true;
 }
 

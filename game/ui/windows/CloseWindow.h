@@ -25,7 +25,6 @@ public:
     };
 
     CloseWindow(Engine::UI::Node& node, Parts parts);
-    ~CloseWindow() override;
 
     GameScripts::Game& Game() const { return Intent()->Game; }
 
@@ -34,20 +33,18 @@ public:
     void OnRewardButtonClick();
     bool OnBackKey() override;
 
-    bool ButtonsLive() const { return _subscribed; }
+    // From the end of the pop-in to the end of the closing.
+    bool ButtonsLive() { return !WhileOpen().Empty(); }
 
 protected:
     void OnOpening() override;
     void OnOpened() override;
-    void OnClosed() override;
 
 private:
-    void Unsubscribe();
     // Records the choice and closes; false when a choice was made already.
     bool Choose(WindowResult result);
 
     Parts _parts;
-    bool _subscribed = false;
     bool _chosen = false;
 };
 

@@ -53,8 +53,6 @@ GameWindow::GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens
 
 GameWindow::~GameWindow() {
     _flows.Cancel();
-    if (_subscribedGame) OnClosing();
-    if (_levelSubscribed) UnsubscribeLevel();
 }
 
 void GameWindow::Update(float /*deltaTime*/) {
@@ -75,46 +73,38 @@ int GameWindow::DifferentCount() const {
 void GameWindow::OnOpening() {
     GameScripts::Game& game = Game();
     _flows = Engine::CancellationTokenSource();
-    _parts.backButton->Clicked.Add(this, &GameWindow::OnBackClicked);
-    _parts.settingsButton->Clicked.Add(this, &GameWindow::OnSettingsClicked);
-    _parts.skipLevelButton->Clicked.Add(this, &GameWindow::OnSkipButtonClick);
-    _parts.useHintButton->Button().Clicked.Add(this, &GameWindow::OnUseHintsButtonClick);
+    Engine::Subscriptions& open = WhileOpen();
+    open.On(_parts.backButton->Clicked, this, &GameWindow::OnBackClicked);
+    open.On(_parts.settingsButton->Clicked, this, &GameWindow::OnSettingsClicked);
+    open.On(_parts.skipLevelButton->Clicked, this, &GameWindow::OnSkipButtonClick);
+    open.On(_parts.useHintButton->Button().Clicked, this, &GameWindow::OnUseHintsButtonClick);
+    open.On(game.LevelWin, this, &GameWindow::OnWin);
+    open.On(game.LevelLose, this, &GameWindow::OnLose);
+    open.On(game.LevelStarted, this, &GameWindow::OnLevelStarted);
+    open.On(game.Settings().DarkModeEnabledChanged, this, &GameWindow::SetColorMode);
 
-    _subscribedGame = &game;
-    game.LevelWin.Add(this, &GameWindow::OnWin);
-    game.LevelLose.Add(this, &GameWindow::OnLose);
-    game.LevelStarted.Add(this, &GameWindow::OnLevelStarted);
-    game.Settings().DarkModeEnabledChanged.Add(this, &GameWindow::SetColorMode);
-
-    if (game.Level()) _parts.levelView->Initialize(*game.Level());
+    // A level about to start is loaded by its LevelStarted; one already under way (the screen
+    // reopened over it) is loaded now. Either way the board is loaded once per level start.
+    if (game.Level() && game.Level()->State() != Level::LevelState::None) {
+        _parts.levelView->Initialize(*game.Level());
+    }
     _parts.levelPath->ResetPath();
     const int levelNumber = game.Level() ? game.Level()->LevelNumber() : game.LevelNumber();
     UpdateLevelNumber(levelNumber);
     UpdateHintButton(game.PlayerPreferences().Hints());
     SetColorMode(game.Settings().DarkModeEnabled());
     SetTimer();
-    ShowTutorial(levelNumber);
+    ShowTutorialOnce();
 }
 
 void GameWindow::OnClosing() {
     // A flow still waiting (the pause before the win window) must not act on a closed screen.
     _flows.Cancel();
-    _parts.backButton->Clicked.Remove(this, &GameWindow::OnBackClicked);
-    _parts.settingsButton->Clicked.Remove(this, &GameWindow::OnSettingsClicked);
-    _parts.skipLevelButton->Clicked.Remove(this, &GameWindow::OnSkipButtonClick);
-    _parts.useHintButton->Button().Clicked.Remove(this, &GameWindow::OnUseHintsButtonClick);
-    if (!_subscribedGame) return;
-    GameScripts::Game& game = *_subscribedGame;
-    _subscribedGame = nullptr;
-    game.LevelWin.Remove(this, &GameWindow::OnWin);
-    game.LevelLose.Remove(this, &GameWindow::OnLose);
-    game.LevelStarted.Remove(this, &GameWindow::OnLevelStarted);
-    game.Settings().DarkModeEnabledChanged.Remove(this, &GameWindow::SetColorMode);
 }
 
 void GameWindow::OnLevelStarted(Level& level) {
-    // A level left through the lobby was never unsubscribed; let it go before the new one.
-    if (_levelSubscribed) UnsubscribeLevel();
+    // A level left through the lobby is still followed; let it go before the new one.
+    if (LevelSubscribed()) StopFollowingLevel();
     const std::shared_ptr<Level>& current = Game().Level();
     _level = current.get() == &level ? current : std::shared_ptr<Level>(current, &level);
     _parts.levelView->Initialize(level);
@@ -123,28 +113,22 @@ void GameWindow::OnLevelStarted(Level& level) {
     UpdateTimer(level.Timer());
     UpdateLevelNumber(level.LevelNumber());
     level.BindViewToLevel(*_parts.levelView);
-    SubscribeLevel();
+    FollowLevel();
 }
 
-void GameWindow::SubscribeLevel() {
+void GameWindow::FollowLevel() {
     Engine::Log::Debug("Subscribe");
-    _levelSubscribed = true;
-    _level->TimerChanged.Add(this, &GameWindow::UpdateTimer);
-    _level->DifferentCountChanged.Add(this, &GameWindow::OnDifferentCountChanged);
-    _parts.levelView->Subscribe();
-    _parts.levelView->DifferentClicked.Add(this, &GameWindow::OnDifferentClicked);
+    _levelEvents.On(_level->TimerChanged, this, &GameWindow::UpdateTimer);
+    _levelEvents.On(_level->DifferentCountChanged, this, &GameWindow::OnDifferentCountChanged);
+    _parts.levelView->ForwardWrongPlaces(true);
+    _levelEvents.On(_parts.levelView->DifferentClicked, this, &GameWindow::OnDifferentClicked);
     RefreshHint();
 }
 
-void GameWindow::UnsubscribeLevel() {
+void GameWindow::StopFollowingLevel() {
     Engine::Log::Debug("Unsubscribe");
-    _levelSubscribed = false;
-    if (_level) {
-        _level->TimerChanged.Remove(this, &GameWindow::UpdateTimer);
-        _level->DifferentCountChanged.Remove(this, &GameWindow::OnDifferentCountChanged);
-    }
-    _parts.levelView->DifferentClicked.Remove(this, &GameWindow::OnDifferentClicked);
-    _parts.levelView->Unsubscribe();
+    _levelEvents.Clear();
+    _parts.levelView->ForwardWrongPlaces(false);
     _parts.useHintButton->StopBouncing();
 }
 
@@ -158,7 +142,7 @@ void GameWindow::OnLose(Level& level) {
 
 Engine::Task<> GameWindow::OnLevelWin(Level& /*level*/) {
     _parts.levelView->Win();
-    UnsubscribeLevel();
+    StopFollowingLevel();
     const Engine::CancellationToken token = _flows.Token();
     co_await Engine::Delay(WinWindowDelayMilliseconds, token);
     // The screen closed during the pause (back to the lobby): no win window over the lobby.
@@ -171,7 +155,7 @@ Engine::Task<> GameWindow::OnLevelWin(Level& /*level*/) {
 Engine::Task<> GameWindow::OnLevelLose(Level& /*level*/) {
     Engine::Forget(_parts.levelView->SetupZoom(), "the zoom-out after a loss");
     Play(Audio::Track::GameLose);
-    UnsubscribeLevel();
+    StopFollowingLevel();
     // The next attempt (or the solution) starts without a highlight left from this one.
     _parts.levelView->HideHint();
     if (Game().LiveController().IsEmpty()) {
@@ -280,8 +264,8 @@ Engine::Task<> GameWindow::OpenLobby() {
 
 void GameWindow::OnSkipButtonClick() {
     // Only a level being played can be skipped: a won one has moved the progress on already.
-    if (!_levelSubscribed) return;
-    UnsubscribeLevel();
+    if (!LevelSubscribed()) return;
+    StopFollowingLevel();
     _parts.levelView->HideHint();
     SetTimer();
     Game().SkipLevel();
@@ -338,7 +322,7 @@ void GameWindow::SetTimer() {
     _parts.timer->Reset(InkColor(Game().Configurations(), _isDarkMode));
 }
 
-void GameWindow::ShowTutorial(int /*level*/) {
+void GameWindow::ShowTutorialOnce() {
     if (_store.HasKey(TutorialKey)) return;
     _store.SetInt(TutorialKey, 1);
     _screens.OpenTutorial(Content() ? *Content() : GetNode(), Game());

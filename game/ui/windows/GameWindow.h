@@ -88,7 +88,7 @@ public:
     const Parts& GetParts() const { return _parts; }
     // The level shown (or last shown); null before the first.
     const std::shared_ptr<Levels::Level>& ShownLevel() const { return _level; }
-    bool LevelSubscribed() const { return _levelSubscribed; }
+    bool LevelSubscribed() const { return !_levelEvents.Empty(); }
     bool IsDarkMode() const { return _isDarkMode; }
 
     void OnLevelStarted(Levels::Level& level);
@@ -110,7 +110,8 @@ public:
     void UpdateHintButton(int hints);
     void SetColorMode(bool isDarkMode);
     void SetTimer();
-    void ShowTutorial(int level);
+    // The help panel at the first opening of the screen ever (whatever the level), never again.
+    void ShowTutorialOnce();
     void RefreshHint();
     void OnDifferentCountChanged(int count);
 
@@ -123,8 +124,9 @@ protected:
     void Update(float deltaTime) override;
 
 private:
-    void SubscribeLevel();
-    void UnsubscribeLevel();
+    // The level's countdown, finds and wrong taps, from its start to its end.
+    void FollowLevel();
+    void StopFollowingLevel();
     int DifferentCount() const;
     // Handlers for events that take no task.
     void OnBackClicked();
@@ -138,12 +140,11 @@ private:
     Engine::IKeyValueStore& _store;
     Quorvel::Foundation::Analytics::IAnalytics& _analytics;
     std::shared_ptr<Levels::Level> _level;
-    bool _levelSubscribed = false;
     bool _isDarkMode = false;
     float _sensitivityScale = 0;  // the canvas scale the pinch sensitivity was set for
-    GameScripts::Game* _subscribedGame = nullptr;
     // Cancelled when the screen closes: a flow still waiting (the pause after a win) ends.
     Engine::CancellationTokenSource _flows;
+    Engine::Subscriptions _levelEvents;
 };
 
 }  // namespace GameScripts::UI::Windows

@@ -11,39 +11,26 @@
 #include "game/Game.h"
 #include "game/ui/LivesBar.h"
 #include "game/ui/WindowKit.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyScreens.h"
+#include "shell/interfaces/IWindowsController.h"
 
 namespace GameScripts::UI {
 
 LobbyWindow::LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens)
     : WindowWithIntent(node), _parts(std::move(parts)), _screens(screens) {}
 
-LobbyWindow::~LobbyWindow() {
-    if (_subscribedGame) {
-        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &LobbyWindow::SetColorMode);
-    }
-}
-
 void LobbyWindow::OnOpening() {
     Open.Raise();
-    _parts.playGameButton->Clicked.Add(this, &LobbyWindow::OnPlayClicked);
-    _parts.settingsButton->Clicked.Add(this, &LobbyWindow::OnSettingsButtonClick);
+    WhileOpen().On(_parts.playGameButton->Clicked, this, &LobbyWindow::OnPlayClicked);
+    WhileOpen().On(_parts.settingsButton->Clicked, this, &LobbyWindow::OnSettingsButtonClick);
     GameScripts::Game& game = Game();
     _parts.livesBar->Initialize(game.LiveController());
     if (_parts.levelNum) _parts.levelNum->SetText(std::to_string(game.LevelNumber()));
-    game.Settings().DarkModeEnabledChanged.Add(this, &LobbyWindow::SetColorMode);
-    _subscribedGame = &game;
+    WhileOpen().On(game.Settings().DarkModeEnabledChanged, this, &LobbyWindow::SetColorMode);
     SetColorMode(game.Settings().DarkModeEnabled());
 }
 
-void LobbyWindow::OnClosing() {
-    _parts.playGameButton->Clicked.Remove(this, &LobbyWindow::OnPlayClicked);
-    _parts.settingsButton->Clicked.Remove(this, &LobbyWindow::OnSettingsButtonClick);
-    if (_subscribedGame) {
-        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &LobbyWindow::SetColorMode);
-        _subscribedGame = nullptr;
-    }
-}
 
 void LobbyWindow::SetColorMode(bool isDarkMode) {
     // A config store that gave no colours (it never loaded) leaves the shipped ones.
@@ -83,7 +70,7 @@ void LobbyWindow::OpenGameWindow() {
     Close();
     game.CreateNewLevel();
     if (Core::Interfaces::IWindowsController* windows = WindowsController()) {
-        _screens.OpenGameWindow(*windows, game);
+        windows->Open<Windows::GameWindow>(std::make_shared<Windows::GameIntent>(game));
     }
     game.StartLevel();
 }

@@ -43,13 +43,7 @@ public:
         std::vector<Engine::UI::Text*> texts;
     };
 
-    // The saved choice of the main screen: which of the two lobby templates start-up uses.
-    static constexpr std::string_view LOBBY_KEY = "Lobby";
-    static constexpr int StandardLobby = 0;
-    static constexpr int MapLobby = 1;
-
     LobbyWindow(Engine::UI::Node& node, Parts parts, LobbyScreens& screens);
-    ~LobbyWindow() override;
 
     // Raised at the start of every opening, before anything else runs.
     Engine::Event<> Open;
@@ -68,14 +62,12 @@ public:
 
 protected:
     void OnOpening() override;
-    void OnClosing() override;
 
 private:
     void OnPlayClicked();
 
     Parts _parts;
     LobbyScreens& _screens;
-    GameScripts::Game* _subscribedGame = nullptr;
 };
 
 }  // namespace GameScripts::UI

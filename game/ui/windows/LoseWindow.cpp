@@ -13,23 +13,11 @@ void LoseWindow::OnOpening() {
 LoseWindow::LoseWindow(Engine::UI::Node& node, Parts parts)
     : PopupWindow(node, parts.animationController), _parts(parts) {
     if (_parts.restartButton) {
-        _parts.restartButton->Clicked.Add(this, &LoseWindow::OnRestartButtonClick);
+        ForLife().On(_parts.restartButton->Clicked, this, &LoseWindow::OnRestartButtonClick);
     }
-    if (_parts.closeButton) _parts.closeButton->Clicked.Add(this, &LoseWindow::OnCloseButtonClick);
+    if (_parts.closeButton) ForLife().On(_parts.closeButton->Clicked, this, &LoseWindow::OnCloseButtonClick);
     if (_parts.solutionButton) {
-        _parts.solutionButton->Clicked.Add(this, &LoseWindow::OnSolutionButtonClick);
-    }
-}
-
-LoseWindow::~LoseWindow() {
-    if (_parts.restartButton) {
-        _parts.restartButton->Clicked.Remove(this, &LoseWindow::OnRestartButtonClick);
-    }
-    if (_parts.closeButton) {
-        _parts.closeButton->Clicked.Remove(this, &LoseWindow::OnCloseButtonClick);
-    }
-    if (_parts.solutionButton) {
-        _parts.solutionButton->Clicked.Remove(this, &LoseWindow::OnSolutionButtonClick);
+        ForLife().On(_parts.solutionButton->Clicked, this, &LoseWindow::OnSolutionButtonClick);
     }
 }
 

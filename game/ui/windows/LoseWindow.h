@@ -24,7 +24,6 @@ public:
     };
 
     LoseWindow(Engine::UI::Node& node, Parts parts);
-    ~LoseWindow() override;
 
     GameScripts::Game& Game() const { return Intent()->Game; }
 

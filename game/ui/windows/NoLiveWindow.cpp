@@ -13,33 +13,13 @@ void NoLiveWindow::OnOpening() {
 NoLiveWindow::NoLiveWindow(Engine::UI::Node& node, Parts parts)
     : PopupWindow(node, parts.animationController), _parts(std::move(parts)) {}
 
-NoLiveWindow::~NoLiveWindow() {
-    Unsubscribe();
-}
-
 void NoLiveWindow::OnOpened() {
     _chosen = false;
-    if (!_subscribed) {
-        _subscribed = true;
-        if (_parts.closeButton) _parts.closeButton->Clicked.Add(this, &NoLiveWindow::OnCloseButtonClick);
-        if (_parts.rewardButton) {
-            _parts.rewardButton->Clicked.Add(this, &NoLiveWindow::OnRewardButtonClick);
-        }
+    if (_parts.closeButton) WhileOpen().On(_parts.closeButton->Clicked, this, &NoLiveWindow::OnCloseButtonClick);
+    if (_parts.rewardButton) {
+        WhileOpen().On(_parts.rewardButton->Clicked, this, &NoLiveWindow::OnRewardButtonClick);
     }
     if (_parts.livesBar) _parts.livesBar(Game().LiveController());
-}
-
-void NoLiveWindow::OnClosed() {
-    Unsubscribe();
-}
-
-void NoLiveWindow::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    if (_parts.closeButton) _parts.closeButton->Clicked.Remove(this, &NoLiveWindow::OnCloseButtonClick);
-    if (_parts.rewardButton) {
-        _parts.rewardButton->Clicked.Remove(this, &NoLiveWindow::OnRewardButtonClick);
-    }
 }
 
 void NoLiveWindow::OnCloseButtonClick() {
@@ -58,7 +38,7 @@ void NoLiveWindow::OnRewardButtonClick() {
 }
 
 bool NoLiveWindow::OnBackKey() {
-    if (_subscribed) OnCloseButtonClick();
+    if (ButtonsLive()) OnCloseButtonClick();
     return true;
 }
 

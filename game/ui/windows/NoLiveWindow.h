@@ -32,7 +32,6 @@ public:
     };
 
     NoLiveWindow(Engine::UI::Node& node, Parts parts);
-    ~NoLiveWindow() override;
 
     GameScripts::Game& Game() const { return Intent()->Game; }
 
@@ -41,18 +40,14 @@ public:
     bool OnBackKey() override;
 
     // The buttons are live (after the pop-in, until closed).
-    bool ButtonsLive() const { return _subscribed; }
+    bool ButtonsLive() { return !WhileOpen().Empty(); }
 
 protected:
     void OnOpening() override;
     void OnOpened() override;
-    void OnClosed() override;
 
 private:
-    void Unsubscribe();
-
     Parts _parts;
-    bool _subscribed = false;
     bool _chosen = false;
 };
 

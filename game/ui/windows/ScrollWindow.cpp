@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Tweens.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "shell/ui/ObserveChildTransform.h"
 
@@ -22,14 +23,10 @@ ScrollWindow::ScrollWindow(Engine::UI::Node& node, LobbyWindow& lobby, Parts par
       _restartScene(std::move(restartScene)) {
     // The content is hidden while the lobby is closed, and the lobby raises Open before it
     // shows it: the map listens from its creation on, not from when it first shows.
-    _lobby.Open.Add(this, &ScrollWindow::SetupLevel);
+    ForLife().On(_lobby.Open, this, &ScrollWindow::SetupLevel);
 }
 
 ScrollWindow::~ScrollWindow() = default;
-
-// The lobby sits on an ancestor, whose components are deleted before this one: let go of it
-// while both still stand.
-void ScrollWindow::OnDestroy() { _lobby.Open.Remove(this, &ScrollWindow::SetupLevel); }
 
 int ScrollWindow::SlotOf(int levelNumber) {
     const int slot = (levelNumber - 1) % SlotCount;
@@ -46,7 +43,7 @@ float ScrollWindow::ScrollTarget(float contentHeight, float viewHeight, float sl
 void ScrollWindow::SetupLevel() {
     const int levelNumber = _lobby.Game().LevelNumber();
     if (levelNumber > SlotCount) {
-        _store.SetInt(LobbyWindow::LOBBY_KEY, LobbyWindow::StandardLobby);
+        _store.SetInt(GameScripts::LobbyLayout::Key, GameScripts::LobbyLayout::Standard);
         Engine::Log::Info(
             "Lobby: level {} is past the map's {} slots; the standard lobby takes over",
             levelNumber, SlotCount);

@@ -57,9 +57,6 @@ public:
     const Parts& GetParts() const { return _parts; }
     const Engine::UI::Tween& ScrollTween() const { return _scrollTween; }
 
-protected:
-    void OnDestroy() override;
-
 private:
     LobbyWindow& _lobby;
     Parts _parts;

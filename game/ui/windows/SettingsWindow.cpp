@@ -13,15 +13,12 @@ namespace GameScripts::UI::Windows {
 
 SettingsWindow::SettingsWindow(Engine::UI::Node& node, Parts parts)
     : WindowWithIntent(node), _parts(std::move(parts)) {
-    _parts.soundsToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnSoundToggleClick);
-    _parts.musicToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnMusicToggleClick);
-    _parts.vibroToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnVibroToggleClick);
-    _parts.darkModeToggle->ToggleValueChanged.Add(this, &SettingsWindow::OnDarkModeToggleClick);
-    _parts.closeButton->Clicked.Add(this, &SettingsWindow::OnCloseClick);
-}
-
-SettingsWindow::~SettingsWindow() {
-    if (_subscribed) _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
+    ForLife().On(_parts.soundsToggle->ToggleValueChanged, this, &SettingsWindow::OnSoundToggleClick);
+    ForLife().On(_parts.musicToggle->ToggleValueChanged, this, &SettingsWindow::OnMusicToggleClick);
+    ForLife().On(_parts.vibroToggle->ToggleValueChanged, this, &SettingsWindow::OnVibroToggleClick);
+    ForLife().On(_parts.darkModeToggle->ToggleValueChanged, this,
+                 &SettingsWindow::OnDarkModeToggleClick);
+    ForLife().On(_parts.closeButton->Clicked, this, &SettingsWindow::OnCloseClick);
 }
 
 void SettingsWindow::OnOpening() {
@@ -38,18 +35,12 @@ void SettingsWindow::OnOpening() {
     _parts.darkModeToggle->SetValueWithoutNotification(settings.DarkModeEnabled());
 
     _colors = ModeColors::From(game.Configurations());
-    if (_subscribed) _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
-    _subscribed = &settings;
-    _subscribed->DarkModeEnabledChanged.Add(this, &SettingsWindow::SetColorMode);
+    WhileOpen().On(settings.DarkModeEnabledChanged, this, &SettingsWindow::SetColorMode);
     SetColorMode(settings.DarkModeEnabled());
 }
 
 void SettingsWindow::OnClosing() {
     if (Intent()) Intent()->Game->GameResume(Game::OpenSettingsCondition);
-    if (_subscribed) {
-        _subscribed->DarkModeEnabledChanged.Remove(this, &SettingsWindow::SetColorMode);
-        _subscribed = nullptr;
-    }
 }
 
 Engine::Task<> SettingsWindow::AnimateOpening() {

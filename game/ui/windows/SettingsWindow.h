@@ -41,7 +41,6 @@ public:
 
     // Subscribes to the switches and the close button for the life of the instance.
     SettingsWindow(Engine::UI::Node& node, Parts parts);
-    ~SettingsWindow() override;
 
     GameScripts::Settings& Settings() const { return *Intent()->Settings; }
 
@@ -63,7 +62,6 @@ protected:
 
 private:
     Parts _parts;
-    GameScripts::Settings* _subscribed = nullptr;  // whose dark-mode changes we follow
     ModeColors _colors;
 };
 

@@ -13,16 +13,7 @@ namespace GameScripts::UI::Windows {
 
 WinWindow::WinWindow(Engine::UI::Node& node, Parts parts)
     : PopupWindow(node, parts.animationController), _parts(parts) {
-    if (_parts.nextLevelButton) _parts.nextLevelButton->Clicked.Add(this, &WinWindow::OnNextClicked);
-}
-
-WinWindow::~WinWindow() {
-    if (_parts.nextLevelButton) {
-        _parts.nextLevelButton->Clicked.Remove(this, &WinWindow::OnNextClicked);
-    }
-    if (_subscribedGame) {
-        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &WinWindow::SetColorMode);
-    }
+    if (_parts.nextLevelButton) ForLife().On(_parts.nextLevelButton->Clicked, this, &WinWindow::OnNextClicked);
 }
 
 void WinWindow::OnOpening() {
@@ -32,18 +23,8 @@ void WinWindow::OnOpening() {
     if (_parts.levelNumber && game.Level()) {
         _parts.levelNumber->SetText(std::to_string(game.Level()->LevelNumber()));
     }
-    if (_subscribedGame) {
-        _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &WinWindow::SetColorMode);
-    }
-    _subscribedGame = &game;
-    game.Settings().DarkModeEnabledChanged.Add(this, &WinWindow::SetColorMode);
+    WhileOpen().On(game.Settings().DarkModeEnabledChanged, this, &WinWindow::SetColorMode);
     SetColorMode(game.Settings().DarkModeEnabled());
-}
-
-void WinWindow::OnClosing() {
-    if (!_subscribedGame) return;
-    _subscribedGame->Settings().DarkModeEnabledChanged.Remove(this, &WinWindow::SetColorMode);
-    _subscribedGame = nullptr;
 }
 
 void WinWindow::SetColorMode(bool isDarkMode) {

@@ -27,7 +27,6 @@ public:
     };
 
     WinWindow(Engine::UI::Node& node, Parts parts);
-    ~WinWindow() override;
 
     GameScripts::Game& Game() const { return Intent()->Game; }
 
@@ -37,13 +36,11 @@ public:
 
 protected:
     void OnOpening() override;
-    void OnClosing() override;
 
 private:
     void OnNextClicked();
 
     Parts _parts;
-    GameScripts::Game* _subscribedGame = nullptr;
     bool _leaving = false;
 };
 

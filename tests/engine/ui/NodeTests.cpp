@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Node.h"
@@ -115,6 +116,88 @@ TEST_F(NodeTest, DestroyingAParentTakesItsPendingChildren) {
     frame.driver.Advance(1);
     EXPECT_EQ(canvas.Root().ChildCount(), 0u);
     EXPECT_EQ(canvas.PendingDestroyCount(), 0u);  // no dangling entry for the child
+}
+
+// A component that says it is going, the way a board tells its level, from its destructor.
+class Announcer : public Component {
+public:
+    using Component::Component;
+    ~Announcer() override { Going.Raise(); }
+    Event<> Going;
+};
+
+// Listens to another component's event through one of its two sets.
+class Follower : public Component {
+public:
+    Follower(Node& node, std::vector<std::string>& journal) : Component(node), _journal(journal) {}
+    void Follow(Event<>& event, bool whileEnabled) {
+        (whileEnabled ? WhileEnabled() : ForLife()).On(event, this, &Follower::Heard);
+    }
+    ~Follower() override { _journal.push_back("follower.gone"); }
+
+private:
+    void Heard() { _journal.push_back(_alive ? "follower.heard" : "heard.after.gone"); }
+    std::vector<std::string>& _journal;
+    bool _alive = true;
+};
+
+TEST_F(NodeTest, AComponentsHandlersNeverRunOnceItIsGoneWhateverTheOrder) {
+    // Components of a node are destroyed in the order they were added, its children after them;
+    // the whole subtree stops listening before the first of them goes.
+    enum class Layout { FollowerFirst, AnnouncerFirst, FollowerOnAChild, AnnouncerOnAChild };
+    for (Layout layout : {Layout::FollowerFirst, Layout::AnnouncerFirst, Layout::FollowerOnAChild,
+                          Layout::AnnouncerOnAChild}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        journal.clear();
+        Node& node = canvas.Root().AddChild("pair");
+        Node& child = node.AddChild("child");
+        Follower* follower = nullptr;
+        Announcer* announcer = nullptr;
+        switch (layout) {
+            case Layout::FollowerFirst:
+                follower = &node.AddComponent<Follower>(journal);
+                announcer = &node.AddComponent<Announcer>();
+                break;
+            case Layout::AnnouncerFirst:
+                announcer = &node.AddComponent<Announcer>();
+                follower = &node.AddComponent<Follower>(journal);
+                break;
+            case Layout::FollowerOnAChild:
+                follower = &child.AddComponent<Follower>(journal);
+                announcer = &node.AddComponent<Announcer>();
+                break;
+            case Layout::AnnouncerOnAChild:
+                follower = &node.AddComponent<Follower>(journal);
+                announcer = &child.AddComponent<Announcer>();
+                break;
+        }
+        follower->Follow(announcer->Going, false);
+        announcer->Going.Raise();
+        node.Destroy();
+        frame.driver.Advance(1);
+        ASSERT_EQ(canvas.Root().Find("pair"), nullptr);
+        EXPECT_EQ(journal, (std::vector<std::string>{"follower.heard", "follower.gone"}));
+    }
+}
+
+TEST_F(NodeTest, WhileEnabledSubscriptionsEndWithTheNextDisable) {
+    Node& node = canvas.Root().AddChild("hint");
+    auto& follower = node.AddComponent<Follower>(journal);
+    frame.driver.Advance(1);  // enabled
+    Event<> found;
+    follower.Follow(found, true);
+    found.Raise();
+    node.SetActive(false);
+    found.Raise();
+    node.SetActive(true);  // showing again does not bring the subscription back
+    found.Raise();
+    follower.Follow(found, true);
+    found.Raise();
+    node.Destroy();  // before the journal goes with the fixture
+    frame.driver.Advance(1);
+    found.Raise();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"follower.heard", "follower.heard", "follower.gone"}));
 }
 
 TEST(NodeTreeTest, SiblingOrderAndReparenting) {

@@ -83,7 +83,7 @@ protected:
         music.clipsSet = 0;
         view = &BuildLevelView(canvas.Root(), BoardArt{}, store);
         view->Initialize(top, bottom, TestFrames(), "test_level");
-        view->Subscribe();
+        view->ForwardWrongPlaces(true);
         ctx.driver.Advance(1);  // components start, the board lays out
     }
 

@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "game/PlayerPreferences.h"
 #include "game/levels/MatchPair.h"
 
 namespace GameScripts::Levels::Testing {
@@ -82,21 +83,21 @@ TEST_F(LevelViewTest, WrongPlacesAreForwardedOnlyWhileSubscribed) {
     Tap(TopEmpty());
     ASSERT_EQ(wrong.size(), 1u);
     EXPECT_EQ(wrong[0], TopEmpty());
-    view->Subscribe();  // a second subscribe does not double the taps
+    view->ForwardWrongPlaces(true);  // starting again does not double the taps
     Tap(BottomEmpty());
     EXPECT_EQ(wrong.size(), 2u);
-    view->Unsubscribe();
+    view->ForwardWrongPlaces(false);
     Tap(BottomEmpty());
     EXPECT_EQ(wrong.size(), 2u);
 }
 
 TEST_F(LevelViewTest, HintGoesToTheFirstUnfoundPairAndASecondHintChangesNothing) {
-    store.SetInt(LevelView::HintsKey, 3);
+    store.SetInt(PlayerPreferences::HINTS_KEY, 3);
     Tap(TopMarker(0));
     Tap(TopMarker(1));
     view->HintUsed();
     EXPECT_TRUE(view->ActiveHint());
-    EXPECT_EQ(store.GetInt(LevelView::HintsKey), 2);
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 2);
     for (ZoomableImage* image : {&Top(), &Bottom()}) {
         Engine::UI::Node& hint = HintObject(*image);
         EXPECT_TRUE(hint.ActiveSelf());
@@ -105,15 +106,15 @@ TEST_F(LevelViewTest, HintGoesToTheFirstUnfoundPairAndASecondHintChangesNothing)
 
     Tap(TopMarker(4));  // the pair is set unfound: hint 2 and 3 remain
     view->HintUsed();
-    EXPECT_EQ(store.GetInt(LevelView::HintsKey), 1) << "a find ends the hint, the next is new";
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1) << "a find ends the hint, the next is new";
     view->HintUsed();
-    EXPECT_EQ(store.GetInt(LevelView::HintsKey), 1) << "a hint already shown is not used twice";
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1) << "a hint already shown is not used twice";
     EXPECT_EQ(HintObject(Top()).Transform().AnchoredPosition(), TopDifferent(2).Center());
 }
 
 TEST_F(LevelViewTest, HintWithNothingFoundMarksTheFirstPairAndAMissingCountGoesNegative) {
     view->HintUsed();
-    EXPECT_EQ(store.GetInt(LevelView::HintsKey), -1);
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), -1);
     EXPECT_EQ(HintObject(Bottom()).Transform().AnchoredPosition(), BottomDifferent(0).Center());
 }
 

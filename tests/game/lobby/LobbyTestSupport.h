@@ -1,8 +1,8 @@
 #pragma once
 
 // A game session over a loaded config store, a canvas and a real window manager holding both
-// lobby templates and stand-ins for the windows the lobby opens (game screen, no-lives prompt,
-// settings), which record what opened them.
+// lobby templates, the real game screen (its own ways out are recorded) and stand-ins for the
+// other windows the lobby opens (no-lives prompt, settings), which record what opened them.
 
 #include <memory>
 #include <string>
@@ -17,9 +17,13 @@
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
+#include "game/ui/windows/GameScreens.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyScreens.h"
 #include "game/ui/windows/LobbyTemplates.h"
 #include "game/ui/windows/LobbyWindow.h"
+#include "game/ui/windows/ScreenTemplates.h"
 #include "shell/sdk/SDK.h"
 #include "shell/ui/WindowTemplate.h"
 #include "shell/ui/WindowWithIntent.h"
@@ -35,12 +39,22 @@ struct StandInIntent final : Core::UI::EmptyIntent {
     bool reward = false;  // the no-lives prompt's outcome
 };
 
+// The game screen's own ways out, counted.
+struct RecordedGameScreens final : UI::Windows::GameScreens {
+    int lobbies = 0;
+    void OpenLobby(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+        ++lobbies;
+    }
+    Engine::Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController&,
+                                      GameScripts::Game&) override {
+        co_return;
+    }
+    void OpenTutorial(Engine::UI::Node&, GameScripts::Game&) override {}
+    void CloseTutorial() override {}
+};
+
 // Windows with nothing in them, named like the real ones (so their screen ids match); the
 // test closes them by hand.
-class GameWindow final : public Core::UI::WindowWithIntent<StandInIntent> {
-public:
-    using WindowWithIntent::WindowWithIntent;
-};
 class NoLiveWindow final : public Core::UI::WindowWithIntent<StandInIntent> {
 public:
     using WindowWithIntent::WindowWithIntent;
@@ -54,7 +68,6 @@ class SplashWindow final : public Core::UI::WindowWithIntent<SplashStandInIntent
 public:
     using WindowWithIntent::WindowWithIntent;
 };
-using GameWindowStandIn = GameWindow;
 using NoLiveWindowStandIn = NoLiveWindow;
 using SettingsWindowStandIn = SettingsWindow;
 
@@ -75,7 +88,7 @@ public:
     // `lobbyPosition` is the template start-up would register: 0 standard, 1 the map, -1
     // none (start-up registers it).
     // Unless `loadStore` is false, the config store is loaded before the test begins.
-    explicit LobbyWorld(int lobbyPosition = UI::LobbyWindow::StandardLobby,
+    explicit LobbyWorld(int lobbyPosition = GameScripts::LobbyLayout::Standard,
                         bool loadStore = true) {
         world.assets.Write("RemoteConfig.json", StandardConfig);
         world.assets.Write("LevelsConfig.json", LevelList(30));
@@ -105,7 +118,10 @@ public:
             [this](Engine::UI::Node& parent) -> UI::LobbyWindow& {
                 return UI::BuildMapLobbyWindow(parent, art, services);
             }));
-        templates.push_back(StandInTemplate<GameWindowStandIn>("GameWindow"));
+        screenArt = UI::Windows::ScreenArt::Load(world.resources);
+        for (auto& made : UI::Windows::ScreenWindowTemplates(screenArt, screenServices)) {
+            templates.push_back(std::move(made));
+        }
         templates.push_back(StandInTemplate<NoLiveWindowStandIn>("NoLiveWindow"));
         templates.push_back(StandInTemplate<SettingsWindowStandIn>("SettingsWindow"));
         templates.push_back(StandInTemplate<SplashWindow>("SplashWindow"));
@@ -113,6 +129,15 @@ public:
                                                                 std::move(templates),
                                                                 &world.analytics);
         if (lobbyPosition >= 0) windows->RegisterWindow(lobbyPosition);
+        // What the lobby leaves behind as the game screen starts opening.
+        gameScreenOpenings.On(windows->WindowOpening, [this](Core::UI::WindowBase& window) {
+            if (!dynamic_cast<UI::Windows::GameWindow*>(&window)) return;
+            log.push_back("game screen");
+            const bool lobbyOpen = OpenWindowOf<UI::LobbyWindow>() != nullptr;
+            const auto level = game ? game->Level() : nullptr;
+            log.push_back(std::string("lobby ") + (lobbyOpen ? "open" : "closed") + ", level " +
+                          (level ? std::string(EnumMemberName(level->State())) : "none"));
+        });
     }
 
     ~LobbyWorld() override {
@@ -127,7 +152,7 @@ public:
     // The session, made on first use (set up the save before).
     GameScripts::Game& Game() {
         if (!game) {
-            auto made = GameScripts::Game::Create(*windows, sdk, relay, world.services);
+            auto made = GameScripts::Game::Create(sdk, relay, world.services);
             EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
             game = std::move(made).Value();
         }
@@ -163,15 +188,6 @@ public:
     }
 
     // LobbyScreens: the stand-ins, with a log of the calls.
-    void OpenGameWindow(Core::Interfaces::IWindowsController& opener,
-                        GameScripts::Game& session) override {
-        log.push_back("game screen");
-        const bool lobbyOpen = OpenWindowOf<UI::LobbyWindow>() != nullptr;
-        const auto level = session.Level();
-        log.push_back(std::string("lobby ") + (lobbyOpen ? "open" : "closed") + ", level " +
-                      (level ? std::string(EnumMemberName(level->State())) : "none"));
-        opener.Open<GameWindowStandIn>(std::make_shared<StandInIntent>(session));
-    }
     Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& opener,
                                         GameScripts::Game& session) override {
         log.push_back("no lives");
@@ -203,9 +219,14 @@ public:
     UI::LobbyTemplateServices services{*this, random, world.store,
                                        [this] { restarts.push_back("Lobby"); }};
     Engine::UI::Node* uiRoot = nullptr;
+    RecordedGameScreens gameScreens;
+    UI::Windows::ScreenTemplateServices screenServices{gameScreens, world.store, world.haptics,
+                                                       world.analytics};
+    UI::Windows::ScreenArt screenArt;
     std::unique_ptr<Core::UI::WindowsController> windows;
     std::unique_ptr<GameScripts::Game> game;
     std::vector<std::string> log;
+    Engine::Subscriptions gameScreenOpenings;
 };
 
 }  // namespace GameScripts::Testing

@@ -50,7 +50,7 @@ TEST(LobbyWindow, PlayWithALifeClosesTheLobbyCreatesTheLevelOpensTheGameAndStart
     ASSERT_NE(world.game->Level(), nullptr);
     EXPECT_EQ(world.game->Level()->State(), State::Started);
     EXPECT_EQ(world.game->Level()->LevelNumber(), 5);
-    EXPECT_NE(world.OpenWindowOf<GameWindowStandIn>(), nullptr);
+    EXPECT_NE(world.OpenWindowOf<GameScripts::UI::Windows::GameWindow>(), nullptr);
     EXPECT_EQ(world.OpenWindowOf<LobbyWindow>(), nullptr);
     EXPECT_EQ(ScreenIds(world), (std::vector<std::string>{"Lobby", "Game"}));
 }
@@ -145,7 +145,7 @@ TEST(LobbyWindow, TheStockColoursStandInWhenTheConfigGaveNone) {
     Core::SDK::SDK fresh(world.world.resources);
     fresh.Initialize();
     world.Seconds(2.1);
-    auto made = GameScripts::Game::Create(*world.windows, fresh, world.relay, world.world.services);
+    auto made = GameScripts::Game::Create(fresh, world.relay, world.world.services);
     ASSERT_TRUE(made.Ok());
     LobbyWindow& lobby =
         world.windows->Open<LobbyWindow>(std::make_shared<GameScripts::UI::LobbyIntent>(**made));

@@ -7,6 +7,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/Game.h"
+#include "game/LobbyLayout.h"
 #include "game/installers/GameApplicationController.h"
 #include "game/installers/MainScene.h"
 #include "game/ui/windows/LobbyWindow.h"
@@ -74,7 +75,7 @@ TEST_F(MainSceneTest, StartsUpToTheLobbyAndTheBackKeyThereQuits) {
 }
 
 TEST_F(MainSceneTest, AReloadRebuildsTheScenesObjectsWhileTheHostStays) {
-    world->store.SetInt("Lobby", LobbyWindow::StandardLobby);
+    world->store.SetInt("Lobby", GameScripts::LobbyLayout::Standard);
     MainScene* scene = &Start();
     world->Frames(160);
     const GameScripts::Game* first = scene->Controller().Game();
@@ -89,15 +90,15 @@ TEST_F(MainSceneTest, AReloadRebuildsTheScenesObjectsWhileTheHostStays) {
     EXPECT_NE(scene->Controller().Game(), nullptr);
     EXPECT_EQ(Open(*scene), (std::vector<std::string>{"LobbyWindow"}));
     EXPECT_EQ(Quorvel::Foundation::AppHost::State(), hostState);
-    EXPECT_EQ(world->store.GetInt("Lobby", -1), LobbyWindow::StandardLobby);
+    EXPECT_EQ(world->store.GetInt("Lobby", -1), GameScripts::LobbyLayout::Standard);
 }
 
 TEST_F(MainSceneTest, TheMapLobbyPastLevelTwentyFiveHandsOverAndAsksForTheSceneAgain) {
-    world->store.SetInt("Lobby", LobbyWindow::MapLobby);
+    world->store.SetInt("Lobby", GameScripts::LobbyLayout::Map);
     world->store.SetInt("Level", 25);
     Start();
     world->Frames(160);
-    EXPECT_EQ(world->store.GetInt("Lobby", -1), LobbyWindow::StandardLobby);
+    EXPECT_EQ(world->store.GetInt("Lobby", -1), GameScripts::LobbyLayout::Standard);
     EXPECT_EQ(world->reloads, (std::vector<std::string>{"Lobby"}));
 }
 

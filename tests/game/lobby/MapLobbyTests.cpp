@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/ScrollView.h"
+#include "game/LobbyLayout.h"
 #include "game/ui/ScrollLevelButton.h"
 #include "game/ui/windows/ScrollWindow.h"
 #include "tests/game/lobby/LobbyTestSupport.h"
@@ -36,7 +37,7 @@ TEST(MapScroll, TheTargetBringsTheSlotAQuarterViewAboveTheBottom) {
 }
 
 TEST(MapLobby, LevelSevenMarksSlotSixShowsTheSlotsBeforeAndScrollsToItInHalfASecond) {
-    LobbyWorld world(LobbyWindow::MapLobby);
+    LobbyWorld world(GameScripts::LobbyLayout::Map);
     world.world.store.SetInt("Level", 6);
     LobbyWindow& lobby = world.OpenLobby();
     ScrollWindow& map = MapOf(lobby);
@@ -78,12 +79,12 @@ TEST(MapLobby, LevelSevenMarksSlotSixShowsTheSlotsBeforeAndScrollsToItInHalfASec
 }
 
 TEST(MapLobby, LevelTwentySixHandsOverToTheStandardLobbyButMarksSlotZeroFirst) {
-    LobbyWorld world(LobbyWindow::MapLobby);
+    LobbyWorld world(GameScripts::LobbyLayout::Map);
     world.world.store.SetInt("Level", 25);
-    world.world.store.SetInt("Lobby", LobbyWindow::MapLobby);
+    world.world.store.SetInt("Lobby", GameScripts::LobbyLayout::Map);
     LobbyWindow& lobby = world.OpenLobby();
     ScrollWindow& map = MapOf(lobby);
-    EXPECT_EQ(world.world.store.GetInt("Lobby", -1), LobbyWindow::StandardLobby);
+    EXPECT_EQ(world.world.store.GetInt("Lobby", -1), GameScripts::LobbyLayout::Standard);
     EXPECT_EQ(world.restarts, (std::vector<std::string>{"Lobby"}));
     const auto marker = map.GetParts().button->Position();
     EXPECT_FLOAT_EQ(marker.y, map.GetParts().levels[0]->Position().y);
@@ -92,7 +93,7 @@ TEST(MapLobby, LevelTwentySixHandsOverToTheStandardLobbyButMarksSlotZeroFirst) {
 }
 
 TEST(MapLobby, ASlotReplaysItsLevelWithoutLoweringTheProgress) {
-    LobbyWorld world(LobbyWindow::MapLobby);
+    LobbyWorld world(GameScripts::LobbyLayout::Map);
     world.world.store.SetInt("Level", 6);
     world.world.store.SetInt("Current_Level", 6);
     LobbyWindow& lobby = world.OpenLobby();
@@ -104,11 +105,11 @@ TEST(MapLobby, ASlotReplaysItsLevelWithoutLoweringTheProgress) {
     EXPECT_EQ(world.game->Level()->LevelNumber(), 3);
     EXPECT_EQ(world.game->Level()->State(), State::Started);
     EXPECT_EQ(world.game->LevelNumber(), 7);
-    EXPECT_NE(world.OpenWindowOf<GameWindowStandIn>(), nullptr);
+    EXPECT_NE(world.OpenWindowOf<GameScripts::UI::Windows::GameWindow>(), nullptr);
 }
 
 TEST(MapLobby, AKeptMapShowsTheLastCurrentSlotAsPlayedAtTheNextOpening) {
-    LobbyWorld world(LobbyWindow::MapLobby);
+    LobbyWorld world(GameScripts::LobbyLayout::Map);
     world.world.store.SetInt("Level", 2);
     LobbyWindow& lobby = world.OpenLobby();
     ScrollWindow& map = MapOf(lobby);

@@ -103,7 +103,7 @@ protected:
     Game& MakeGame() {
         sdk.Initialize();
         frames.driver.AdvanceSeconds(2.0);
-        auto made = Game::Create(*windows, sdk, relay, services);
+        auto made = Game::Create(sdk, relay, services);
         EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
         game = std::move(made).Value();
         return *game;

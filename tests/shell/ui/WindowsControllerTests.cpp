@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -421,6 +422,25 @@ TEST_F(WindowsControllerTest, AWindowThatClosesWithinItsOwnOpeningLeavesNoEntryB
     EXPECT_TRUE(manager->OpenedWindows().empty());
 }
 
+TEST_F(WindowsControllerTest, WindowOpeningIsRaisedForRealOpeningsOnlyAfterOnOpening) {
+    Manager();
+    Engine::Subscriptions listening;
+    listening.On(manager->WindowOpening, [this](WindowBase& window) {
+        notes.push_back("WindowOpening " + window.GetNode().Name());
+    });
+    PlainWindow& plain = Open<PlainWindow>(1);
+    Open<PlainWindow>(2);  // already open: only pushed (the intent is the new one)
+    plain.Close();
+    plain.closeWhenOpened = true;
+    Open<PlainWindow>(3);  // closes within its own opening
+    const std::vector<std::string> expected{"OnOpening 1", "OnOpened 1", "WindowOpening PlainWindow",
+                                            "open_screen Plain", "open_screen Plain",
+                                            "OnClosing 2", "OnClosed 2", "OnOpening 3",
+                                            "OnOpened 3", "OnClosing 3", "OnClosed 3",
+                                            "open_screen Plain"};
+    EXPECT_EQ(notes, expected);
+}
+
 TEST_F(WindowsControllerTest, AFailingClosingHookIsLoggedAndTheWindowStillCloses) {
     Manager();
     PlainWindow& plain = Open<PlainWindow>(1);
@@ -474,6 +494,42 @@ TEST_F(WindowsControllerTest, WindowsThatOutliveTheirManagerCloseWithoutIt) {
     plain.Close();
     EXPECT_FALSE(plain.IsOpened());
     EXPECT_TRUE(plain.CloseTask().IsCompleted());
+}
+
+TEST_F(WindowsControllerTest, WhileOpenSubscriptionsEndAsTheWindowFinishesClosing) {
+    Manager();
+    Engine::Event<> tapped;
+    int heard = 0;
+    PopupWindow& popup = Open<PopupWindow>(1);
+    popup.WhileOpen().On(tapped, [&] { ++heard; });
+    popup.ForLife().On(tapped, [&] { notes.push_back("for life"); });
+    tapped.Raise();
+    popup.Close();
+    tapped.Raise();  // during the close animation: still open
+    FinishAnimations();
+    ASSERT_FALSE(popup.IsOpened());
+    tapped.Raise();
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(popup.WhileOpen().Empty());
+    // The next opening starts with an empty set; the for-life one still listens.
+    Open<PopupWindow>(2);
+    FinishAnimations();
+    tapped.Raise();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "for life"), 4);
+}
+
+TEST_F(WindowsControllerTest, AWindowRemovedWithItsSceneStopsListeningFirst) {
+    Manager();
+    Engine::Event<> tapped;
+    PlainWindow& plain = Open<PlainWindow>(1);
+    plain.WhileOpen().On(tapped, [&] { notes.push_back("while open"); });
+    plain.ForLife().On(tapped, [&] { notes.push_back("for life"); });
+    world.canvas.Clear();
+    notes.clear();
+    tapped.Raise();
+    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(manager->OpenedWindows().empty());
 }
 
 }  // namespace
