@@ -167,6 +167,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Lowest level written to the log: debug, info, warning or error (default: info)")
         ->type_name("LEVEL");
+    cli.add_flag("--verbose", o.verbose,
+                 "Show every log line on the terminal (by default only warnings and errors; "
+                 "log.txt in the data folder keeps them all)");
     cli.add_option_function<std::int64_t>(
            "--clock-offset",
            [&o](std::int64_t seconds) {
