@@ -54,6 +54,47 @@ TEST_F(ScreenTest, OpeningShowsTheLevelAndFollowsIt) {
     EXPECT_FLOAT_EQ(w.GetParts().levelPath->Progress().Value(), 0.25f);
 }
 
+// A tuning whose wrong tap costs 7.5 s.
+class PenaltyScreenTest : public ScreenTest {
+protected:
+    PenaltyScreenTest() : ScreenTest(WithPenalty()) {}
+    static std::string WithPenalty() {
+        std::string config = GameScripts::Testing::StandardConfig;
+        const std::string from = "\"time_penalty\": 5";
+        config.replace(config.find(from), from.size(), "\"time_penalty\": 7.5");
+        return config;
+    }
+};
+
+TEST_F(PenaltyScreenTest, TheWrongTapFlashShowsThePenaltyTheTuningSets) {
+    GameWindow& w = PlayPastTutorial();
+    ASSERT_NE(w.GetParts().penaltyFlash, nullptr);
+    EXPECT_EQ(w.GetParts().penaltyFlash->GetText(), "-7.5");
+    const float before = CurrentLevel().Timer();
+    TapAt(TopMarker(0) + Vector2{300, 0});
+    EXPECT_FLOAT_EQ(before - CurrentLevel().Timer(), 7.5f);
+}
+
+TEST_F(ScreenTest, EveryControlOfTheGameScreenStaysInsideTheSafeArea) {
+    // A notch of 132 pixels at the top, a home bar of 102 at the bottom.
+    const Engine::UI::Rect safe{0, 102, 1080, 1920 - 132 - 102};
+    canvas.SetSafeArea(safe);
+    GameWindow& w = PlayPastTutorial();
+    std::vector<Engine::UI::Button*> buttons;
+    w.GetNode().GetComponentsInChildren(buttons);
+    ASSERT_GE(buttons.size(), 4u);
+    std::vector<const Engine::UI::Node*> shown{&w.GetParts().levelNumber->GetNode(),
+                                               &w.GetParts().timer->GetNode()};
+    for (const Engine::UI::Button* button : buttons) shown.push_back(&button->GetNode());
+    for (const Engine::UI::Node* node : shown) {
+        const Engine::UI::Rect r = node->Transform().WorldRect();
+        EXPECT_GE(r.y, safe.y) << node->Name();
+        EXPECT_LE(r.y + r.height, safe.y + safe.height) << node->Name();
+        EXPECT_GE(r.x, safe.x) << node->Name();
+        EXPECT_LE(r.x + r.width, safe.x + safe.width) << node->Name();
+    }
+}
+
 TEST_F(ScreenTest, TutorialOncePerInstallation) {
     Play();
     EXPECT_EQ(screens.tutorialsOpened, 1);

@@ -100,8 +100,9 @@ protected:
     static constexpr float Scale = PictureWidth / 1928;
     static constexpr float TopPictureBottom = 875 + 15;
 
-    ScreenTest() {
-        WriteAssets();
+    // `config` is the tuning in RemoteConfig.json.
+    explicit ScreenTest(const std::string& config = GameScripts::Testing::StandardConfig) {
+        WriteAssets(config);
         world.frames.clock.SetUtcNow(GameWorld::Noon());
         world.store.SetInt(Audio::SoundKey, 1);
         relay.Awake();
@@ -138,8 +139,8 @@ protected:
         game.reset();
     }
 
-    void WriteAssets() {
-        world.assets.Write("RemoteConfig.json", GameScripts::Testing::StandardConfig);
+    void WriteAssets(const std::string& config) {
+        world.assets.Write("RemoteConfig.json", config);
         std::string list = "[";
         for (int i = 1; i <= 6; ++i) {
             if (i > 1) list += ",";

@@ -122,6 +122,7 @@ void GameWindow::OnLevelStarted(Level& level) {
     UpdateHintButton(Game().PlayerPreferences().Hints());
     UpdateTimer(level.Timer());
     UpdateLevelNumber(level.LevelNumber());
+    UpdatePenaltyFlash(level.TimerParameters().TimePenalty);
     level.BindViewToLevel(*_parts.levelView);
     SubscribeLevel();
 }
@@ -314,6 +315,10 @@ void GameWindow::UpdateTimer(float timer) {
 
 void GameWindow::UpdateLevelNumber(int levelNumber) {
     _parts.levelNumber->SetText(fmt::format("LVL {}", levelNumber));
+}
+
+void GameWindow::UpdatePenaltyFlash(float penaltySeconds) {
+    if (_parts.penaltyFlash) _parts.penaltyFlash->SetText(fmt::format("-{}", penaltySeconds));
 }
 
 void GameWindow::UpdateHintButton(int hints) {

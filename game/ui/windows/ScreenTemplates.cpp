@@ -24,6 +24,7 @@
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/NoLiveWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "shell/ui/SafeArea.h"
 #include "shell/ui/WindowAnimationController.h"
 
 namespace GameScripts::UI::Windows {
@@ -226,13 +227,16 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
                             const ScreenTemplateServices& services) {
     Node& root = Stretch(parent, "GameWindow");
     Node& content = Stretch(root, "content");
+    // Everything the player reads or taps stays clear of notches and the home bar.
+    Node& safe = Stretch(content, "safeArea");
+    safe.AddComponent<Core::UI::SafeArea>();
     GameWindow::Parts parts;
 
     // The screen's own colour is the canvas's background (GameWindow::SetColorMode paints it):
     // a picture over the whole screen would cost a second clear on every software frame.
 
     // The board between the HUD bands: 420 units at the top, 250 at the bottom.
-    Node& board = content.AddChild("board");
+    Node& board = safe.AddChild("board");
     board.Transform().SetAnchors({0, 0}, {1, 1});
     board.Transform().SetSizeDelta({0, -670});
     board.Transform().SetAnchoredPosition({0, -85});
@@ -242,30 +246,31 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     // Top band: back, level number, settings; the countdown; the level path.
     Image* face = nullptr;
     Image* icon = nullptr;
-    parts.backButton = &RoundButton(content, "backButton", {0, 1}, {106, -106}, art, art.back,
+    parts.backButton = &RoundButton(safe, "backButton", {0, 1}, {106, -106}, art, art.back,
                                     face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
-    parts.settingsButton = &RoundButton(content, "settingsButton", {1, 1}, {-106, -106}, art,
+    parts.settingsButton = &RoundButton(safe, "settingsButton", {1, 1}, {-106, -106}, art,
                                         art.gear, face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
     parts.levelNumber =
-        &AddLabel(Centre(content, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
+        &AddLabel(Centre(safe, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
     parts.texts.push_back(parts.levelNumber);
 
-    Node& timerNode = Centre(content, "timer", {0.5f, 1}, {0, -228}, {420, 120});
+    Node& timerNode = Centre(safe, "timer", {0.5f, 1}, {0, -228}, {420, 120});
     Text& timerText = AddLabel(timerNode, "00:00", 100, Ink);
     parts.timer = &timerNode.AddComponent<HUD::CountdownLabel>(timerText, services.store,
                                                                services.haptics);
     // The time a wrong tap costs, flashed in red beside the countdown.
-    Node& flash = Centre(content, "timerFlash", {0.5f, 1}, {290, -228}, {180, 120});
+    Node& flash = Centre(safe, "timerFlash", {0.5f, 1}, {290, -228}, {180, 120});
     auto& flashGroup = flash.AddComponent<Engine::UI::CanvasGroup>();
     flashGroup.SetAlpha(0);
     flashGroup.SetBlocksRaycasts(false);
-    LabelChild(flash, "label", "-5", 76, FlashRed);
+    // The game screen writes each level's own penalty into it.
+    parts.penaltyFlash = &LabelChild(flash, "label", "", 76, FlashRed);
 
-    Node& path = Centre(content, "levelPath", {0.5f, 1}, {0, -352}, {680, 72});
+    Node& path = Centre(safe, "levelPath", {0.5f, 1}, {0, -352}, {680, 72});
     Node& track = Centre(path, "progress", {0.5f, 0.5f}, {0, 0}, {600, 28});
     Image& trackImage = Picture(track, art.progressTrack, Color::White(), 44, 0, 44, 0);
     trackImage.SetRaycastTarget(false);
@@ -293,10 +298,10 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.levelPath = &path.AddComponent<HUD::LevelPath>(std::move(points), progress);
 
     // Bottom band: skip and the hint button with its badges.
-    parts.skipLevelButton = MakeWideButton(content, "skipLevelButton", {0, 0}, {250, 125},
+    parts.skipLevelButton = MakeWideButton(safe, "skipLevelButton", {0, 0}, {250, 125},
                                            {400, 150}, art, Sky, art.skip, "Skip")
                                 .button;
-    WideButton hint = MakeWideButton(content, "useHintButton", {1, 0}, {-250, 125}, {400, 150},
+    WideButton hint = MakeWideButton(safe, "useHintButton", {1, 0}, {-250, 125}, {400, 150},
                                      art, Orange, art.hint, "Hint");
     Node& hintNode = hint.button->GetNode();
     HUD::HintButton::Parts hintParts;
@@ -314,7 +319,7 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.useHintButton->Duration = HintBounceDuration;
 
     // The wrong-tap effect over everything.
-    Node& effects = Stretch(content, "effects");
+    Node& effects = Stretch(safe, "effects");
     Levels::BuildErrorAnimator(effects, art.board, flashGroup, *parts.levelView);
 
     auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens,
