@@ -105,6 +105,7 @@ void Level::ShowSolution() {
     } else {
         _view->ShowSolution();
     }
+    _solutionShown = true;
     Win();
 }
 

@@ -258,6 +258,44 @@ TEST_F(ScreenTest, LossWithLivesLeftOffersRestartCloseAndSolution) {
     EXPECT_EQ(ScreensOpened(), (std::vector<std::string>{"Game", "Lose", "Win"}));
 }
 
+// What the win and lose windows say: stars and the trophy only for a level the player solved.
+TEST_F(ScreenTest, TheWinWindowSaysWhenTheSolutionWasShownAndTheLoseWindowThatALifeWent) {
+    auto text = [&](const char* window, const char* name) {
+        return In(window, name).GetComponent<Engine::UI::Text>()->GetText();
+    };
+    auto rewardsShown = [&] {
+        int shown = 0;
+        for (const char* name : {"star0", "star1", "star2", "trophy"}) {
+            shown += In("WinWindow", name).ActiveSelf();
+        }
+        return shown;
+    };
+    PlayPastTutorial();
+    LoseByTime();
+    ASSERT_TRUE(IsOpen<LoseWindow>());
+    EXPECT_EQ(text("LoseWindow", "lifeLost"), "You lost a life");
+    Seconds(0.5);
+    Tap(In("LoseWindow", "solutionButton"));
+    Seconds(3.6);
+    ASSERT_TRUE(IsOpen<WinWindow>());
+    EXPECT_EQ(text("WinWindow", "title"), "Solved with help");
+    EXPECT_EQ(rewardsShown(), 0);
+
+    // The next level, found by the player: the stars and the trophy pop in.
+    Tap(In("WinWindow", "nextLevelButton"));
+    Seconds(1);
+    FindAll();
+    Seconds(3.05);
+    ASSERT_TRUE(IsOpen<WinWindow>());
+    EXPECT_EQ(text("WinWindow", "title"), "Well done!");
+    EXPECT_EQ(rewardsShown(), 4);
+    EXPECT_LT(In("WinWindow", "star0").Transform().LocalScale().x, 0.5f) << "still to arrive";
+    Seconds(1.5);
+    for (const char* name : {"star0", "star1", "star2", "trophy"}) {
+        EXPECT_FLOAT_EQ(In("WinWindow", name).Transform().LocalScale().x, 1.0f) << name;
+    }
+}
+
 TEST_F(ScreenTest, LoseWindowCloseGoesToTheLobbyAndTheBackKeyIsClose) {
     PlayPastTutorial();
     LoseByTime();

@@ -311,7 +311,9 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     hintParts.hintsCount = &LabelChild(countBadge, "hintsCount", "0", 46, Color::White());
     Node& adsBadge = Centre(hintNode, "hintsAdsImage", {1, 1}, {-18, -14}, {92, 92});
     Picture(adsBadge, art.badge, Mint).SetRaycastTarget(false);
-    Icon(adsBadge, "icon", art.video, {0, 2}, 54, Color::White());
+    // An empty hint button gives three hints at once.
+    LabelChild(adsBadge, "hintsFree", fmt::format("+{}", GameWindow::HintsForAnAdvert), 40,
+               Color::White());
     hintParts.hintsCountImage = &countBadge;
     hintParts.hintsAdsImage = &adsBadge;
     parts.useHintButton = &hintNode.AddComponent<HUD::HintButton>(hintParts);
@@ -333,23 +335,23 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
 WinWindow& BuildWinWindow(Node& parent, const ScreenArt& art) {
     const Popup popup = MakePopup(parent, "WinWindow", art, {860, 1000});
     Node& panel = *popup.panel;
-    Ribbon(panel, art, "Well done!");
+    WinWindow::Parts parts;
+    parts.title = &Ribbon(panel, art, std::string(WinWindow::WonTitle));
     for (int i = 0; i < 3; ++i) {
         const float x = -190.0f + 190.0f * static_cast<float>(i);
         const float y = i == 1 ? -150.0f : -190.0f;
-        Picture(Centre(panel, "star" + std::to_string(i), {0.5f, 1}, {x, y},
-                       i == 1 ? Vector2{170, 170} : Vector2{130, 130}),
-                art.resultStar, Color::White())
-            .SetRaycastTarget(false);
+        Node& star = Centre(panel, "star" + std::to_string(i), {0.5f, 1}, {x, y},
+                            i == 1 ? Vector2{170, 170} : Vector2{130, 130});
+        Picture(star, art.resultStar, Color::White()).SetRaycastTarget(false);
+        parts.rewards.push_back(&star);
     }
-    Picture(Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300}), art.trophy,
-            Color::White())
-        .SetRaycastTarget(false);
-    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {700, 70});
-    AddLabel(caption, "Level complete", 50, Orange);
+    Node& trophy = Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300});
+    Picture(trophy, art.trophy, Color::White()).SetRaycastTarget(false);
+    parts.rewards.push_back(&trophy);
+    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {760, 70});
+    parts.caption = &AddLabel(caption, std::string(WinWindow::WonCaption), 44, Orange);
     Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -245}, {220, 100});
     Picture(numberPlate, art.pill, Gold, 100, 0, 100, 0).SetRaycastTarget(false);
-    WinWindow::Parts parts;
     parts.animationController = popup.animation;
     parts.levelNumber = &LabelChild(numberPlate, "levelNumber", "1", 60, Ink);
     parts.nextLevelButton = MakeWideButton(panel, "nextLevelButton", {0.5f, 0}, {0, 100},
@@ -367,7 +369,9 @@ LoseWindow& BuildLoseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "hourglass", {0.5f, 1}, {0, -290}, {200, 240}), art.hourglass,
             Color::White())
         .SetRaycastTarget(false);
-    Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -40}, {760, 70}),
+    AddLabel(Centre(panel, "lifeLost", {0.5f, 0.5f}, {0, 20}, {760, 70}), "You lost a life", 46,
+             Coral);
+    Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -50}, {760, 70}),
                        "Try again, or see where they were", 40, Ink);
     std::vector<Engine::UI::Graphic*> inks{&hint};
     LoseWindow::Parts parts;
@@ -410,7 +414,7 @@ NoLiveWindow& BuildNoLiveWindow(Node& parent, const ScreenArt& art) {
         livesBar.Initialize(liveController);
     };
     parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 170}, {600, 160},
-                                        art, Mint, art.video, "Get a life")
+                                        art, Mint, art.heartFull, "Get a life")
                              .button;
     parts.closeButton = &CornerClose(panel, art);
     auto& window = popup.root->AddComponent<NoLiveWindow>(std::move(parts));
@@ -425,7 +429,7 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "heart", {0.5f, 1}, {0, -250}, {150, 150}), art.heartFull, Coral)
         .SetRaycastTarget(false);
     Text& message = AddLabel(Centre(panel, "message", {0.5f, 1}, {0, -380}, {760, 70}),
-                          "Leaving now costs a life", 42, Ink);
+                          "You can leave for free this time", 42, Ink);
     std::vector<Engine::UI::Graphic*> inks{&message};
     CloseWindow::Parts parts;
     parts.animationController = popup.animation;
@@ -433,7 +437,7 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
                                       Mint, art.play, "Keep playing")
                            .button;
     parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 300}, {600, 150},
-                                        art, Sky, art.video, "Leave for free")
+                                        art, Sky, art.back, "Leave for free")
                              .button;
     parts.closeButton = MakeWideButton(panel, "closeButton", {0.5f, 0}, {0, 130}, {600, 150},
                                        art, Coral, art.heartEmpty, "Leave (-1 life)")
