@@ -280,6 +280,7 @@ TEST_F(ScreenTest, TheWinWindowSaysWhenTheSolutionWasShownAndTheLoseWindowThatAL
     ASSERT_TRUE(IsOpen<WinWindow>());
     EXPECT_EQ(text("WinWindow", "title"), "Solved with help");
     EXPECT_EQ(rewardsShown(), 0);
+    EXPECT_TRUE(In("WinWindow", "helpedMark").ActiveSelf());
 
     // The next level, found by the player: the stars and the trophy pop in.
     Tap(In("WinWindow", "nextLevelButton"));
@@ -289,6 +290,7 @@ TEST_F(ScreenTest, TheWinWindowSaysWhenTheSolutionWasShownAndTheLoseWindowThatAL
     ASSERT_TRUE(IsOpen<WinWindow>());
     EXPECT_EQ(text("WinWindow", "title"), "Well done!");
     EXPECT_EQ(rewardsShown(), 4);
+    EXPECT_FALSE(In("WinWindow", "helpedMark").ActiveSelf());
     EXPECT_LT(In("WinWindow", "star0").Transform().LocalScale().x, 0.5f) << "still to arrive";
     Seconds(1.5);
     for (const char* name : {"star0", "star1", "star2", "trophy"}) {

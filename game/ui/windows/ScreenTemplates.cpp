@@ -348,6 +348,11 @@ WinWindow& BuildWinWindow(Node& parent, const ScreenArt& art) {
     Node& trophy = Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300});
     Picture(trophy, art.trophy, Color::White()).SetRaycastTarget(false);
     parts.rewards.push_back(&trophy);
+    // After a solution: the hint's bulb in the trophy's place.
+    Node& helped = Centre(panel, "helpedMark", {0.5f, 0.5f}, {0, 80}, {240, 240});
+    Picture(helped, art.hint, Sky).SetRaycastTarget(false);
+    helped.SetActive(false);
+    parts.helpedMark = &helped;
     Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {760, 70});
     parts.caption = &AddLabel(caption, std::string(WinWindow::WonCaption), 44, Orange);
     Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -245}, {220, 100});

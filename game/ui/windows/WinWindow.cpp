@@ -60,6 +60,7 @@ void WinWindow::OnClosing() {
 void WinWindow::ShowRewards(bool earned) {
     if (_parts.title) _parts.title->SetText(std::string(earned ? WonTitle : HelpedTitle));
     if (_parts.caption) _parts.caption->SetText(std::string(earned ? WonCaption : HelpedCaption));
+    if (_parts.helpedMark) _parts.helpedMark->SetActive(!earned);
     for (Engine::UI::Tween& tween : _rewardTweens) tween.Kill();
     _rewardTweens.clear();
     float delay = RewardFirstDelay;

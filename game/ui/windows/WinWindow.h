@@ -35,12 +35,13 @@ public:
         Engine::UI::Text* title = nullptr;
         Engine::UI::Text* caption = nullptr;
         std::vector<Engine::UI::Node*> rewards;
+        Engine::UI::Node* helpedMark = nullptr;  // shown instead of them after a solution
     };
 
     static constexpr std::string_view WonTitle = "Well done!";
     static constexpr std::string_view WonCaption = "Level complete";
     static constexpr std::string_view HelpedTitle = "Solved with help";
-    static constexpr std::string_view HelpedCaption = "The solution was shown: no stars this time";
+    static constexpr std::string_view HelpedCaption = "The solution was shown";
 
     WinWindow(Engine::UI::Node& node, Parts parts);
     ~WinWindow() override;
