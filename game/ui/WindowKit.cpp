@@ -83,16 +83,20 @@ Engine::UI::Image& AddSprite(Node& node, const std::shared_ptr<Engine::Picture>&
     return image;
 }
 
-Engine::UI::Button& AddRoundIconButton(Node& node, const WindowArt& art,
-                                       const std::shared_ptr<Engine::Picture>& icon, Color color) {
+void AddRoundIcon(Node& node, const WindowArt& art, const std::shared_ptr<Engine::Picture>& icon,
+                  Color color) {
     AddSprite(node, art.roundButton, color, 0, true);
-    auto& button = node.AddComponent<Engine::UI::Button>();
     Node& glyph = node.AddChild("icon");
     glyph.Transform().StretchToParent();
     const Vector2 size = node.Transform().SizeDelta();
     glyph.Transform().SetSizeDelta(size * -0.45f);
     AddSprite(glyph, icon, Color::White());
-    return button;
+}
+
+Engine::UI::Button& AddRoundIconButton(Node& node, const WindowArt& art,
+                                       const std::shared_ptr<Engine::Picture>& icon, Color color) {
+    AddRoundIcon(node, art, icon, color);
+    return node.AddComponent<Engine::UI::Button>();
 }
 
 }  // namespace GameScripts::UI

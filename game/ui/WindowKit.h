@@ -90,6 +90,9 @@ Engine::UI::Text& AddLabel(Engine::UI::Node& node, const std::string& text, floa
 // edges) is not 0. Not a hit target unless `hit`.
 Engine::UI::Image& AddSprite(Engine::UI::Node& node, const std::shared_ptr<Engine::Picture>& picture,
                              Engine::UI::Color color, float border = 0, bool hit = false);
+// A round face with a white icon, filling `node`; its Image (a hit target) is its tint.
+void AddRoundIcon(Engine::UI::Node& node, const WindowArt& art,
+                  const std::shared_ptr<Engine::Picture>& icon, Engine::UI::Color color);
 // A round button with a white icon, of `diameter` units; the button's Image is its tint.
 Engine::UI::Button& AddRoundIconButton(Engine::UI::Node& node, const WindowArt& art,
                                        const std::shared_ptr<Engine::Picture>& icon,
