@@ -115,6 +115,7 @@ private:
     void PrepareScreen();
     // Handles the keys of the debug console and the frame timer; true when one took the key.
     bool TakeToolKey(std::string_view key);
+    void ReportFocus();
     void TrackFingers(const UI::PointerInput& pointer);
 
     const AppOptions& _options;
@@ -166,6 +167,8 @@ private:
     ConsoleRegistry _consoleRegistry;
     ConsoleSession _console{_consoleRegistry};
     bool _consoleReachable = false;
+    bool _windowFocused = true;  // as the window last said
+    bool _reportedFocus = true;  // as the scenes were last told
     std::vector<int> _fingersDown;  // for the console's three-finger tap
     FrameStats _frameStats;
     bool _statsVisible = false;
@@ -278,7 +281,10 @@ void Runtime::Wire() {
         _pending.push_back({PendingInput::Kind::Text, {}, std::string(text)});
     });
     _input.PauseChanged.Add([this](bool paused) { _relay->OnApplicationPause(paused); });
-    _input.FocusChanged.Add([this](bool focused) { _relay->OnApplicationFocus(focused); });
+    _input.FocusChanged.Add([this](bool focused) {
+        _windowFocused = focused;
+        ReportFocus();
+    });
     _input.Quit.Add([this] { _quit = true; });
 
     // The frame timer's input phase ends where the update phase begins.
@@ -348,7 +354,19 @@ void Runtime::Wire() {
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);
-    _console.OpenChanged.Add([](bool open) { Sdl::SetTextInput(open); });
+    _console.OpenChanged.Add([this](bool open) {
+        Sdl::SetTextInput(open);
+        ReportFocus();
+    });
+}
+
+void Runtime::ReportFocus() {
+    // The open console holds the keys and the taps: to the game it is focus lost, so the
+    // level's clock stops under it as under any pop-up.
+    const bool focused = _windowFocused && !_console.IsOpen();
+    if (focused == _reportedFocus) return;
+    _reportedFocus = focused;
+    _relay->OnApplicationFocus(focused);
 }
 
 bool Runtime::TakeToolKey(std::string_view key) {
