@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
+#include "game/LiveController.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/hud/LevelPath.h"
@@ -359,6 +360,59 @@ TEST_F(ScreenTest, LastLifeLostOpensTheNoLivesWindowWhoseRewardRestartsTheLevel)
     Seconds(0.5);
     EXPECT_EQ(screens.lobbiesOpened, 1);
     EXPECT_EQ(game->LiveController().Lives(), 0);
+}
+
+// Over each pop-up the game screen can leave for the lobby: the pop-up goes, then the screen,
+// and exactly one lobby stays open on top.
+TEST_F(ScreenTest, OpenLobbyOverEveryPopUpLeavesOneLobbyOnTop) {
+    screens.lobbyIsAWindow = true;
+    windows->RegisterWindow(0);  // the lobby's place in the list
+    const std::vector<std::string> popUps = {"lose", "no lives", "quit prompt"};
+    for (const std::string& popUp : popUps) {
+        // The last life goes on the no-lives window's level; the others have lives to spare.
+        LiveController& lives = game->LiveController();
+        if (popUp == "no lives") {
+            while (lives.Lives() > 1) lives.HitHealth();
+        } else if (lives.Lives() < 2) {
+            lives.AddHealth(5);
+        }
+        GameWindow& w = PlayPastTutorial();
+        if (popUp == "quit prompt") {
+            Tap(w.GetParts().backButton->GetNode());
+        } else {
+            LoseByTime();
+        }
+        Seconds(0.5);
+        ASSERT_EQ(windows->OpenedWindows().size(), 2u) << popUp;
+        const int before = screens.lobbiesOpened;
+        Engine::Forget(w.OpenLobby());
+        Seconds(1);
+        EXPECT_EQ(screens.lobbiesOpened, before + 1) << popUp;
+        ASSERT_EQ(windows->OpenedWindows().size(), 1u) << popUp;
+        EXPECT_NE(dynamic_cast<MainScreenStandIn*>(windows->OpenedWindows().back()), nullptr)
+            << popUp;
+        windows->OpenedWindows().back()->Close();
+        Seconds(1);
+    }
+}
+
+TEST_F(ScreenTest, AHintNeedsTheLevelInPlayAndNoneOutlivesTryAgain) {
+    world.store.SetInt("Hints", 2);
+    GameWindow& w = PlayPastTutorial();
+    LoseByTime();
+    ASSERT_TRUE(IsOpen<LoseWindow>());
+    w.OnUseHintsButtonClick();  // the preview's H key, over the lose window
+    EXPECT_EQ(world.store.GetInt("Hints", 0), 2);
+    EXPECT_FALSE(Board().ActiveHint());
+    EXPECT_EQ(Sent("use_hint"), 0);
+    Seconds(0.5);
+    Tap(In("LoseWindow", "restartButton"));
+    Seconds(1);
+    EXPECT_EQ(CurrentLevel().State(), State::Started);
+    EXPECT_FALSE(Board().ActiveHint());
+    w.OnUseHintsButtonClick();  // in play again: it works
+    EXPECT_EQ(world.store.GetInt("Hints", 0), 1);
+    EXPECT_TRUE(Board().ActiveHint());
 }
 
 // The quit prompt's three ways out, each from a fresh level with full lives.

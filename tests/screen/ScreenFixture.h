@@ -57,8 +57,12 @@ public:
     GameScripts::Game* tutorialGame = nullptr;
     std::unique_ptr<Engine::TaskCompletionSource<>> settings;
 
-    void OpenLobby(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+    // When set, the lobby is a real window (a stand-in) that a later flow could close.
+    bool lobbyIsAWindow = false;
+
+    void OpenLobby(Core::Interfaces::IWindowsController& windows, GameScripts::Game&) override {
         ++lobbiesOpened;
+        if (lobbyIsAWindow) windows.Open<MainScreenStandIn>();
     }
     Engine::Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController&,
                                       GameScripts::Game&) override {

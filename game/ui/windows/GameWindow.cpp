@@ -75,6 +75,7 @@ int GameWindow::DifferentCount() const {
 void GameWindow::OnOpening() {
     GameScripts::Game& game = Game();
     _flows = Engine::CancellationTokenSource();
+    _leavingForLobby = false;
     _parts.backButton->Clicked.Add(this, &GameWindow::OnBackClicked);
     _parts.settingsButton->Clicked.Add(this, &GameWindow::OnSettingsClicked);
     _parts.skipLevelButton->Clicked.Add(this, &GameWindow::OnSkipButtonClick);
@@ -118,6 +119,7 @@ void GameWindow::OnLevelStarted(Level& level) {
     const std::shared_ptr<Level>& current = Game().Level();
     _level = current.get() == &level ? current : std::shared_ptr<Level>(current, &level);
     _parts.levelView->Initialize(level);
+    _parts.levelView->HideHint();
     _parts.levelPath->ResetPath();
     UpdateHintButton(Game().PlayerPreferences().Hints());
     UpdateTimer(level.Timer());
@@ -263,7 +265,10 @@ Engine::Task<> GameWindow::OnSettingsButtonClick() {
 }
 
 Engine::Task<> GameWindow::OpenLobby() {
-    if (!IsOpened()) co_return;
+    // One way back at a time: a pop-up closed on the way may ask for the lobby too (the lose
+    // window's close choice does), and a second walk would close the lobby the first opened.
+    if (!IsOpened() || _leavingForLobby) co_return;
+    _leavingForLobby = true;
     Core::Interfaces::IWindowsController& windows = *WindowsController();
     GameScripts::Game& game = Game();
     // The windows above this screen, the most recent first, each closed before the next.
@@ -272,8 +277,7 @@ Engine::Task<> GameWindow::OpenLobby() {
         top->Close();
         co_await top->CloseTask();
     }
-    // A window closed on the way may have sent the player to the lobby already (the lose
-    // window's close choice does): one lobby is enough.
+    _leavingForLobby = false;
     if (!IsOpened()) co_return;
     Close();
     _screens.OpenLobby(windows, game);
@@ -289,7 +293,8 @@ void GameWindow::OnSkipButtonClick() {
 }
 
 void GameWindow::OnUseHintsButtonClick() {
-    if (!_level || DifferentCount() >= FullCount) return;
+    // Only a level in play takes a hint: not one lost, won or skipped.
+    if (!_level || !_levelSubscribed || DifferentCount() >= FullCount) return;
     if (Game().PlayerPreferences().Hints() <= 0) {
         AddHintOnWatchAd();
         return;
