@@ -284,6 +284,13 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
         Node& mark = Centre(path, "point" + std::to_string(i), {0.5f, 0.5f},
                             {-300.0f + 150.0f * static_cast<float>(i), 0}, {72, 72});
         HUD::LevelPath::Indicator indicator;
+        // The ring's inside in the screen's colour, so the track never shows through a ring
+        // (the last one looked half filled).
+        Node& hole = Stretch(mark, "hole");
+        hole.Transform().SetSizeDelta({-12, -12});
+        Image& holeImage = Picture(hole, art.badge, Color::White());
+        holeImage.SetRaycastTarget(false);
+        parts.images.push_back(&holeImage);
         indicator.PlaceholderImg = &Picture(Stretch(mark, "placeholder"), art.pathPlaceholder,
                                             Color::White());
         indicator.CurrentImg =
