@@ -45,13 +45,18 @@ ModeColors ModeColors::From(const Configs::Configurations& configurations) {
     return colors;
 }
 
+void Layout(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+    auto& t = node.Transform();
+    t.SetAnchors(anchor, anchor);
+    t.SetPivot(pivot);
+    t.SetAnchoredPosition(position);
+    t.SetSizeDelta(size);
+}
+
 Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
             Vector2 size) {
     Node& node = parent.AddChild(name);
-    node.Transform().SetAnchors(anchor, anchor);
-    node.Transform().SetPivot(anchor);
-    node.Transform().SetAnchoredPosition(position);
-    node.Transform().SetSizeDelta(size);
+    Layout(node, anchor, anchor, position, size);
     return node;
 }
 

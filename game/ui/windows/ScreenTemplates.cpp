@@ -40,15 +40,16 @@ using GameScripts::UI::AddLabel;
 using GameScripts::UI::Place;
 using GameScripts::UI::Stretch;
 
-// Fixed colours of the controls; the mode colours come from the configuration at run time.
-constexpr Color Ink{0.169f, 0.176f, 0.259f, 1};  // #2B2D42, replaced by the mode's ink
-constexpr Color Mint{0.239f, 0.863f, 0.518f, 1};
-constexpr Color Sky{0.310f, 0.765f, 0.969f, 1};
-constexpr Color Coral{0.941f, 0.314f, 0.290f, 1};
-constexpr Color Gold{1.0f, 0.788f, 0.235f, 1};
-constexpr Color Orange{0.941f, 0.541f, 0.141f, 1};
+// Fixed colours of the controls (Ink is replaced by the mode's ink where it recolours); the
+// mode colours come from the configuration at run time.
+using GameScripts::UI::WindowColors::Coral;
+using GameScripts::UI::WindowColors::Dim;
+using GameScripts::UI::WindowColors::Gold;
+using GameScripts::UI::WindowColors::Ink;
+using GameScripts::UI::WindowColors::Mint;
+using GameScripts::UI::WindowColors::Orange;
+using GameScripts::UI::WindowColors::Sky;
 constexpr Color FlashRed{0.86f, 0.16f, 0.14f, 1};
-constexpr Color Dim{0, 0, 0, 0.55f};
 
 std::shared_ptr<Engine::Picture> Sprite(Engine::Resources& resources, const char* name) {
     return resources.LoadPicture(std::string("UI/") + name + "@2x");
