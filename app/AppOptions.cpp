@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -202,7 +203,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                 if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return "";
                 return "an http:// or https:// URL";
             },
-            "URL"))
+            ""))
         ->type_name("URL");
 }
 
@@ -212,6 +213,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.get_formatter()->column_width(34);
     AddOptions(cli, options);
     scenes.AddOptions(cli);
+    cli.get_option("--scene")->description(
+        fmt::format("Start this scene by name instead of the usual one ({})",
+                    fmt::join(scenes.Names(), ", ")));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

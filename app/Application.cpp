@@ -555,8 +555,8 @@ int Runtime::Run() {
         _loop->RunFrame(dt);
         if (_script) {
             _script->AfterFrame(dt);
-            // A headless run has nobody to quit it once its script is done.
-            if (_script->Finished() && _options.launch.headless) _quit = true;
+            // A scripted run ends with its script, in a window too: what it shows is done.
+            if (_script->Finished()) _quit = true;
         }
         if (_reloadEntry && !_quit) {
             _sceneEntry = std::exchange(_reloadEntry, nullptr);
