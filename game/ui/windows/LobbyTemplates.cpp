@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tweens.h"
+#include "game/Audio.h"
 #include "game/ui/LikeButton.h"
 #include "game/ui/LivesBar.h"
 #include "game/ui/ScrollLevelButton.h"
@@ -38,6 +41,9 @@ using WindowColors::Mint;
 using WindowColors::Sky;
 
 constexpr int MaxLivesIcons = 5;
+// A locked stone's answer to a tap: the lock grows by this much and back, each way this long.
+constexpr float LockJumpScale = 1.3f;
+constexpr float LockJumpSeconds = 0.1f;
 constexpr float LivesPulseSeconds = 0.8f;
 // The map: slot spacing along the path, and the ground below the first and above the last.
 constexpr float SlotSpacing = 300;
@@ -325,10 +331,21 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     for (int i = 0; i < slots; ++i) {
         Node& stone = locked.AddChild("Locked" + std::to_string(i + 1));
         Layout(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
-        AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1});
+        AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1}, true);
         Node& lockIcon = stone.AddChild("Lock");
         Layout(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
         AddImage(lockIcon, art.lock, Ink.WithAlpha(0.55f));
+        // A tap on a level not reached yet answers: the stone gives under the finger, the
+        // lock jumps and the wrong-tap sound plays.
+        auto& button = stone.AddComponent<Engine::UI::Button>();
+        auto jump = std::make_shared<Engine::UI::Tween>();
+        button.Clicked.Add([&lockIcon, jump] {
+            jump->Kill();
+            lockIcon.Transform().SetLocalScale({1, 1, 1});
+            *jump = Engine::UI::Tweens::Scale(lockIcon.Transform(), LockJumpScale, LockJumpSeconds)
+                        .SetLoops(2, Engine::UI::LoopType::Yoyo);
+            if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::WrongTap);
+        });
     }
 
     // The slots: a stone with the level's number; the first child dresses a level already
