@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
@@ -94,6 +95,18 @@ TEST_F(ScreenTest, EveryControlOfTheGameScreenStaysInsideTheSafeArea) {
         EXPECT_GE(r.x, safe.x) << node->Name();
         EXPECT_LE(r.x + r.width, safe.x + safe.width) << node->Name();
     }
+}
+
+TEST_F(ScreenTest, TheGameScreenFadesInEachTimeItOpens) {
+    world.store.SetInt(GameWindow::TutorialKey, 1);
+    game->CreateNewLevel();
+    screen = &windows->Open<GameWindow>(std::make_shared<GameIntent>(*game));
+    game->StartLevel();
+    auto& fade = *screen->Content()->GetComponent<Engine::UI::CanvasGroup>();
+    Frames(1);
+    EXPECT_LT(fade.Alpha(), 0.5f);
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1.0f);
 }
 
 TEST_F(ScreenTest, TutorialOncePerInstallation) {

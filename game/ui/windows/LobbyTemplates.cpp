@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
@@ -18,6 +19,7 @@
 #include "game/Audio.h"
 #include "game/ui/LikeButton.h"
 #include "game/ui/LivesBar.h"
+#include "game/ui/ScreenFade.h"
 #include "game/ui/ScrollLevelButton.h"
 #include "game/ui/WindowKit.h"
 #include "game/ui/windows/LobbyWindow.h"
@@ -162,6 +164,7 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
     chrome.root = &root;
     Node& content = root.AddChild("content");
     content.Transform().StretchToParent();
+    content.AddComponent<ScreenFade>(content.AddComponent<Engine::UI::CanvasGroup>());
     chrome.content = &content;
     Node& background = content.AddChild("background");
     background.Transform().StretchToParent();

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/LiveController.h"
 #include "game/levels/LevelView.h"
+#include "game/ui/ScreenFade.h"
 #include "game/ui/WindowKit.h"
 #include "game/ui/LivesBar.h"
 #include "game/ui/hud/CountdownLabel.h"
@@ -228,6 +229,7 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
                             const ScreenTemplateServices& services) {
     Node& root = Stretch(parent, "GameWindow");
     Node& content = Stretch(root, "content");
+    content.AddComponent<UI::ScreenFade>(content.AddComponent<Engine::UI::CanvasGroup>());
     // Everything the player reads or taps stays clear of notches and the home bar.
     Node& safe = Stretch(content, "safeArea");
     safe.AddComponent<Core::UI::SafeArea>();
