@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -167,6 +168,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
            },
            "Lowest level written to the log: debug, info, warning or error (default: info)")
         ->type_name("LEVEL");
+    cli.add_flag("--verbose", o.verbose,
+                 "Show every log line on the terminal (by default only warnings and errors; "
+                 "log.txt in the data folder keeps them all)");
     cli.add_option_function<std::int64_t>(
            "--clock-offset",
            [&o](std::int64_t seconds) {
@@ -199,7 +203,7 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                 if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return "";
                 return "an http:// or https:// URL";
             },
-            "URL"))
+            ""))
         ->type_name("URL");
 }
 
@@ -209,6 +213,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.get_formatter()->column_width(34);
     AddOptions(cli, options);
     scenes.AddOptions(cli);
+    cli.get_option("--scene")->description(
+        fmt::format("Start this scene by name instead of the usual one ({})",
+                    fmt::join(scenes.Names(), ", ")));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -32,6 +32,7 @@ struct AppOptions {
     bool fullscreen = false;
     std::string scene;  // a scene by name; empty: the scene the options ask for
     std::optional<Engine::Log::Level> logLevel;  // empty: info in a release build, else debug
+    bool verbose = false;  // every log line on the terminal too, not only warnings and errors
     std::string commandLine;  // the arguments as given, for the log's first line
     std::filesystem::path frameStatsPath;  // empty: the frame timer writes no file
     std::string analyticsEndpoint;  // empty: analytics go to the data folder's .jsonl files

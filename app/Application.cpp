@@ -117,6 +117,7 @@ private:
     void PrepareScreen();
     // Handles the keys of the debug console and the frame timer; true when one took the key.
     bool TakeToolKey(std::string_view key);
+    void ReportFocus();
     void TrackFingers(const UI::PointerInput& pointer);
 
     const AppOptions& _options;
@@ -168,6 +169,8 @@ private:
     ConsoleRegistry _consoleRegistry;
     ConsoleSession _console{_consoleRegistry};
     bool _consoleReachable = false;
+    bool _windowFocused = true;  // as the window last said
+    bool _reportedFocus = true;  // as the scenes were last told
     std::vector<int> _fingersDown;  // for the console's three-finger tap
     FrameStats _frameStats;
     bool _statsVisible = false;
@@ -180,7 +183,7 @@ int Runtime::Start() {
     _launch.dataDir = _dataDir;
     std::error_code error;
     std::filesystem::create_directories(_dataDir, error);
-    Log::Init(_dataDir);
+    Log::Init(_dataDir, true, {}, _options.verbose ? Log::Level::Debug : Log::Level::Warning);
     Log::SetLevel(_options.logLevel.value_or(DefaultLogLevel()));
     const std::uint64_t seed =
         _options.seed ? *_options.seed
@@ -282,7 +285,10 @@ void Runtime::Wire() {
         _pending.push_back({PendingInput::Kind::Text, {}, std::string(text)});
     });
     _input.PauseChanged.Add([this](bool paused) { _relay->OnApplicationPause(paused); });
-    _input.FocusChanged.Add([this](bool focused) { _relay->OnApplicationFocus(focused); });
+    _input.FocusChanged.Add([this](bool focused) {
+        _windowFocused = focused;
+        ReportFocus();
+    });
     _input.Quit.Add([this] { _quit = true; });
 
     // The frame timer's input phase ends where the update phase begins.
@@ -367,7 +373,19 @@ void Runtime::Wire() {
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);
-    _console.OpenChanged.Add([](bool open) { Sdl::SetTextInput(open); });
+    _console.OpenChanged.Add([this](bool open) {
+        Sdl::SetTextInput(open);
+        ReportFocus();
+    });
+}
+
+void Runtime::ReportFocus() {
+    // The open console holds the keys and the taps: to the game it is focus lost, so the
+    // level's clock stops under it as under any pop-up.
+    const bool focused = _windowFocused && !_console.IsOpen();
+    if (focused == _reportedFocus) return;
+    _reportedFocus = focused;
+    _relay->OnApplicationFocus(focused);
 }
 
 bool Runtime::TakeToolKey(std::string_view key) {
@@ -561,8 +579,8 @@ int Runtime::Run() {
         _loop->RunFrame(dt);
         if (_script) {
             _script->AfterFrame(dt);
-            // A headless run has nobody to quit it once its script is done.
-            if (_script->Finished() && _options.launch.headless) _quit = true;
+            // A scripted run ends with its script, in a window too: what it shows is done.
+            if (_script->Finished()) _quit = true;
         }
         if (_reloadEntry && !_quit) {
             _sceneEntry = std::exchange(_reloadEntry, nullptr);

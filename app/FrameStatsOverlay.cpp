@@ -18,9 +18,10 @@ FrameStatsOverlay& FrameStatsOverlay::Build(Node& parent, const FrameStats& stat
     node.Transform().StretchToParent();
     FrameStatsOverlay& overlay = node.AddComponent<FrameStatsOverlay>(stats);
     Node& panel = node.AddChild("Panel");
-    panel.Transform().SetAnchors({0, 1}, {0, 1});
-    panel.Transform().SetPivot({0, 1});
-    panel.Transform().SetAnchoredPosition({12, -12});
+    // Top centre, between the screens' corner buttons (back, settings), which stay in sight.
+    panel.Transform().SetAnchors({0.5f, 1}, {0.5f, 1});
+    panel.Transform().SetPivot({0.5f, 1});
+    panel.Transform().SetAnchoredPosition({0, -12});
     panel.Transform().SetSizeDelta({640, 104});
     Image& background = panel.AddComponent<Image>();
     background.SetColor({0, 0, 0, 0.85f});

@@ -77,8 +77,10 @@ inline bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-// Every line logged while it lives holds no control character but a tab and is valid UTF-8:
-// messages quote what damaged files hold, and must not garble or forge lines.
+// What the log file and the terminal get for every message logged while it lives holds no
+// control character but a tab and the line breaks that start indented continuation lines, no
+// C1 control or bidirectional override, and is valid UTF-8: messages quote what damaged files
+// hold, and must not garble, forge or disguise lines.
 class EscapedLogCheck {
 public:
     EscapedLogCheck() = default;
@@ -86,12 +88,19 @@ public:
     EscapedLogCheck& operator=(const EscapedLogCheck&) = delete;
     ~EscapedLogCheck() {
         for (const Engine::Log::Line& line : _capture.Lines()) {
-            for (char c : line.text) {
-                const auto b = static_cast<unsigned char>(c);
-                FUZZ_CHECK((b >= 0x20 && b != 0x7f) || b == '\t', "unescaped byte {:#04x} in: {}",
-                           b, Engine::Log::Escape(line.text));
+            const std::string written = Engine::Log::SinkText(line.text);
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                const auto b = static_cast<unsigned char>(written[i]);
+                const bool continuation = b == '\n' && written.compare(i + 1, 4, "    ") == 0;
+                FUZZ_CHECK((b >= 0x20 && b != 0x7f) || b == '\t' || continuation,
+                           "unescaped byte {:#04x} in: {}", b, Engine::Log::Escape(line.text));
             }
-            FUZZ_CHECK(IsValidUtf8(line.text), "a log line is not UTF-8: {}",
+            for (const char* hidden : {"\xc2\x85", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6"}) {
+                FUZZ_CHECK(written.find(hidden) == std::string::npos,
+                           "a C1 control or bidi override reaches the log: {}",
+                           Engine::Log::Escape(line.text));
+            }
+            FUZZ_CHECK(IsValidUtf8(written), "a log line is not UTF-8: {}",
                        Engine::Log::Escape(line.text));
         }
     }

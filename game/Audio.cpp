@@ -97,6 +97,8 @@ void Audio::UpdateMusic() {
     }
     _musicSource.SetClip(std::move(clip));
     if (_musicSource.Clip()) {
+        // The track is written so that its end runs into its start.
+        _musicSource.SetLoop(true);
         _musicSource.Play();
     } else {
         _musicSource.Stop();

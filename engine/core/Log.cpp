@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -49,10 +50,15 @@ std::shared_ptr<spdlog::logger>& Logger() {
 
 }  // namespace
 
-void Init(const std::filesystem::path& dataDir, bool console, FileLimits limits) {
+void Init(const std::filesystem::path& dataDir, bool console, FileLimits limits,
+          Level consoleLevel) {
     auto& logger = Logger();
     logger->sinks().clear();
-    if (console) logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    if (console) {
+        auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        terminal->set_level(ToSpd(consoleLevel));
+        logger->sinks().push_back(std::move(terminal));
+    }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     try {
@@ -102,6 +108,22 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// The code point of the well-formed sequence of `length` bytes at the start of `text`.
+char32_t DecodeUtf8(std::string_view text, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    char32_t cp = byte(0) & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (byte(i) & 0x3F);
+    return cp;
+}
+
+// Characters that are valid UTF-8 but still reach into a terminal or reorder what a reader
+// sees: the C1 controls (a terminal may take U+009B as the start of a command) and the
+// bidirectional embeddings, overrides and isolates (which can make a line read as another).
+bool IsHiddenControl(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
 bool NeedsEscape(std::string_view text) {
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -109,6 +131,16 @@ bool NeedsEscape(std::string_view text) {
     }
     return false;
 }
+
+// The length of the line break at the start of `text`: a CR LF or LF CR pair counts as one.
+std::size_t LineBreakLength(std::string_view text) {
+    if (text.empty() || (text[0] != '\n' && text[0] != '\r')) return 0;
+    if (text.size() > 1 && (text[1] == '\n' || text[1] == '\r') && text[1] != text[0]) return 2;
+    return 1;
+}
+
+// How continuation lines of a message start in the file and on the terminal.
+constexpr std::string_view ContinuationIndent = "    ";
 
 }  // namespace
 
@@ -123,7 +155,12 @@ std::string Escape(std::string_view text) {
             out += '\t';
             ++i;
         } else if (const std::size_t n = b >= 0x80 ? Utf8SequenceLength(text.substr(i)) : 0) {
-            out.append(text.substr(i, n));
+            const char32_t cp = DecodeUtf8(text.substr(i), n);
+            if (IsHiddenControl(cp)) {
+                out += fmt::format("\\u{:04x}", static_cast<std::uint32_t>(cp));
+            } else {
+                out.append(text.substr(i, n));
+            }
             i += n;
         } else {
             out += fmt::format("\\x{:02x}", b);
@@ -133,15 +170,40 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+std::string SinkText(std::string_view message) {
+    if (!NeedsEscape(message)) return std::string(message);
+    std::string out;
+    out.reserve(message.size() + 16);
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= message.size()) {
+        std::size_t end = start;
+        while (end < message.size() && !LineBreakLength(message.substr(end))) ++end;
+        const std::string_view line = message.substr(start, end - start);
+        const bool last = end >= message.size();
+        // A break that ends the message adds no empty line.
+        if (!(last && line.empty() && !first)) {
+            if (!first) {
+                out += '\n';
+                out += ContinuationIndent;
+            }
+            out += Escape(line);
+        }
+        first = false;
+        if (last) break;
+        start = end + LineBreakLength(message.substr(end));
+    }
+    return out;
+}
+
 void Write(Level level, std::string_view message) {
     if (!IsEnabled(level)) return;
     // Most lines are plain ASCII and are written as they are.
-    std::string escaped;
     if (NeedsEscape(message)) {
-        escaped = Escape(message);
-        message = escaped;
+        Logger()->log(ToSpd(level), "{}", SinkText(message));
+    } else {
+        Logger()->log(ToSpd(level), "{}", message);
     }
-    Logger()->log(ToSpd(level), "{}", message);
     CaptureList& captures = Captures();
     std::lock_guard lock(captures.mutex);
     for (Capture* c : captures.list) c->Append(level, message);

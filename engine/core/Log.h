@@ -22,18 +22,25 @@ struct FileLimits {
 
 // Sends the log to `<dataDir>/log.txt` (appending, rotated by `limits`) and, when asked, to the
 // console. Before Init (and in tests) lines go to the console only.
-void Init(const std::filesystem::path& dataDir, bool console = true, FileLimits limits = {});
+// The terminal shows lines from `consoleLevel` up; the file keeps every line.
+void Init(const std::filesystem::path& dataDir, bool console = true, FileLimits limits = {},
+          Level consoleLevel = Level::Debug);
 // Lines below `level` are dropped. The default is Debug.
 void SetLevel(Level level);
 bool IsEnabled(Level level);
 
-// Writes one line. Bytes that could garble the log or forge a line (control characters, a
-// line break, bytes that are not UTF-8) are escaped as \xNN, since messages often quote
-// what a damaged file holds.
+// Writes one entry. Captures get `message` as given. The file and the terminal get SinkText:
+// a message of several lines is written as its first line followed by indented continuation
+// lines, so no message can pass for another's line.
 void Write(Level level, std::string_view message);
 
-// `text` with those bytes escaped; valid UTF-8 (and a tab) is kept as it is.
+// `text` on one line: control bytes (line breaks too) and bytes that are not UTF-8 escaped as
+// \xNN, C1 controls and bidirectional overrides as \uNNNN, since messages often quote what a
+// damaged file holds. Other UTF-8 and a tab are kept as they are.
 std::string Escape(std::string_view text);
+// What the sinks write for `message`: each of its lines escaped, the second and later ones
+// after a line break and an indent.
+std::string SinkText(std::string_view message);
 
 template <class... A>
 void Debug(fmt::format_string<A...> format, A&&... args) {

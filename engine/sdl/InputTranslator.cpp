@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace Engine::Sdl {
@@ -161,45 +160,36 @@ void InputTranslator::OnMouseDown(UI::Vector2 at, bool ctrl) {
     _mouseDown = true;
     _pressPoint = at;
     Emit(Type::Down, UI::MousePointerId, at);
+    // The mirrored finger lands only once the mouse moves: a Ctrl+click stays one tap.
     _mirror = ctrl;
-    if (_mirror) Emit(Type::Down, MirrorPointerId, at);
+    _mirrorDown = false;
 }
 
 void InputTranslator::OnMouseMove(UI::Vector2 at) {
+    if (_mirror && !_mirrorDown) {
+        _mirrorDown = true;
+        Emit(Type::Down, MirrorPointerId, _pressPoint);
+    }
     Emit(Type::Move, UI::MousePointerId, at);
-    if (_mirror) {
+    if (_mirrorDown) {
         Emit(Type::Move, MirrorPointerId, {2 * _pressPoint.x - at.x, 2 * _pressPoint.y - at.y});
     }
 }
 
 void InputTranslator::OnMouseUp(UI::Vector2 at) {
     _mouseDown = false;
-    if (_mirror) {
+    if (_mirrorDown) {
         Emit(Type::Up, MirrorPointerId, {2 * _pressPoint.x - at.x, 2 * _pressPoint.y - at.y});
-        _mirror = false;
     }
+    _mirror = false;
+    _mirrorDown = false;
     Emit(Type::Up, UI::MousePointerId, at);
 }
 
 void InputTranslator::OnWheel(UI::Vector2 at, int notches) {
-    // Two fingers side by side about the mouse. They first move together by a step that is
-    // surely past the drag threshold (a pan), then spread or close (the pinch, centred on the
-    // mouse), then move back (undoing the pan), and lift.
-    notches = std::clamp(notches, -3, 3);
-    const float spread = WheelFingerSpread * static_cast<float>(_viewport.height);
-    const float step = std::max(24.0f, 0.03f * static_cast<float>(_viewport.height));
-    const float zoomed = spread * std::pow(WheelZoomPerNotch, static_cast<float>(notches));
-    auto pair = [&](float half, float dy) {
-        Emit(Type::Move, WheelPointerIdA, {at.x - half, at.y + dy});
-        Emit(Type::Move, WheelPointerIdB, {at.x + half, at.y + dy});
-    };
-    Emit(Type::Down, WheelPointerIdA, {at.x - spread, at.y - step});
-    Emit(Type::Down, WheelPointerIdB, {at.x + spread, at.y - step});
-    pair(spread, 0);
-    pair(zoomed, 0);
-    pair(zoomed, -step);
-    Emit(Type::Up, WheelPointerIdA, {at.x - zoomed, at.y - step});
-    Emit(Type::Up, WheelPointerIdB, {at.x + zoomed, at.y - step});
+    notches = std::clamp(notches, -WheelNotchLimit, WheelNotchLimit);
+    Pointer.Raise(UI::PointerInput{Type::Scroll, UI::MousePointerId, at,
+                                   static_cast<float>(notches)});
 }
 
 void InputTranslator::CancelPointers() {
@@ -210,6 +200,7 @@ void InputTranslator::CancelPointers() {
     _fingerIds.clear();
     _mouseDown = false;
     _mirror = false;
+    _mirrorDown = false;
 }
 
 void InputTranslator::SetPaused(bool paused) {

@@ -6,9 +6,10 @@
 //
 // Pointers: a finger keeps its SDL finger id as its pointer id (ids too large for an int get a
 // small free one); the left mouse button is pointer -1. On a desktop, holding Ctrl while
-// pressing the mouse adds a second finger (pointer -2) mirrored about the press point, so a
-// pinch can be made with one hand; a wheel notch plays a short two-finger pinch about the
-// mouse (pointers -3 and -4). Escape and the Android back key are "back".
+// pressing the mouse adds a second finger (pointer -2) mirrored about the press point once the
+// mouse moves, so a pinch can be made with one hand and a Ctrl+click is still one tap; the
+// wheel is a scroll of whole notches over the mouse (the board zooms about it). Escape and the
+// Android back key are "back".
 
 #include <cstdint>
 #include <string_view>
@@ -23,8 +24,6 @@ union SDL_Event;
 namespace Engine::Sdl {
 
 inline constexpr int MirrorPointerId = -2;
-inline constexpr int WheelPointerIdA = -3;
-inline constexpr int WheelPointerIdB = -4;
 inline constexpr int UnknownPointerId = -1000;  // a finger that was never seen going down
 
 class InputTranslator {
@@ -52,9 +51,8 @@ public:
     bool HasFocus() const { return _focused; }
     std::size_t PointersDown() const;
 
-    // The half distance between the wheel's two fingers, and how far a notch scales it.
-    static constexpr float WheelFingerSpread = 0.1f;  // of the viewport height
-    static constexpr float WheelZoomPerNotch = 1.1f;
+    // A fast flick of the wheel counts as at most this many notches.
+    static constexpr int WheelNotchLimit = 3;
 
 private:
     UI::Vector2 FromWindow(float x, float y) const;
@@ -75,7 +73,8 @@ private:
     std::unordered_map<std::int64_t, int> _fingerIds;  // SDL finger → pointer id
     std::unordered_map<int, UI::Vector2> _down;        // pointer id → last position
     bool _mouseDown = false;
-    bool _mirror = false;
+    bool _mirror = false;      // Ctrl was held at the press
+    bool _mirrorDown = false;  // the mirrored finger has landed
     UI::Vector2 _pressPoint;
     bool _paused = false;
     bool _focused = true;

@@ -17,10 +17,21 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
                         options.width, options.height));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options.width, height = options.height;
+    SDL_DisplayMode desktop{};
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: with no window manager to resize it, a
+        // fullscreen window would otherwise keep its windowed size.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            x = y = 0;
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
     SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+        SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window) {
         return Result<std::unique_ptr<Window>>::Failure(
             fmt::format("The window could not be created: {}", SDL_GetError()));

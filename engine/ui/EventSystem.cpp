@@ -164,6 +164,9 @@ void EventSystem::Process(const PointerInput& input) {
             live->position = input.position;
             Move(*live);
             break;
+        case PointerInput::Type::Scroll:
+            Scroll(input);
+            break;
         case PointerInput::Type::Up:
         case PointerInput::Type::Cancel:
             if (!live) return;
@@ -209,6 +212,21 @@ void EventSystem::Move(PointerEventData& data) {
     if (data.dragging) {
         Send<IDragHandler>(data.pointerDrag, data,
                            [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); });
+    }
+}
+
+void EventSystem::Scroll(const PointerInput& input) {
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    data.pressPosition = input.position;
+    data.pressEventCamera = &_camera;
+    data.scrollDelta = input.scroll;
+    data.objectUnderPointer = Raycast(input.position);
+    for (Node* n = data.objectUnderPointer; n; n = n->Parent()) {
+        if (!HasHandler<IScrollHandler>(*n)) continue;
+        Send<IScrollHandler>(n, data, [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); });
+        return;
     }
 }
 

@@ -59,6 +59,7 @@ private:
     void Down(PointerEventData& data);
     void Move(PointerEventData& data);
     void Up(PointerEventData& data, bool cancelled);
+    void Scroll(const PointerInput& input);
 
     Node& _root;
     Camera _camera;

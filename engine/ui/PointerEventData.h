@@ -26,6 +26,8 @@ struct PointerEventData {
     // The press ended without a release (focus lost, the app paused, a lost event): no click
     // follows, and a handler must not take it as a tap. Set before the up handler is called.
     bool cancelled = false;
+    // Notches of a mouse wheel (up positive); only a scroll event carries them.
+    float scrollDelta = 0;
 };
 
 }  // namespace Engine::UI

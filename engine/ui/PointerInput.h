@@ -9,10 +9,13 @@ namespace Engine::UI {
 // One pointer change. Positions are screen pixels of the game's viewport, origin at its
 // bottom-left, y up. Finger ids are their pointer ids; the mouse is pointer -1.
 struct PointerInput {
-    enum class Type { Down, Move, Up, Cancel };
+    // Scroll: a mouse wheel turned over `position` by `scroll` notches (up is positive); it
+    // presses no pointer.
+    enum class Type { Down, Move, Up, Cancel, Scroll };
     Type type = Type::Move;
     int pointerId = -1;
     Vector2 position;
+    float scroll = 0;
 };
 
 inline constexpr int MousePointerId = -1;

@@ -1,6 +1,7 @@
 #include "game/levels/BoardGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace GameScripts::Levels {
@@ -53,6 +54,25 @@ std::optional<MarkerRect> PlaceMarker(std::span<const int> frame, float scale) {
     rect.width = scale * static_cast<float>(frame[2]);
     rect.height = scale * static_cast<float>(frame[3]);
     return rect;
+}
+
+float DistanceToRect(Vector2 point, const Rect& rect) {
+    const float dx = std::max({rect.x - point.x, 0.0f, point.x - (rect.x + rect.width)});
+    const float dy = std::max({rect.y - point.y, 0.0f, point.y - (rect.y + rect.height)});
+    return std::hypot(dx, dy);
+}
+
+std::optional<std::size_t> FrameForTap(Vector2 point, std::span<const Rect> frames, float reach) {
+    std::optional<std::size_t> best;
+    float bestDistance = reach;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const float distance = DistanceToRect(point, frames[i]);
+        if (distance < bestDistance || (!best && distance <= reach)) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 float ZoomOutStep(float startExcess, int step) {

@@ -5,15 +5,18 @@
 // a frame of the level, and the zoom of each step of the closing zoom-out. Kept apart from the
 // node tree so that every rule can be checked with plain numbers.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
 #include "engine/ui/Bounds.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Vector2.h"
 
 namespace GameScripts::Levels {
 
 using Engine::UI::Bounds;
+using Engine::UI::Rect;
 using Engine::UI::Vector2;
 
 // How far the content has to move so that it covers the view. On an axis where the content is
@@ -47,6 +50,17 @@ struct MarkerRect {
     float height = 0;
 };
 std::optional<MarkerRect> PlaceMarker(std::span<const int> frame, float scale);
+
+// How far around a difference's frame a tap still counts for it, in reference canvas units
+// (1080 across the screen): about 3.6 mm on a 6.1" phone, a finger's reach. It is measured on
+// the screen, so it stays the same at every zoom.
+inline constexpr float TapReach = 60;
+
+// How far `point` lies from `rect` (0 on or inside it).
+float DistanceToRect(Vector2 point, const Rect& rect);
+// Which of `frames` a tap at `point` counts for: the nearest frame that lies within `reach`
+// (all in one space). The first of equally near frames wins. Nothing when no frame is near.
+std::optional<std::size_t> FrameForTap(Vector2 point, std::span<const Rect> frames, float reach);
 
 // The closing zoom-out runs this many steps, one a frame.
 inline constexpr int ZoomOutSteps = 30;

@@ -92,6 +92,7 @@ void Level::ShowSolution() {
     } else {
         _view->ShowSolution();
     }
+    _solutionShown = true;
     Win();
 }
 

@@ -68,6 +68,8 @@ public:
     int DifferentCount() const { return _differentCounter; }
     LevelState State() const { return _levelState; }
     bool Paused() const { return _paused; }
+    // Won through the solution rather than by the player's finds.
+    bool SolutionShown() const { return _solutionShown; }
     const std::shared_ptr<Engine::Picture>& BottomImage() const { return _images[0]; }
     const std::shared_ptr<Engine::Picture>& TopImage() const { return _images[1]; }
     const std::string& LevelId() const { return _levelConfig.Id; }
@@ -104,6 +106,7 @@ private:
     float _timer = 0.0f;
     int _differentCounter = 0;
     bool _paused = false;
+    bool _solutionShown = false;
     LevelState _levelState = LevelState::None;
     ILevelView* _view = nullptr;
     int _levelNumber;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Matrix4x4.h"
@@ -125,8 +127,7 @@ void ZoomableImage::OnPointerUp(Engine::UI::PointerEventData& eventData) {
 
     if (!_isDrag) {
         ImagePointerUp.Raise();
-        Engine::UI::Node* under = eventData.objectUnderPointer;
-        if (Different* different = under ? under->GetComponent<Different>() : nullptr) {
+        if (Different* different = DifferentForTap(eventData)) {
             DifferentClicked.Raise(*different);
         } else {
             WrongPlaceClicked.Raise(eventData.position);
@@ -143,6 +144,24 @@ void ZoomableImage::OnPointerUp(Engine::UI::PointerEventData& eventData) {
     }
 }
 
+Different* ZoomableImage::DifferentForTap(const Engine::UI::PointerEventData& eventData) const {
+    Engine::UI::Node* under = eventData.objectUnderPointer;
+    if (Different* different = under ? under->GetComponent<Different>() : nullptr) {
+        return different;
+    }
+    // A finger is wider than the smallest frames: a tap just beside one still counts for it.
+    std::vector<Different*> differents;
+    _content.GetNode().GetComponentsInChildren(differents);
+    std::erase_if(differents, [](const Different* d) { return !d->GetNode().ActiveInHierarchy(); });
+    std::vector<Engine::UI::Rect> frames;
+    frames.reserve(differents.size());
+    for (const Different* d : differents) frames.push_back(d->GetNode().Transform().WorldRect());
+    const Engine::UI::Canvas* canvas = GetNode().GetCanvas();
+    const float reach = TapReach * (canvas ? canvas->ScaleFactor() : 1.0f);
+    const auto index = FrameForTap(eventData.position, frames, reach);
+    return index ? differents[*index] : nullptr;
+}
+
 void ZoomableImage::AnchorOnSingleTouch() {
     Vector2 local;
     ScreenToView(_touches[0]->position, *_touches[0], local);
@@ -157,6 +176,26 @@ void ZoomableImage::DragOneFinger() {
     _content.SetAnchoredPosition(_contentStartPosition + (local - _pointerStartLocalCursor));
     ClampContentPosition();
     if (Settle(oldPosition)) PositionChanged.Raise(_content.AnchoredPosition());
+}
+
+void ZoomableImage::OnScroll(Engine::UI::PointerEventData& eventData) {
+    if (!_touches.empty() || eventData.scrollDelta == 0) return;
+    Vector2 pointer;
+    if (!ScreenToView(eventData.position, eventData, pointer)) return;
+    const Vector2 oldPosition = _content.AnchoredPosition();
+    const float oldZoom = _zoom;
+    const float zoom =
+        std::clamp(_zoom * std::pow(WheelZoomPerNotch, eventData.scrollDelta), _minZoom, _maxZoom);
+    if (std::abs(zoom - oldZoom) <= Epsilon) return;
+    // The content scales about its centre: move the centre so that the point under the mouse
+    // stays there.
+    const Vector2 centre = _view.InverseTransformPoint(_content.Position()).XY();
+    const Vector2 shift = (pointer - centre) * (1 - zoom / oldZoom);
+    SetContentZoom(zoom);
+    _content.SetAnchoredPosition(oldPosition + shift);
+    ClampContentPosition();
+    if (Settle(oldPosition)) PositionChanged.Raise(_content.AnchoredPosition());
+    ZoomChanged.Raise(_zoom);
 }
 
 bool ZoomableImage::Settle(Vector2 oldPosition) {

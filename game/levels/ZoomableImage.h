@@ -37,7 +37,8 @@ class ZoomableImage final : public Engine::UI::Component,
                             public Engine::UI::IPointerDownHandler,
                             public Engine::UI::IPointerUpHandler,
                             public Engine::UI::IBeginDragHandler,
-                            public Engine::UI::IDragHandler {
+                            public Engine::UI::IDragHandler,
+                            public Engine::UI::IScrollHandler {
 public:
     using Vector2 = Engine::UI::Vector2;
     using Bounds = Engine::UI::Bounds;
@@ -89,6 +90,12 @@ public:
     void OnPointerUp(Engine::UI::PointerEventData& eventData) override;
     void OnBeginDrag(Engine::UI::PointerEventData& eventData) override;
     void OnDrag(Engine::UI::PointerEventData& eventData) override;
+    // A mouse wheel zooms about the point under the mouse, WheelZoomPerNotch a notch; not
+    // while a finger is on the picture.
+    void OnScroll(Engine::UI::PointerEventData& eventData) override;
+
+    // Five notches take the picture from 1x to 2x.
+    static constexpr float WheelZoomPerNotch = 1.148698355f;  // the fifth root of 2
 
 private:
     bool ScreenToView(Vector2 screen, const Engine::UI::PointerEventData& pointer,
@@ -96,6 +103,9 @@ private:
     Vector2 TouchMidpoint() const;
     float TouchDistance() const;
     void AnchorOnSingleTouch();
+    // The marker a tap that is no drag counts for: the one under it, else the nearest within
+    // a finger's reach of the tap on the screen; null for a wrong tap.
+    Different* DifferentForTap(const Engine::UI::PointerEventData& eventData) const;
     void DragOneFinger();
     void DragTwoFingers();
     // After a step's clamp: false, with the content put back exactly, when it moved by no more

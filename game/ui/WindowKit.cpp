@@ -45,13 +45,18 @@ ModeColors ModeColors::From(const Configs::Configurations& configurations) {
     return colors;
 }
 
+void Layout(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
+    auto& t = node.Transform();
+    t.SetAnchors(anchor, anchor);
+    t.SetPivot(pivot);
+    t.SetAnchoredPosition(position);
+    t.SetSizeDelta(size);
+}
+
 Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
             Vector2 size) {
     Node& node = parent.AddChild(name);
-    node.Transform().SetAnchors(anchor, anchor);
-    node.Transform().SetPivot(anchor);
-    node.Transform().SetAnchoredPosition(position);
-    node.Transform().SetSizeDelta(size);
+    Layout(node, anchor, anchor, position, size);
     return node;
 }
 
@@ -83,16 +88,20 @@ Engine::UI::Image& AddSprite(Node& node, const std::shared_ptr<Engine::Picture>&
     return image;
 }
 
-Engine::UI::Button& AddRoundIconButton(Node& node, const WindowArt& art,
-                                       const std::shared_ptr<Engine::Picture>& icon, Color color) {
+void AddRoundIcon(Node& node, const WindowArt& art, const std::shared_ptr<Engine::Picture>& icon,
+                  Color color) {
     AddSprite(node, art.roundButton, color, 0, true);
-    auto& button = node.AddComponent<Engine::UI::Button>();
     Node& glyph = node.AddChild("icon");
     glyph.Transform().StretchToParent();
     const Vector2 size = node.Transform().SizeDelta();
     glyph.Transform().SetSizeDelta(size * -0.45f);
     AddSprite(glyph, icon, Color::White());
-    return button;
+}
+
+Engine::UI::Button& AddRoundIconButton(Node& node, const WindowArt& art,
+                                       const std::shared_ptr<Engine::Picture>& icon, Color color) {
+    AddRoundIcon(node, art, icon, color);
+    return node.AddComponent<Engine::UI::Button>();
 }
 
 }  // namespace GameScripts::UI

@@ -69,14 +69,23 @@ struct ModeColors {
     }
 };
 
-// Accents shared by the windows, the same in both looks.
+// The palette of every screen and window, the same in both looks.
 namespace WindowColors {
-inline constexpr Engine::UI::Color Accent{0.941f, 0.541f, 0.141f, 1};    // the main button
-inline constexpr Engine::UI::Color SwitchOn{0.239f, 0.863f, 0.518f, 1};  // a switch that is on
+inline constexpr Engine::UI::Color Ink{0.169f, 0.176f, 0.259f, 1};      // #2B2D42, dark text
+inline constexpr Engine::UI::Color Mint{0.239f, 0.863f, 0.518f, 1};     // #3DDC84
+inline constexpr Engine::UI::Color Sky{0.310f, 0.765f, 0.969f, 1};      // #4FC3F7
+inline constexpr Engine::UI::Color Coral{0.941f, 0.314f, 0.290f, 1};    // #F0504A
+inline constexpr Engine::UI::Color Gold{1.0f, 0.788f, 0.235f, 1};       // #FFC93C
+inline constexpr Engine::UI::Color Orange{0.941f, 0.541f, 0.141f, 1};   // #F08A24
+inline constexpr Engine::UI::Color Accent = Orange;                      // the main button
+inline constexpr Engine::UI::Color SwitchOn = Mint;                      // a switch that is on
 inline constexpr Engine::UI::Color SwitchOff{0.58f, 0.58f, 0.64f, 1};   // reads on both looks
 inline constexpr Engine::UI::Color Dim{0, 0, 0, 0.55f};                  // behind a pop-up
 }  // namespace WindowColors
 
+// Lays `node` out at a point of its parent, with its own `pivot` there.
+void Layout(Engine::UI::Node& node, Engine::UI::Vector2 anchor, Engine::UI::Vector2 pivot,
+            Engine::UI::Vector2 position, Engine::UI::Vector2 size);
 // A child hung from a point of its parent: `anchor` is also its pivot.
 Engine::UI::Node& Place(Engine::UI::Node& parent, const std::string& name,
                         Engine::UI::Vector2 anchor, Engine::UI::Vector2 position,
@@ -90,6 +99,9 @@ Engine::UI::Text& AddLabel(Engine::UI::Node& node, const std::string& text, floa
 // edges) is not 0. Not a hit target unless `hit`.
 Engine::UI::Image& AddSprite(Engine::UI::Node& node, const std::shared_ptr<Engine::Picture>& picture,
                              Engine::UI::Color color, float border = 0, bool hit = false);
+// A round face with a white icon, filling `node`; its Image (a hit target) is its tint.
+void AddRoundIcon(Engine::UI::Node& node, const WindowArt& art,
+                  const std::shared_ptr<Engine::Picture>& icon, Engine::UI::Color color);
 // A round button with a white icon, of `diameter` units; the button's Image is its tint.
 Engine::UI::Button& AddRoundIconButton(Engine::UI::Node& node, const WindowArt& art,
                                        const std::shared_ptr<Engine::Picture>& icon,

@@ -175,6 +175,35 @@ TEST_F(ApplicationTest, ScriptKeysReachTheSceneAndTheScriptEndsAHeadlessRun) {
     EXPECT_EQ(g_probe.frames, 2);
 }
 
+TEST_F(ApplicationTest, TheOpenConsoleIsFocusLostToTheScene) {
+    const auto script = dir / "console.txt";
+    std::ofstream(script) << "key F1\nframes 2\nkey Up\nframes 1\nkey F1\nframes 2\n";
+    options.scriptPath = script;
+    options.launch.consoleEnabled = true;
+    static std::vector<bool> focus;
+    focus.clear();
+    registry = {};
+    registry.Add({"probe", {}, {}, [] {
+                      struct Watch final : Core::Scenes::IScene {
+                          Core::Scenes::SceneContext* context = nullptr;
+                          Engine::Event<bool>::Token token = 0;
+                          void Build(Core::Scenes::SceneContext& c) override {
+                              context = &c;
+                              token = c.eventsBroadcaster.ApplicationFocusChanged.Add(
+                                  [](bool f) { focus.push_back(f); });
+                          }
+                          void Update(float) override {}
+                          void Teardown() override {
+                              context->eventsBroadcaster.ApplicationFocusChanged.Remove(token);
+                          }
+                      };
+                      return std::make_unique<Watch>();
+                  }});
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    // Opened by F1, a key for the console (no change), closed by F1: lost once, back once.
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
 TEST_F(ApplicationTest, AReloadByNameBuildsThatSceneAndAnUnknownNameChangesNothing) {
     // "first" asks for "nope" (ignored), then for "second", which quits.
     std::vector<std::string> built;

@@ -82,4 +82,13 @@ TEST_F(AudioTest, MusicToggledTwiceStopsThenStartsAgainFromTheBeginning) {
               (Log{"play Audio/background_music_1", "stop", "play Audio/background_music_1"}));
 }
 
+TEST_F(AudioTest, MusicLoopsEveryTimeItStartsWhileEffectsPlayOnce) {
+    Wake(1, 1);
+    audio.MusicToggle();
+    audio.MusicToggle();
+    audio.PlaySound(Audio::Track::WrongTap);
+    EXPECT_EQ(music.loopedPlays, (std::vector<bool>{true, true}));
+    EXPECT_EQ(sound.loopedPlays, (std::vector<bool>{false}));
+}
+
 }  // namespace

@@ -39,11 +39,14 @@ public:
 class RecordingAudioSource final : public Engine::IAudioSource {
 public:
     std::vector<std::string> log;
+    // Whether each play in the log was asked to loop.
+    std::vector<bool> loopedPlays;
 
     void SetClip(std::shared_ptr<Engine::AudioClip> clip) override { _clip = std::move(clip); }
     const std::shared_ptr<Engine::AudioClip>& Clip() const override { return _clip; }
     void Play() override {
         log.push_back("play " + (_clip ? _clip->Name() : std::string("nothing")));
+        loopedPlays.push_back(_loop);
         _playing = true;
     }
     void Stop() override {
@@ -51,12 +54,13 @@ public:
         _playing = false;
     }
     bool IsPlaying() const override { return _playing; }
-    void SetLoop(bool) override {}
+    void SetLoop(bool loop) override { _loop = loop; }
     void SetVolume(float) override {}
 
 private:
     std::shared_ptr<Engine::AudioClip> _clip;
     bool _playing = false;
+    bool _loop = false;
 };
 
 // A board the test taps by hand.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
+#include "game/LiveController.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/hud/LevelPath.h"
@@ -52,6 +54,59 @@ TEST_F(ScreenTest, OpeningShowsTheLevelAndFollowsIt) {
     FindDifference(2);
     EXPECT_EQ(CurrentLevel().DifferentCount(), 1);
     EXPECT_FLOAT_EQ(w.GetParts().levelPath->Progress().Value(), 0.25f);
+}
+
+// A tuning whose wrong tap costs 7.5 s.
+class PenaltyScreenTest : public ScreenTest {
+protected:
+    PenaltyScreenTest() : ScreenTest(WithPenalty()) {}
+    static std::string WithPenalty() {
+        std::string config = GameScripts::Testing::StandardConfig;
+        const std::string from = "\"time_penalty\": 5";
+        config.replace(config.find(from), from.size(), "\"time_penalty\": 7.5");
+        return config;
+    }
+};
+
+TEST_F(PenaltyScreenTest, TheWrongTapFlashShowsThePenaltyTheTuningSets) {
+    GameWindow& w = PlayPastTutorial();
+    ASSERT_NE(w.GetParts().penaltyFlash, nullptr);
+    EXPECT_EQ(w.GetParts().penaltyFlash->GetText(), "-7.5");
+    const float before = CurrentLevel().Timer();
+    TapAt(TopMarker(0) + Vector2{300, 0});
+    EXPECT_FLOAT_EQ(before - CurrentLevel().Timer(), 7.5f);
+}
+
+TEST_F(ScreenTest, EveryControlOfTheGameScreenStaysInsideTheSafeArea) {
+    // A notch of 132 pixels at the top, a home bar of 102 at the bottom.
+    const Engine::UI::Rect safe{0, 102, 1080, 1920 - 132 - 102};
+    canvas.SetSafeArea(safe);
+    GameWindow& w = PlayPastTutorial();
+    std::vector<Engine::UI::Button*> buttons;
+    w.GetNode().GetComponentsInChildren(buttons);
+    ASSERT_GE(buttons.size(), 4u);
+    std::vector<const Engine::UI::Node*> shown{&w.GetParts().levelNumber->GetNode(),
+                                               &w.GetParts().timer->GetNode()};
+    for (const Engine::UI::Button* button : buttons) shown.push_back(&button->GetNode());
+    for (const Engine::UI::Node* node : shown) {
+        const Engine::UI::Rect r = node->Transform().WorldRect();
+        EXPECT_GE(r.y, safe.y) << node->Name();
+        EXPECT_LE(r.y + r.height, safe.y + safe.height) << node->Name();
+        EXPECT_GE(r.x, safe.x) << node->Name();
+        EXPECT_LE(r.x + r.width, safe.x + safe.width) << node->Name();
+    }
+}
+
+TEST_F(ScreenTest, TheGameScreenFadesInEachTimeItOpens) {
+    world.store.SetInt(GameWindow::TutorialKey, 1);
+    game->CreateNewLevel();
+    screen = &windows->Open<GameWindow>(std::make_shared<GameIntent>(*game));
+    game->StartLevel();
+    auto& fade = *screen->Content()->GetComponent<Engine::UI::CanvasGroup>();
+    Frames(1);
+    EXPECT_LT(fade.Alpha(), 0.5f);
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1.0f);
 }
 
 TEST_F(ScreenTest, TutorialOncePerInstallation) {
@@ -217,6 +272,46 @@ TEST_F(ScreenTest, LossWithLivesLeftOffersRestartCloseAndSolution) {
     EXPECT_EQ(ScreensOpened(), (std::vector<std::string>{"Game", "Lose", "Win"}));
 }
 
+// What the win and lose windows say: stars and the trophy only for a level the player solved.
+TEST_F(ScreenTest, TheWinWindowSaysWhenTheSolutionWasShownAndTheLoseWindowThatALifeWent) {
+    auto text = [&](const char* window, const char* name) {
+        return In(window, name).GetComponent<Engine::UI::Text>()->GetText();
+    };
+    auto rewardsShown = [&] {
+        int shown = 0;
+        for (const char* name : {"star0", "star1", "star2", "trophy"}) {
+            shown += In("WinWindow", name).ActiveSelf();
+        }
+        return shown;
+    };
+    PlayPastTutorial();
+    LoseByTime();
+    ASSERT_TRUE(IsOpen<LoseWindow>());
+    EXPECT_EQ(text("LoseWindow", "lifeLost"), "You lost a life");
+    Seconds(0.5);
+    Tap(In("LoseWindow", "solutionButton"));
+    Seconds(3.6);
+    ASSERT_TRUE(IsOpen<WinWindow>());
+    EXPECT_EQ(text("WinWindow", "title"), "Solved with help");
+    EXPECT_EQ(rewardsShown(), 0);
+    EXPECT_TRUE(In("WinWindow", "helpedMark").ActiveSelf());
+
+    // The next level, found by the player: the stars and the trophy pop in.
+    Tap(In("WinWindow", "nextLevelButton"));
+    Seconds(1);
+    FindAll();
+    Seconds(3.05);
+    ASSERT_TRUE(IsOpen<WinWindow>());
+    EXPECT_EQ(text("WinWindow", "title"), "Well done!");
+    EXPECT_EQ(rewardsShown(), 4);
+    EXPECT_FALSE(In("WinWindow", "helpedMark").ActiveSelf());
+    EXPECT_LT(In("WinWindow", "star0").Transform().LocalScale().x, 0.5f) << "still to arrive";
+    Seconds(1.5);
+    for (const char* name : {"star0", "star1", "star2", "trophy"}) {
+        EXPECT_FLOAT_EQ(In("WinWindow", name).Transform().LocalScale().x, 1.0f) << name;
+    }
+}
+
 TEST_F(ScreenTest, LoseWindowCloseGoesToTheLobbyAndTheBackKeyIsClose) {
     PlayPastTutorial();
     LoseByTime();
@@ -278,6 +373,59 @@ TEST_F(ScreenTest, LastLifeLostOpensTheNoLivesWindowWhoseRewardRestartsTheLevel)
     Seconds(0.5);
     EXPECT_EQ(screens.lobbiesOpened, 1);
     EXPECT_EQ(game->LiveController().Lives(), 0);
+}
+
+// Over each pop-up the game screen can leave for the lobby: the pop-up goes, then the screen,
+// and exactly one lobby stays open on top.
+TEST_F(ScreenTest, OpenLobbyOverEveryPopUpLeavesOneLobbyOnTop) {
+    screens.lobbyIsAWindow = true;
+    windows->RegisterWindow(0);  // the lobby's place in the list
+    const std::vector<std::string> popUps = {"lose", "no lives", "quit prompt"};
+    for (const std::string& popUp : popUps) {
+        // The last life goes on the no-lives window's level; the others have lives to spare.
+        LiveController& lives = game->LiveController();
+        if (popUp == "no lives") {
+            while (lives.Lives() > 1) lives.HitHealth();
+        } else if (lives.Lives() < 2) {
+            lives.AddHealth(5);
+        }
+        GameWindow& w = PlayPastTutorial();
+        if (popUp == "quit prompt") {
+            Tap(w.GetParts().backButton->GetNode());
+        } else {
+            LoseByTime();
+        }
+        Seconds(0.5);
+        ASSERT_EQ(windows->OpenedWindows().size(), 2u) << popUp;
+        const int before = screens.lobbiesOpened;
+        Engine::Forget(w.OpenLobby());
+        Seconds(1);
+        EXPECT_EQ(screens.lobbiesOpened, before + 1) << popUp;
+        ASSERT_EQ(windows->OpenedWindows().size(), 1u) << popUp;
+        EXPECT_NE(dynamic_cast<MainScreenStandIn*>(windows->OpenedWindows().back()), nullptr)
+            << popUp;
+        windows->OpenedWindows().back()->Close();
+        Seconds(1);
+    }
+}
+
+TEST_F(ScreenTest, AHintNeedsTheLevelInPlayAndNoneOutlivesTryAgain) {
+    world.store.SetInt("Hints", 2);
+    GameWindow& w = PlayPastTutorial();
+    LoseByTime();
+    ASSERT_TRUE(IsOpen<LoseWindow>());
+    w.OnUseHintsButtonClick();  // the preview's H key, over the lose window
+    EXPECT_EQ(world.store.GetInt("Hints", 0), 2);
+    EXPECT_FALSE(Board().ActiveHint());
+    EXPECT_EQ(Sent("use_hint"), 0);
+    Seconds(0.5);
+    Tap(In("LoseWindow", "restartButton"));
+    Seconds(1);
+    EXPECT_EQ(CurrentLevel().State(), State::Started);
+    EXPECT_FALSE(Board().ActiveHint());
+    w.OnUseHintsButtonClick();  // in play again: it works
+    EXPECT_EQ(world.store.GetInt("Hints", 0), 1);
+    EXPECT_TRUE(Board().ActiveHint());
 }
 
 // The quit prompt's three ways out, each from a fresh level with full lives.

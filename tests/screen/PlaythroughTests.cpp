@@ -89,20 +89,18 @@ std::vector<std::string> Events(const std::string& log) {
     std::istringstream lines(log);
     std::string line;
     const std::string marker = "[Foundation.Analytics] sending event '";
+    bool inEvent = false;
     while (std::getline(lines, line)) {
-        const auto at = line.find(marker);
-        if (at == std::string::npos) continue;
-        std::string rest = line.substr(at + marker.size());
-        std::string event = rest.substr(0, rest.find('\''));
-        // Parameters follow, each after an escaped line feed and carriage return.
-        std::size_t p = 0;
-        while ((p = rest.find("\\x0a\\x0d", p)) != std::string::npos) {
-            p += 8;
-            const std::size_t end = rest.find("\\x0a\\x0d", p);
-            if (end == std::string::npos) break;
-            event += " " + rest.substr(p, end - p);
+        // Parameters follow on the entry's indented continuation lines.
+        if (inEvent && line.starts_with("    ")) {
+            events.back() += " " + line.substr(4);
+            continue;
         }
-        events.push_back(event);
+        const auto at = line.find(marker);
+        inEvent = at != std::string::npos;
+        if (!inEvent) continue;
+        const std::string rest = line.substr(at + marker.size());
+        events.push_back(rest.substr(0, rest.find('\'')));
     }
     return events;
 }

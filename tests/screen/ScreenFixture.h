@@ -57,8 +57,12 @@ public:
     GameScripts::Game* tutorialGame = nullptr;
     std::unique_ptr<Engine::TaskCompletionSource<>> settings;
 
-    void OpenLobby(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+    // When set, the lobby is a real window (a stand-in) that a later flow could close.
+    bool lobbyIsAWindow = false;
+
+    void OpenLobby(Core::Interfaces::IWindowsController& windows, GameScripts::Game&) override {
         ++lobbiesOpened;
+        if (lobbyIsAWindow) windows.Open<MainScreenStandIn>();
     }
     Engine::Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController&,
                                       GameScripts::Game&) override {
@@ -100,8 +104,9 @@ protected:
     static constexpr float Scale = PictureWidth / 1928;
     static constexpr float TopPictureBottom = 875 + 15;
 
-    ScreenTest() {
-        WriteAssets();
+    // `config` is the tuning in RemoteConfig.json.
+    explicit ScreenTest(const std::string& config = GameScripts::Testing::StandardConfig) {
+        WriteAssets(config);
         world.frames.clock.SetUtcNow(GameWorld::Noon());
         world.store.SetInt(Audio::SoundKey, 1);
         relay.Awake();
@@ -138,8 +143,8 @@ protected:
         game.reset();
     }
 
-    void WriteAssets() {
-        world.assets.Write("RemoteConfig.json", GameScripts::Testing::StandardConfig);
+    void WriteAssets(const std::string& config) {
+        world.assets.Write("RemoteConfig.json", config);
         std::string list = "[";
         for (int i = 1; i <= 6; ++i) {
             if (i > 1) list += ",";

@@ -73,6 +73,7 @@ int GameWindow::DifferentCount() const {
 void GameWindow::OnOpening() {
     GameScripts::Game& game = Game();
     _flows = Engine::CancellationTokenSource();
+    _leavingForLobby = false;
     Engine::Subscriptions& open = WhileOpen();
     open.On(_parts.backButton->Clicked, this, &GameWindow::OnBackClicked);
     open.On(_parts.settingsButton->Clicked, this, &GameWindow::OnSettingsClicked);
@@ -108,10 +109,12 @@ void GameWindow::OnLevelStarted(Level& level) {
     const std::shared_ptr<Level>& current = Game().Level();
     _level = current.get() == &level ? current : std::shared_ptr<Level>(current, &level);
     _parts.levelView->Initialize(level);
+    _parts.levelView->HideHint();
     _parts.levelPath->ResetPath();
     UpdateHintButton(Game().PlayerPreferences().Hints());
     UpdateTimer(level.Timer());
     UpdateLevelNumber(level.LevelNumber());
+    UpdatePenaltyFlash(level.TimerParameters().TimePenalty);
     level.BindViewToLevel(*_parts.levelView);
     FollowLevel();
 }
@@ -246,7 +249,10 @@ Engine::Task<> GameWindow::OnSettingsButtonClick() {
 }
 
 Engine::Task<> GameWindow::OpenLobby() {
-    if (!IsOpened()) co_return;
+    // One way back at a time: a pop-up closed on the way may ask for the lobby too (the lose
+    // window's close choice does), and a second walk would close the lobby the first opened.
+    if (!IsOpened() || _leavingForLobby) co_return;
+    _leavingForLobby = true;
     Core::Interfaces::IWindowsController& windows = *WindowsController();
     GameScripts::Game& game = Game();
     // The windows above this screen, the most recent first, each closed before the next.
@@ -255,8 +261,7 @@ Engine::Task<> GameWindow::OpenLobby() {
         top->Close();
         co_await top->CloseTask();
     }
-    // A window closed on the way may have sent the player to the lobby already (the lose
-    // window's close choice does): one lobby is enough.
+    _leavingForLobby = false;
     if (!IsOpened()) co_return;
     Close();
     _screens.OpenLobby(windows, game);
@@ -272,7 +277,8 @@ void GameWindow::OnSkipButtonClick() {
 }
 
 void GameWindow::OnUseHintsButtonClick() {
-    if (!_level || DifferentCount() >= FullCount) return;
+    // Only a level in play takes a hint: not one lost, won or skipped.
+    if (!_level || !LevelSubscribed() || DifferentCount() >= FullCount) return;
     if (Game().PlayerPreferences().Hints() <= 0) {
         AddHintOnWatchAd();
         return;
@@ -298,6 +304,10 @@ void GameWindow::UpdateTimer(float timer) {
 
 void GameWindow::UpdateLevelNumber(int levelNumber) {
     _parts.levelNumber->SetText(fmt::format("LVL {}", levelNumber));
+}
+
+void GameWindow::UpdatePenaltyFlash(float penaltySeconds) {
+    if (_parts.penaltyFlash) _parts.penaltyFlash->SetText(fmt::format("-{}", penaltySeconds));
 }
 
 void GameWindow::UpdateHintButton(int hints) {

@@ -77,6 +77,8 @@ public:
         HUD::HintButton* useHintButton = nullptr;  // with its count and badges
         Levels::LevelView* levelView = nullptr;
         HUD::CountdownLabel* timer = nullptr;
+        // The red flash of the time a wrong tap costs; optional.
+        Engine::UI::Text* penaltyFlash = nullptr;
     };
 
     GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
@@ -107,6 +109,8 @@ public:
     void ShowLevelSolution();
     void UpdateTimer(float timer);
     void UpdateLevelNumber(int levelNumber);
+    // The flash of a wrong tap says what the level's tuning takes off.
+    void UpdatePenaltyFlash(float penaltySeconds);
     void UpdateHintButton(int hints);
     void SetColorMode(bool isDarkMode);
     void SetTimer();
@@ -141,6 +145,7 @@ private:
     Quorvel::Foundation::Analytics::IAnalytics& _analytics;
     std::shared_ptr<Levels::Level> _level;
     bool _isDarkMode = false;
+    bool _leavingForLobby = false;  // OpenLobby is closing the windows above
     float _sensitivityScale = 0;  // the canvas scale the pinch sensitivity was set for
     // Cancelled when the screen closes: a flow still waiting (the pause after a win) ends.
     Engine::CancellationTokenSource _flows;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
@@ -13,9 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tweens.h"
+#include "game/Audio.h"
 #include "game/ui/LikeButton.h"
 #include "game/ui/LivesBar.h"
+#include "game/ui/ScreenFade.h"
 #include "game/ui/ScrollLevelButton.h"
+#include "game/ui/WindowKit.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/ScrollWindow.h"
 #include "shell/ui/ObserveChildTransform.h"
@@ -31,29 +37,25 @@ using Engine::UI::Vector2;
 
 namespace {
 
-constexpr Color Ink{0x2B / 255.0f, 0x2D / 255.0f, 0x42 / 255.0f, 1};
-constexpr Color Mint{0x3D / 255.0f, 0xDC / 255.0f, 0x84 / 255.0f, 1};
-constexpr Color Sky{0x4F / 255.0f, 0xC3 / 255.0f, 0xF7 / 255.0f, 1};
-constexpr Color Coral{0xF0 / 255.0f, 0x50 / 255.0f, 0x4A / 255.0f, 1};
+using WindowColors::Coral;
+using WindowColors::Ink;
+using WindowColors::Mint;
+using WindowColors::Sky;
 
 constexpr int MaxLivesIcons = 5;
+// A locked stone's answer to a tap: the lock grows by this much and back, each way this long.
+constexpr float LockJumpScale = 1.3f;
+constexpr float LockJumpSeconds = 0.1f;
 constexpr float LivesPulseSeconds = 0.8f;
 // The map: slot spacing along the path, and the ground below the first and above the last.
 constexpr float SlotSpacing = 300;
 constexpr float MapBottomMargin = 300;
 constexpr float MapTopMargin = 300;
 constexpr float SlotSize = 176;
-// The map's view leaves these heights free for the top bar and the play button.
-constexpr float MapViewTop = 270;
-constexpr float MapViewBottom = 400;
-
-void Place(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    auto& t = node.Transform();
-    t.SetAnchors(anchor, anchor);
-    t.SetPivot(pivot);
-    t.SetAnchoredPosition(position);
-    t.SetSizeDelta(size);
-}
+// The map's view runs under the top bar and the play button, which float over it: the stones
+// slide out under them and off the screen's edge instead of being cut by a hard line.
+constexpr float MapViewTop = 0;
+constexpr float MapViewBottom = 0;
 
 Image& AddImage(Node& node, const std::shared_ptr<Engine::Picture>& picture, Color color,
                 bool hit = false) {
@@ -71,13 +73,6 @@ void Slice(Image& image, float left, float top, float right, float bottom) {
     image.SetBorderScale(0.5f);
 }
 
-Text& AddLabel(Node& node, std::string text, float size, Color color) {
-    Text& label = node.AddComponent<Text>(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
-    return label;
-}
-
 // A slab button of a fixed colour with an icon and, when given, a label beside it.
 Engine::UI::Button& AddSlabButton(Node& node, const LobbyArt& art,
                                   const std::shared_ptr<Engine::Picture>& icon, Color face,
@@ -89,11 +84,11 @@ Engine::UI::Button& AddSlabButton(Node& node, const LobbyArt& art,
     Node& iconNode = node.AddChild("Icon");
     const float width = node.Transform().SizeDelta().x;
     const float iconX = label.empty() ? 0 : -width / 2 + 60 + iconSize / 2;
-    Place(iconNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconX, lip / 2}, {iconSize, iconSize});
+    Layout(iconNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconX, lip / 2}, {iconSize, iconSize});
     AddImage(iconNode, icon, Color::White());
     if (!label.empty()) {
         Node& text = node.AddChild("Label");
-        Place(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconSize / 2 + 10, lip / 2},
+        Layout(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconSize / 2 + 10, lip / 2},
               {width - iconSize - 80, 120});
         AddLabel(text, label, 96, Color::White());
     }
@@ -130,7 +125,7 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
 
     // The lives: a rim of the ink colour round a heart per life and the countdown.
     Node& lives = bar.AddChild("livesBar");
-    Place(lives, {0, 1}, {0, 1}, {48, -56}, {600, 190});
+    Layout(lives, {0, 1}, {0, 1}, {48, -56}, {600, 190});
     Node& plate = lives.AddChild("Plate");
     plate.Transform().StretchToParent();
     Image& plateImage = AddImage(plate, art.livesPlate, Ink.WithAlpha(0.3f));
@@ -138,11 +133,11 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
     std::vector<Image*> icons;
     for (int i = 0; i < MaxLivesIcons; ++i) {
         Node& icon = lives.AddChild("Live" + std::to_string(i + 1));
-        Place(icon, {0, 1}, {0.5f, 0.5f}, {92.0f + i * 104.0f, -62}, {84, 84});
+        Layout(icon, {0, 1}, {0.5f, 0.5f}, {92.0f + i * 104.0f, -62}, {84, 84});
         icons.push_back(&AddImage(icon, art.heartFull, Coral));
     }
     Node& timer = lives.AddChild("timer");
-    Place(timer, {0.5f, 0}, {0.5f, 0}, {0, 22}, {540, 64});
+    Layout(timer, {0.5f, 0}, {0.5f, 0}, {0, 22}, {540, 64});
     Text& timerText = AddLabel(timer, std::string(LivesBar::FullLivesText), 46, Ink);
     LivesBar& livesBar = lives.AddComponent<LivesBar>(std::move(icons), art.heartFull,
                                                       art.heartEmpty, timerText,
@@ -152,14 +147,14 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
     chrome.parts.texts.push_back(&timerText);
 
     Node& settings = bar.AddChild("settingsButton");
-    Place(settings, {1, 1}, {1, 1}, {-48, -56}, {176, 186});
+    Layout(settings, {1, 1}, {1, 1}, {-48, -56}, {176, 186});
     chrome.parts.settingsButton = &AddSlabButton(settings, art, art.gear, Sky, "", 104);
     return bar;
 }
 
 void BuildPlayButton(const LobbyArt& art, Chrome& chrome) {
     Node& play = chrome.safe->AddChild("playGameButton");
-    Place(play, {0.5f, 0}, {0.5f, 0}, {0, 170}, {620, 210});
+    Layout(play, {0.5f, 0}, {0.5f, 0}, {0, 170}, {620, 210});
     chrome.parts.playGameButton = &AddSlabButton(play, art, art.play, Mint, "PLAY", 110);
 }
 
@@ -170,6 +165,7 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
     chrome.root = &root;
     Node& content = root.AddChild("content");
     content.Transform().StretchToParent();
+    content.AddComponent<ScreenFade>(content.AddComponent<Engine::UI::CanvasGroup>());
     chrome.content = &content;
     Node& background = content.AddChild("background");
     background.Transform().StretchToParent();
@@ -191,7 +187,7 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
     };
     for (const Piece& piece : Pieces) {
         Node& node = wallpaper.AddChild(piece.magnifier ? "Magnifier" : "Twinkle");
-        Place(node, {piece.x, piece.y}, {0.5f, 0.5f}, {0, 0}, {piece.size, piece.size});
+        Layout(node, {piece.x, piece.y}, {0.5f, 0.5f}, {0, 0}, {piece.size, piece.size});
         chrome.parts.imagesInvert.push_back(
             &AddImage(node, piece.magnifier ? art.wallpaperMagnifier : art.wallpaperTwinkle,
                       Color::White().WithAlpha(0.09f)));
@@ -244,26 +240,26 @@ LobbyWindow& BuildLobbyWindow(Node& parent, const LobbyArt& art,
 
     // The level medal in the middle, a little above the centre.
     Node& medal = content.AddChild("Medal");
-    Place(medal, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {720, 720});
+    Layout(medal, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {720, 720});
     AddImage(medal, art.medal, Color::White());
     Node& caption = medal.AddChild("LevelCaption");
-    Place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 118}, {400, 70});
+    Layout(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 118}, {400, 70});
     AddLabel(caption, "LEVEL", 54, Ink);
     Node& number = medal.AddChild("levelNum");
-    Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {440, 200});
+    Layout(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {440, 200});
     chrome.parts.levelNum = &AddLabel(number, "1", 160, Ink);
 
     // The like counter under the medal.
     Node& like = content.AddChild("likeButton");
-    Place(like, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {420, 140});
+    Layout(like, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {420, 140});
     Image& likeHit = AddImage(like, nullptr, Color::Clear(), true);
     (void)likeHit;
     like.AddComponent<Engine::UI::Button>();
     Node& heart = like.AddChild("heartImage");
-    Place(heart, {0, 0.5f}, {0, 0.5f}, {20, 0}, {130, 130});
+    Layout(heart, {0, 0.5f}, {0, 0.5f}, {20, 0}, {130, 130});
     Image& heartImage = AddImage(heart, art.likeHeart, Color::White());
     Node& count = like.AddChild("likes");
-    Place(count, {0, 0.5f}, {0, 0.5f}, {165, 0}, {250, 90});
+    Layout(count, {0, 0.5f}, {0, 0.5f}, {165, 0}, {250, 90});
     Text& likes = AddLabel(count, "", 64, Ink);
     likes.SetAlignment(Engine::UI::TextAlignment::Left);
     like.AddComponent<LikeButton>(heartImage, art.likeHeartLiked, likes, services.random);
@@ -299,10 +295,10 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     scrollNode.AddComponent<Engine::UI::RectMask>();
     Engine::UI::ScrollView& scroll = scrollNode.AddComponent<Engine::UI::ScrollView>();
     Node& mapContent = scrollNode.AddChild("Content");
-    Place(mapContent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
+    Layout(mapContent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
     scroll.SetContent(&mapContent.Transform());
     Node& map = mapContent.AddChild("Map");
-    Place(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
+    Layout(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
     auto& observe = mapContent.AddComponent<Core::UI::ObserveChildTransform>(map.Transform());
 
     // The road: dots along a smooth curve through the slots, kept clear of the stones.
@@ -328,7 +324,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
             };
             if (!clear(p1) || !clear(p2)) continue;  // the stones cover the road's ends
             Node& dot = path.AddChild("Dot");
-            Place(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {30, 30});
+            Layout(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {30, 30});
             AddImage(dot, art.mapPathDot, Color::White());
         }
     }
@@ -338,11 +334,22 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     locked.Transform().StretchToParent();
     for (int i = 0; i < slots; ++i) {
         Node& stone = locked.AddChild("Locked" + std::to_string(i + 1));
-        Place(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
-        AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1});
+        Layout(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
+        AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1}, true);
         Node& lockIcon = stone.AddChild("Lock");
-        Place(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
+        Layout(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
         AddImage(lockIcon, art.lock, Ink.WithAlpha(0.55f));
+        // A tap on a level not reached yet answers: the stone gives under the finger, the
+        // lock jumps and the wrong-tap sound plays.
+        auto& button = stone.AddComponent<Engine::UI::Button>();
+        auto jump = std::make_shared<Engine::UI::Tween>();
+        button.Clicked.Add([&lockIcon, jump] {
+            jump->Kill();
+            lockIcon.Transform().SetLocalScale({1, 1, 1});
+            *jump = Engine::UI::Tweens::Scale(lockIcon.Transform(), LockJumpScale, LockJumpSeconds)
+                        .SetLoops(2, Engine::UI::LoopType::Yoyo);
+            if (Audio* audio = Audio::Instance()) audio->PlaySound(Audio::Track::WrongTap);
+        });
     }
 
     // The slots: a stone with the level's number; the first child dresses a level already
@@ -353,14 +360,14 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     std::vector<Node*> slotNodes;
     for (int i = 0; i < slots; ++i) {
         Node& slot = levels.AddChild("Level" + std::to_string(i + 1));
-        Place(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
+        Layout(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
         AddImage(slot, art.mapSlot, Color::White(), true);
         slot.AddComponent<Engine::UI::Button>();
         Node& done = slot.AddChild("Done");
         done.Transform().StretchToParent();
         AddImage(done, art.mapSlotDone, Color::White());
         Node& number = slot.AddChild("Number");
-        Place(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {SlotSize, 90});
+        Layout(number, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {SlotSize, 90});
         AddLabel(number, std::to_string(i + 1), 64, Ink);
         slot.SetActive(false);
         slotTransforms.push_back(&slot.Transform());
@@ -368,7 +375,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     }
     Node& marker = map.AddChild("Button");
     // The pin stands on the stone's top edge, so the stone's number stays readable.
-    Place(marker, {0.5f, 0.5f}, {0.5f, -0.3f}, {0, 0}, {112, 160});
+    Layout(marker, {0.5f, 0.5f}, {0.5f, -0.3f}, {0, 0}, {112, 160});
     AddImage(marker, art.mapMarker, Color::White());
 
     BuildTopBar(content, art, chrome);

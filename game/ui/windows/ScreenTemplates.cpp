@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/LiveController.h"
 #include "game/levels/LevelView.h"
+#include "game/ui/ScreenFade.h"
 #include "game/ui/WindowKit.h"
 #include "game/ui/LivesBar.h"
 #include "game/ui/hud/CountdownLabel.h"
@@ -24,6 +25,7 @@
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/NoLiveWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "shell/ui/SafeArea.h"
 #include "shell/ui/WindowAnimationController.h"
 
 namespace GameScripts::UI::Windows {
@@ -39,15 +41,16 @@ using GameScripts::UI::AddLabel;
 using GameScripts::UI::Place;
 using GameScripts::UI::Stretch;
 
-// Fixed colours of the controls; the mode colours come from the configuration at run time.
-constexpr Color Ink{0.169f, 0.176f, 0.259f, 1};  // #2B2D42, replaced by the mode's ink
-constexpr Color Mint{0.239f, 0.863f, 0.518f, 1};
-constexpr Color Sky{0.310f, 0.765f, 0.969f, 1};
-constexpr Color Coral{0.941f, 0.314f, 0.290f, 1};
-constexpr Color Gold{1.0f, 0.788f, 0.235f, 1};
-constexpr Color Orange{0.941f, 0.541f, 0.141f, 1};
+// Fixed colours of the controls (Ink is replaced by the mode's ink where it recolours); the
+// mode colours come from the configuration at run time.
+using GameScripts::UI::WindowColors::Coral;
+using GameScripts::UI::WindowColors::Dim;
+using GameScripts::UI::WindowColors::Gold;
+using GameScripts::UI::WindowColors::Ink;
+using GameScripts::UI::WindowColors::Mint;
+using GameScripts::UI::WindowColors::Orange;
+using GameScripts::UI::WindowColors::Sky;
 constexpr Color FlashRed{0.86f, 0.16f, 0.14f, 1};
-constexpr Color Dim{0, 0, 0, 0.55f};
 
 std::shared_ptr<Engine::Picture> Sprite(Engine::Resources& resources, const char* name) {
     return resources.LoadPicture(std::string("UI/") + name + "@2x");
@@ -226,13 +229,17 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
                             const ScreenTemplateServices& services) {
     Node& root = Stretch(parent, "GameWindow");
     Node& content = Stretch(root, "content");
+    content.AddComponent<UI::ScreenFade>(content.AddComponent<Engine::UI::CanvasGroup>());
+    // Everything the player reads or taps stays clear of notches and the home bar.
+    Node& safe = Stretch(content, "safeArea");
+    safe.AddComponent<Core::UI::SafeArea>();
     GameWindow::Parts parts;
 
     // The screen's own colour is the canvas's background (GameWindow::SetColorMode paints it):
     // a picture over the whole screen would cost a second clear on every software frame.
 
     // The board between the HUD bands: 420 units at the top, 250 at the bottom.
-    Node& board = content.AddChild("board");
+    Node& board = safe.AddChild("board");
     board.Transform().SetAnchors({0, 0}, {1, 1});
     board.Transform().SetSizeDelta({0, -670});
     board.Transform().SetAnchoredPosition({0, -85});
@@ -242,30 +249,31 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     // Top band: back, level number, settings; the countdown; the level path.
     Image* face = nullptr;
     Image* icon = nullptr;
-    parts.backButton = &RoundButton(content, "backButton", {0, 1}, {106, -106}, art, art.back,
+    parts.backButton = &RoundButton(safe, "backButton", {0, 1}, {106, -106}, art, art.back,
                                     face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
-    parts.settingsButton = &RoundButton(content, "settingsButton", {1, 1}, {-106, -106}, art,
+    parts.settingsButton = &RoundButton(safe, "settingsButton", {1, 1}, {-106, -106}, art,
                                         art.gear, face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
     parts.levelNumber =
-        &AddLabel(Centre(content, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
+        &AddLabel(Centre(safe, "levelNumber", {0.5f, 1}, {0, -106}, {560, 90}), "LVL 1", 60, Ink);
     parts.texts.push_back(parts.levelNumber);
 
-    Node& timerNode = Centre(content, "timer", {0.5f, 1}, {0, -228}, {420, 120});
+    Node& timerNode = Centre(safe, "timer", {0.5f, 1}, {0, -228}, {420, 120});
     Text& timerText = AddLabel(timerNode, "00:00", 100, Ink);
     parts.timer = &timerNode.AddComponent<HUD::CountdownLabel>(timerText, services.store,
                                                                services.haptics);
     // The time a wrong tap costs, flashed in red beside the countdown.
-    Node& flash = Centre(content, "timerFlash", {0.5f, 1}, {290, -228}, {180, 120});
+    Node& flash = Centre(safe, "timerFlash", {0.5f, 1}, {290, -228}, {180, 120});
     auto& flashGroup = flash.AddComponent<Engine::UI::CanvasGroup>();
     flashGroup.SetAlpha(0);
     flashGroup.SetBlocksRaycasts(false);
-    LabelChild(flash, "label", "-5", 76, FlashRed);
+    // The game screen writes each level's own penalty into it.
+    parts.penaltyFlash = &LabelChild(flash, "label", "", 76, FlashRed);
 
-    Node& path = Centre(content, "levelPath", {0.5f, 1}, {0, -352}, {680, 72});
+    Node& path = Centre(safe, "levelPath", {0.5f, 1}, {0, -352}, {680, 72});
     Node& track = Centre(path, "progress", {0.5f, 0.5f}, {0, 0}, {600, 28});
     Image& trackImage = Picture(track, art.progressTrack, Color::White(), 44, 0, 44, 0);
     trackImage.SetRaycastTarget(false);
@@ -279,6 +287,13 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
         Node& mark = Centre(path, "point" + std::to_string(i), {0.5f, 0.5f},
                             {-300.0f + 150.0f * static_cast<float>(i), 0}, {72, 72});
         HUD::LevelPath::Indicator indicator;
+        // The ring's inside in the screen's colour, so the track never shows through a ring
+        // (the last one looked half filled).
+        Node& hole = Stretch(mark, "hole");
+        hole.Transform().SetSizeDelta({-12, -12});
+        Image& holeImage = Picture(hole, art.badge, Color::White());
+        holeImage.SetRaycastTarget(false);
+        parts.images.push_back(&holeImage);
         indicator.PlaceholderImg = &Picture(Stretch(mark, "placeholder"), art.pathPlaceholder,
                                             Color::White());
         indicator.CurrentImg =
@@ -293,10 +308,10 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.levelPath = &path.AddComponent<HUD::LevelPath>(std::move(points), progress);
 
     // Bottom band: skip and the hint button with its badges.
-    parts.skipLevelButton = MakeWideButton(content, "skipLevelButton", {0, 0}, {250, 125},
+    parts.skipLevelButton = MakeWideButton(safe, "skipLevelButton", {0, 0}, {250, 125},
                                            {400, 150}, art, Sky, art.skip, "Skip")
                                 .button;
-    WideButton hint = MakeWideButton(content, "useHintButton", {1, 0}, {-250, 125}, {400, 150},
+    WideButton hint = MakeWideButton(safe, "useHintButton", {1, 0}, {-250, 125}, {400, 150},
                                      art, Orange, art.hint, "Hint");
     Node& hintNode = hint.button->GetNode();
     HUD::HintButton::Parts hintParts;
@@ -306,7 +321,9 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     hintParts.hintsCount = &LabelChild(countBadge, "hintsCount", "0", 46, Color::White());
     Node& adsBadge = Centre(hintNode, "hintsAdsImage", {1, 1}, {-18, -14}, {92, 92});
     Picture(adsBadge, art.badge, Mint).SetRaycastTarget(false);
-    Icon(adsBadge, "icon", art.video, {0, 2}, 54, Color::White());
+    // An empty hint button gives three hints at once.
+    LabelChild(adsBadge, "hintsFree", fmt::format("+{}", GameWindow::HintsForAnAdvert), 40,
+               Color::White());
     hintParts.hintsCountImage = &countBadge;
     hintParts.hintsAdsImage = &adsBadge;
     parts.useHintButton = &hintNode.AddComponent<HUD::HintButton>(hintParts);
@@ -314,7 +331,7 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.useHintButton->Duration = HintBounceDuration;
 
     // The wrong-tap effect over everything.
-    Node& effects = Stretch(content, "effects");
+    Node& effects = Stretch(safe, "effects");
     Levels::BuildErrorAnimator(effects, art.board, flashGroup, *parts.levelView);
 
     auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens,
@@ -328,23 +345,28 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
 WinWindow& BuildWinWindow(Node& parent, const ScreenArt& art) {
     const Popup popup = MakePopup(parent, "WinWindow", art, {860, 1000});
     Node& panel = *popup.panel;
-    Ribbon(panel, art, "Well done!");
+    WinWindow::Parts parts;
+    parts.title = &Ribbon(panel, art, std::string(WinWindow::WonTitle));
     for (int i = 0; i < 3; ++i) {
         const float x = -190.0f + 190.0f * static_cast<float>(i);
         const float y = i == 1 ? -150.0f : -190.0f;
-        Picture(Centre(panel, "star" + std::to_string(i), {0.5f, 1}, {x, y},
-                       i == 1 ? Vector2{170, 170} : Vector2{130, 130}),
-                art.resultStar, Color::White())
-            .SetRaycastTarget(false);
+        Node& star = Centre(panel, "star" + std::to_string(i), {0.5f, 1}, {x, y},
+                            i == 1 ? Vector2{170, 170} : Vector2{130, 130});
+        Picture(star, art.resultStar, Color::White()).SetRaycastTarget(false);
+        parts.rewards.push_back(&star);
     }
-    Picture(Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300}), art.trophy,
-            Color::White())
-        .SetRaycastTarget(false);
-    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {700, 70});
-    AddLabel(caption, "Level complete", 50, Orange);
+    Node& trophy = Centre(panel, "trophy", {0.5f, 0.5f}, {0, 40}, {300, 300});
+    Picture(trophy, art.trophy, Color::White()).SetRaycastTarget(false);
+    parts.rewards.push_back(&trophy);
+    // After a solution: the hint's bulb in the trophy's place.
+    Node& helped = Centre(panel, "helpedMark", {0.5f, 0.5f}, {0, 80}, {240, 240});
+    Picture(helped, art.hint, Sky).SetRaycastTarget(false);
+    helped.SetActive(false);
+    parts.helpedMark = &helped;
+    Node& caption = Centre(panel, "caption", {0.5f, 0.5f}, {0, -150}, {760, 70});
+    parts.caption = &AddLabel(caption, std::string(WinWindow::WonCaption), 44, Orange);
     Node& numberPlate = Centre(panel, "levelPlate", {0.5f, 0.5f}, {0, -245}, {220, 100});
     Picture(numberPlate, art.pill, Gold, 100, 0, 100, 0).SetRaycastTarget(false);
-    WinWindow::Parts parts;
     parts.animationController = popup.animation;
     parts.levelNumber = &LabelChild(numberPlate, "levelNumber", "1", 60, Ink);
     parts.nextLevelButton = MakeWideButton(panel, "nextLevelButton", {0.5f, 0}, {0, 100},
@@ -362,7 +384,9 @@ LoseWindow& BuildLoseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "hourglass", {0.5f, 1}, {0, -290}, {200, 240}), art.hourglass,
             Color::White())
         .SetRaycastTarget(false);
-    Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -40}, {760, 70}),
+    AddLabel(Centre(panel, "lifeLost", {0.5f, 0.5f}, {0, 20}, {760, 70}), "You lost a life", 46,
+             Coral);
+    Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -50}, {760, 70}),
                        "Try again, or see where they were", 40, Ink);
     std::vector<Engine::UI::Graphic*> inks{&hint};
     LoseWindow::Parts parts;
@@ -405,7 +429,7 @@ NoLiveWindow& BuildNoLiveWindow(Node& parent, const ScreenArt& art) {
         livesBar.Initialize(liveController);
     };
     parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 170}, {600, 160},
-                                        art, Mint, art.video, "Get a life")
+                                        art, Mint, art.heartFull, "Get a life")
                              .button;
     parts.closeButton = &CornerClose(panel, art);
     auto& window = popup.root->AddComponent<NoLiveWindow>(std::move(parts));
@@ -420,7 +444,7 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "heart", {0.5f, 1}, {0, -250}, {150, 150}), art.heartFull, Coral)
         .SetRaycastTarget(false);
     Text& message = AddLabel(Centre(panel, "message", {0.5f, 1}, {0, -380}, {760, 70}),
-                          "Leaving now costs a life", 42, Ink);
+                          "You can leave for free this time", 42, Ink);
     std::vector<Engine::UI::Graphic*> inks{&message};
     CloseWindow::Parts parts;
     parts.animationController = popup.animation;
@@ -428,7 +452,7 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
                                       Mint, art.play, "Keep playing")
                            .button;
     parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 300}, {600, 150},
-                                        art, Sky, art.video, "Leave for free")
+                                        art, Sky, art.back, "Leave for free")
                              .button;
     parts.closeButton = MakeWideButton(panel, "closeButton", {0.5f, 0}, {0, 130}, {600, 150},
                                        art, Coral, art.heartEmpty, "Leave (-1 life)")

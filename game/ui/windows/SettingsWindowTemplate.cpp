@@ -25,14 +25,20 @@ using Engine::UI::Vector2;
 constexpr Vector2 PanelSize{880, 870};
 constexpr float RowTop = -250;
 constexpr float RowStep = 165;
+// Touch targets are at least 48 dp: 146 units on a 360 dp wide phone.
+constexpr float RowHeight = 150;
+constexpr float CloseTarget = 150;
 constexpr Vector2 TrackSize{176, 88};
 constexpr float KnobSize = 74;
 constexpr float KnobTravel = (TrackSize.x - TrackSize.y) / 2;
 
+// The switch takes taps on its whole row (icon and label included), drawn on its right end.
 Core::UI::AnimatedToggle& BuildSwitch(Node& row, const WindowArt& art, const std::string& name) {
-    Node& node = Place(row, name, {1, 0.5f}, {0, 0}, TrackSize);
-    auto& track = AddSprite(node, art.toggleTrack, WindowColors::SwitchOn, 0, true);
-    Node& knob = Place(node, "knob", {0.5f, 0.5f}, {0, 0}, {KnobSize, KnobSize});
+    Node& node = Stretch(row, name);
+    AddSprite(node, nullptr, Color::Clear(), 0, true);
+    Node& trackNode = Place(node, "track", {1, 0.5f}, {0, 0}, TrackSize);
+    auto& track = AddSprite(trackNode, art.toggleTrack, WindowColors::SwitchOn, 0, false);
+    Node& knob = Place(trackNode, "knob", {0.5f, 0.5f}, {0, 0}, {KnobSize, KnobSize});
     knob.Transform().SetPivot({0.5f, 0.5f});
     AddSprite(knob, art.toggleKnob, Color::White());
     auto& animator = node.AddComponent<Engine::UI::Animator>();
@@ -64,8 +70,13 @@ SettingsWindow& BuildSettingsWindow(Node& parent, const WindowArt& art) {
     Node& title = Place(panel, "title", {0.5f, 1}, {0, -60}, {600, 110});
     parts.inked.push_back(&AddLabel(title, "Settings", 76, ModeColors::StockDark));
 
-    Node& close = Place(panel, "closeButton", {1, 1}, {-36, -36}, {112, 112});
-    parts.closeButton = &AddRoundIconButton(close, art, art.close, WindowColors::Accent);
+    // A finger-sized target around the round face.
+    Node& close = Place(panel, "closeButton", {1, 1}, {-17, -17}, {CloseTarget, CloseTarget});
+    AddSprite(close, nullptr, Color::Clear(), 0, true);
+    Node& closeFace = Place(close, "face", {0.5f, 0.5f}, {0, 0}, {112, 112});
+    closeFace.Transform().SetPivot({0.5f, 0.5f});
+    AddRoundIcon(closeFace, art, art.close, WindowColors::Accent);
+    parts.closeButton = &close.AddComponent<Engine::UI::Button>();
 
     struct Row {
         const char* name;
@@ -82,7 +93,7 @@ SettingsWindow& BuildSettingsWindow(Node& parent, const WindowArt& art) {
     for (int i = 0; i < 4; ++i) {
         const Row& r = rows[i];
         Node& row = Place(panel, std::string(r.name) + "Row", {0.5f, 1},
-                          {0, RowTop - RowStep * static_cast<float>(i)}, {720, 130});
+                          {0, RowTop - RowStep * static_cast<float>(i)}, {720, RowHeight});
         row.Transform().SetPivot({0.5f, 0.5f});
         Node& icon = Place(row, "icon", {0, 0.5f}, {0, 0}, {84, 84});
         parts.inked.push_back(&AddSprite(icon, *r.icon, ModeColors::StockDark));

@@ -34,7 +34,11 @@ std::vector<std::size_t> EventLines(const std::string& log, const std::string& e
     std::vector<std::size_t> found;
     const std::string head = "[Foundation.Analytics] sending event '" + event + "'";
     for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        const std::size_t end = log.find('\n', at);
+        // The entry runs on over its indented continuation lines.
+        std::size_t end = log.find('\n', at);
+        while (end != std::string::npos && log.compare(end + 1, 4, "    ") == 0) {
+            end = log.find('\n', end + 1);
+        }
         if (parameter.empty() || log.substr(at, end - at).find(parameter) != std::string::npos) {
             found.push_back(at);
         }

@@ -99,8 +99,10 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheAssetsFolderAreRefusedAndLogged) {
     EXPECT_TRUE(log.Lines().empty());
     resources.LoadText(std::string("Notes\0.txt", 10));
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].text.find("Notes\\x00.txt"), std::string::npos)
-        << "the NUL is spelled out, not cut off";
+    EXPECT_NE(log.Lines()[0].text.find(std::string("Notes\0.txt", 10)), std::string::npos)
+        << "the NUL is kept, not cut off";
+    EXPECT_NE(Engine::Log::SinkText(log.Lines()[0].text).find("Notes\\x00.txt"), std::string::npos)
+        << "and spelled out in the file";
 }
 
 // A header that asks for more than a phone could hold is refused before any decode.

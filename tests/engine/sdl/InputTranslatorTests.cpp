@@ -148,29 +148,26 @@ TEST_F(InputTranslatorTest, CtrlDragAddsAFingerMirroredAboutThePress) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(InputTranslatorTest, WheelNotchesPinchAboutTheMouse) {
-    for (int notches : {1, -1, 2}) {
-        seen.clear();
-        Wheel(notches, 50, 40);  // viewport (45, 80)
-        ASSERT_EQ(seen.size(), 10u);
-        EXPECT_EQ(seen.front().type, Type::Down);
-        EXPECT_EQ(seen.back().type, Type::Up);
-        EXPECT_EQ(input.PointersDown(), 0u);
-        // Moves 1-2 only pan; moves 3-4 change the fingers' distance by the zoom factor,
-        // centred on the mouse.
-        const Seen& a1 = seen[2];
-        const Seen& b1 = seen[3];
-        const Seen& a2 = seen[4];
-        const Seen& b2 = seen[5];
-        EXPECT_EQ(a1.id, WheelPointerIdA);
-        EXPECT_EQ(b2.id, WheelPointerIdB);
-        const float before = b1.x - a1.x, after = b2.x - a2.x;
-        EXPECT_NEAR(after / before, std::pow(InputTranslator::WheelZoomPerNotch, notches), 1e-4);
-        EXPECT_NEAR((a2.x + b2.x) / 2, 45, 1e-3);
-        EXPECT_NEAR(a2.y, 80, 1e-3);
-        // The first move is past any drag threshold, so the pinch moves are drags.
-        EXPECT_GE(std::abs(a1.y - seen[0].y), 24.0f);
-    }
+TEST_F(InputTranslatorTest, ACtrlClickWithoutAMoveIsOneTap) {
+    SDL_SetModState(KMOD_LCTRL);
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 40);
+    Mouse(SDL_MOUSEBUTTONUP, 50, 40);
+    EXPECT_THAT(seen, ::testing::ElementsAre(Is(Type::Down, -1, 45, 80), Is(Type::Up, -1, 45, 80)));
+    EXPECT_EQ(input.PointersDown(), 0u);
+}
+
+TEST_F(InputTranslatorTest, TheWheelScrollsWholeNotchesOverTheMouseAndPressesNothing) {
+    std::vector<float> notches;
+    input.Pointer.Add([&](const UI::PointerInput& p) { notches.push_back(p.scroll); });
+    for (int turned : {1, -1, 2, 9, -9}) Wheel(turned, 50, 40);  // viewport (45, 80)
+    ASSERT_EQ(seen.size(), 5u);
+    for (const Seen& s : seen) EXPECT_THAT(s, Is(Type::Scroll, -1, 45, 80));
+    EXPECT_THAT(notches, ::testing::ElementsAre(1, -1, 2, 3, -3));
+    EXPECT_EQ(input.PointersDown(), 0u);
+    // While the button is held the wheel is left alone.
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 40);
+    Wheel(1, 50, 40);
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST_F(InputTranslatorTest, EscapeAndTheBackKeyAreBackOtherKeysByName) {

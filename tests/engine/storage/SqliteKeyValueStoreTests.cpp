@@ -549,7 +549,7 @@ TEST(SqliteKeyValueStore, ARowWhoseValueDoesNotMatchItsTypeIsNamedForWhatItIs) {
                              "\"Health\" as an integer but its value is text; it reads as missing"));
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Odd\" with an unknown type 7"));
     // The key is the file's bytes: the log spells the control character out.
-    EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\\x01key\" as text but its value is an integer"));
+    EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\x01key\" as text but its value is an integer"));
 }
 
 }  // namespace

@@ -267,6 +267,60 @@ TEST_F(DeliveryTest, AButtonClicksOnlyWhenInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DeliveryTest, AButtonLooksPressedUnderTheFingerAndDraggingOffCancels) {
+    Node& node = AddBox(canvas.Root(), "button", {0, 0, 100, 100});
+    Button& button = node.AddComponent<Button>();
+    int clicks = 0;
+    button.Clicked.Add([&] { ++clicks; });
+    frame.driver.Advance(1);
+    auto scale = [&] { return node.Transform().LocalScale().x; };
+
+    Down(0, 50, 50);
+    frame.driver.Advance(1);
+    EXPECT_TRUE(button.LooksPressed());
+    EXPECT_FLOAT_EQ(scale(), Button::PressedScale);
+    // Still over the button at rest, though past its shrunk edge: still pressed.
+    Move(0, 97, 50);
+    frame.driver.Advance(1);
+    EXPECT_TRUE(button.LooksPressed());
+    Move(0, 160, 50);  // off: springs back
+    frame.driver.Advance(1);
+    EXPECT_FALSE(button.LooksPressed());
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    Up(0, 160, 50);
+    EXPECT_EQ(clicks, 0) << "released off the button";
+
+    // Off and back on again: pressed again, and the release there clicks.
+    Down(0, 50, 50);
+    Move(0, 160, 50);
+    frame.driver.Advance(1);
+    Move(0, 40, 50);
+    frame.driver.Advance(1);
+    EXPECT_TRUE(button.LooksPressed());
+    Up(0, 40, 50);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button.LooksPressed());
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+
+    // Hidden mid-press (its window closed): back to its size, nothing pending.
+    Down(0, 50, 50);
+    frame.driver.Advance(1);
+    node.SetActive(false);
+    EXPECT_FALSE(button.LooksPressed());
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    node.SetActive(true);
+    Up(0, 50, 50);
+    frame.driver.Advance(1);
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+
+    // Not interactable: no pressed look at all.
+    button.SetInteractable(false);
+    Down(0, 50, 50);
+    frame.driver.Advance(1);
+    EXPECT_FALSE(button.LooksPressed());
+    Up(0, 50, 50);
+}
+
 TEST_F(DeliveryTest, ADestroyedPressHandlerGetsNothingMore) {
     Node& view = AddBox(canvas.Root(), "view", {0, 0, 500, 500});
     view.AddComponent<Recorder>(journal, "view");

@@ -1,6 +1,7 @@
 #include "game/levels/BoardGeometry.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,33 @@ TEST(PlaceMarker, RejectsShortFramesAndIgnoresExtraNumbers) {
     const auto rect = PlaceMarker(std::vector<int>{1, 2, 3, 4, 5}, 1);
     ASSERT_TRUE(rect.has_value());
     EXPECT_FLOAT_EQ(rect->height, 4);
+}
+
+TEST(FrameForTap, TheNearestFrameWithinReachWins) {
+    // Two frames 100 apart side by side, a third well below; reach 60.
+    const std::vector<Rect> frames = {{0, 0, 20, 20}, {120, 0, 20, 20}, {0, -300, 20, 20}};
+    struct Case {
+        const char* name;
+        Vector2 tap;
+        std::optional<std::size_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"inside the first", {10, 10}, 0},
+        {"on the second's edge", {120, 5}, 1},
+        {"just beside the first", {50, 10}, 0},
+        {"at the reach's very edge", {10, 80}, 0},
+        {"past the reach", {20, 81}, std::nullopt},
+        {"off a corner, within reach", {-40, 60}, 0},
+        {"off a corner, out of reach", {-45, 65}, std::nullopt},
+        {"both in reach, the first nearer", {65, 10}, 0},
+        {"both in reach, the second nearer", {75, 10}, 1},
+        {"half way: the first listed", {70, 10}, 0},
+        {"far from all", {500, 500}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameForTap(c.tap, frames, 60), c.expected) << c.name;
+    }
+    EXPECT_EQ(FrameForTap({0, 0}, {}, 60), std::nullopt);
 }
 
 TEST(ZoomOutStep, FallsLinearlyToExactlyOne) {

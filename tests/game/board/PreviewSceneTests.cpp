@@ -60,8 +60,8 @@ public:
 };
 
 constexpr const char* HintCount =
-    "Windows/GameWindow/content/useHintButton/hintsCountImage/hintsCount";
-constexpr const char* Timer = "Windows/GameWindow/content/timer";
+    "Windows/GameWindow/content/safeArea/useHintButton/hintsCountImage/hintsCount";
+constexpr const char* Timer = "Windows/GameWindow/content/safeArea/timer";
 
 class PreviewSceneTest : public ::testing::Test {
 protected:

@@ -52,6 +52,57 @@ TEST_F(ZoomableImageTest, TapOnMarkerOrOnEmptyPicture) {
     EXPECT_EQ(wrongAt[0], empty);
 }
 
+TEST_F(ZoomableImageTest, ATapBesideAFrameCountsForItAtEveryZoom) {
+    for (const float zoom : {1.0f, 1.5f, 2.0f}) {
+        Top().SetZoomWithoutNotification(zoom);
+        const Engine::UI::Rect frame = TopDifferent(2).GetNode().Transform().WorldRect();
+        const float midY = frame.Center().y;
+        hits.clear();
+        wrongAt.clear();
+        // The reach is on the screen: the same 60 units whatever the zoom.
+        Tap({frame.Max().x + 40, midY});
+        Tap({frame.Min().x - 35, frame.Min().y - 35});
+        Tap({frame.Max().x + 75, midY});
+        EXPECT_EQ(hits, (std::vector<Different*>{&TopDifferent(2), &TopDifferent(2)})) << zoom;
+        EXPECT_EQ(wrongAt.size(), 1u) << zoom;
+    }
+}
+
+TEST_F(ZoomableImageTest, WhereTwoReachesOverlapTheNearerFrameWins) {
+    // The first two frames sit side by side about 106 units apart, their bottom and top edges
+    // one source pixel apart: a tap between them is in reach of both.
+    const Engine::UI::Rect first = TopDifferent(0).GetNode().Transform().WorldRect();
+    const Engine::UI::Rect second = TopDifferent(1).GetNode().Transform().WorldRect();
+    ASSERT_NEAR(second.Min().x - first.Max().x, 105.8f, 0.5f);
+    Tap({first.Max().x + 48, first.Min().y});
+    Tap({second.Min().x - 48, second.Max().y});
+    EXPECT_EQ(hits, (std::vector<Different*>{&TopDifferent(0), &TopDifferent(1)}));
+    EXPECT_TRUE(wrongAt.empty());
+}
+
+TEST_F(ZoomableImageTest, TheWheelZoomsAboutTheMouseToTwiceInFiveNotches) {
+    for (int marker : {2, 3}) {
+        Top().SetZoomWithoutNotification(1);
+        Top().SetPositionWithoutNotification({0, 0});
+        const Vector2 mouse = TopMarker(marker);
+        for (int notch = 1; notch <= 5; ++notch) {
+            canvas.Events().Process({PointerInput::Type::Scroll, -1, mouse, 1});
+            // The difference under the mouse stays under it.
+            const Vector2 centre = TopDifferent(marker).GetNode().Transform().WorldRect().Center();
+            EXPECT_NEAR(centre.x, mouse.x, 0.05f) << marker << " notch " << notch;
+            EXPECT_NEAR(centre.y, mouse.y, 0.05f) << marker << " notch " << notch;
+        }
+        EXPECT_NEAR(Top().Zoom(), 2.0f, 1e-4f);
+        EXPECT_EQ(Bottom().Zoom(), Top().Zoom()) << "the partner follows";
+    }
+    // Past the maximum and back down to 1: the wheel stops at the range's ends.
+    canvas.Events().Process({PointerInput::Type::Scroll, -1, TopMarker(2), 3});
+    EXPECT_EQ(Top().Zoom(), 2.0f);
+    for (int i = 0; i < 4; ++i) canvas.Events().Process({PointerInput::Type::Scroll, -1, TopMarker(2), -3});
+    EXPECT_EQ(Top().Zoom(), 1.0f);
+    EXPECT_EQ(Count("top different") + Count("top wrong"), 0) << "a wheel is no tap";
+}
+
 TEST_F(ZoomableImageTest, ReleaseAfterADragIsNeverATap) {
     Top().SetZoomWithoutNotification(2);
     // Starts on a marker and ends on it again: still a drag, not a find.

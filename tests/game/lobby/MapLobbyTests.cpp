@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 
@@ -106,6 +108,31 @@ TEST(MapLobby, ASlotReplaysItsLevelWithoutLoweringTheProgress) {
     EXPECT_EQ(world.game->Level()->State(), State::Started);
     EXPECT_EQ(world.game->LevelNumber(), 7);
     EXPECT_NE(world.OpenWindowOf<GameScripts::UI::Windows::GameWindow>(), nullptr);
+}
+
+TEST(MapLobby, ATapOnALockedStoneAnswersAndStartsNothing) {
+    LobbyWorld world(GameScripts::LobbyLayout::Map);
+    world.world.store.SetInt("Level", 2);
+    world.world.store.SetInt("Current_Level", 2);
+    LobbyWindow& lobby = world.OpenLobby();
+    world.Seconds(0.6);
+    // Level 3 is the one to play: the stone of level 4 is locked, and in view.
+    std::function<Engine::UI::Node*(Engine::UI::Node&)> find = [&](Engine::UI::Node& n) {
+        if (n.Name() == "Locked4") return &n;
+        for (std::size_t i = 0; i < n.ChildCount(); ++i) {
+            if (Engine::UI::Node* found = find(n.Child(i))) return found;
+        }
+        return static_cast<Engine::UI::Node*>(nullptr);
+    };
+    Engine::UI::Node* stone = find(lobby.GetNode());
+    ASSERT_NE(stone, nullptr);
+    Engine::UI::Node& lock = *stone->Find("Lock");
+    world.Tap(*stone);
+    world.Frames(3);
+    EXPECT_GT(lock.Transform().LocalScale().x, 1.05f) << "the lock jumps";
+    world.Seconds(0.5);
+    EXPECT_FLOAT_EQ(lock.Transform().LocalScale().x, 1.0f) << "and settles";
+    EXPECT_EQ(world.game->Level(), nullptr) << "no level starts";
 }
 
 TEST(MapLobby, AKeptMapShowsTheLastCurrentSlotAsPlayedAtTheNextOpening) {

@@ -94,6 +94,34 @@ TEST_F(SettingsWindowTest, SwitchingSoundOffAndOnAgainFlipsThePlayerTwiceAndLeav
     EXPECT_EQ(store.GetInt("VibroEnableed", -1), 0);
 }
 
+// Finger-sized targets: 48 dp is 146 units on a 360 dp wide phone.
+TEST_F(SettingsWindowTest, ARowTogglesWhereverItIsTappedAndEveryTargetIsFingerSized) {
+    MakeGame();
+    OpenSettings();
+    AnimationsEnd();
+    for (const char* name :
+         {"closeButton", "soundsToggle", "musicToggle", "vibroToggle", "darkModeToggle"}) {
+        const Engine::UI::Rect r = FindNode(canvas.Root(), name)->Transform().WorldRect();
+        EXPECT_GE(r.width, 146.0f) << name;
+        EXPECT_GE(r.height, 146.0f) << name;
+    }
+    const bool before = Toggle("vibroToggle").IsOn();
+    Engine::UI::Node& row = *FindNode(canvas.Root(), "vibroToggleRow");
+    for (const char* part : {"icon", "label"}) {
+        Engine::UI::Node* node = row.Find(part);
+        ASSERT_NE(node, nullptr) << part;
+        const auto at = node->Transform().WorldRect().Center();
+        canvas.Events().Process({Engine::UI::PointerInput::Type::Down, 0, at});
+        canvas.Events().Process({Engine::UI::PointerInput::Type::Up, 0, at});
+        EXPECT_EQ(Toggle("vibroToggle").IsOn(), !before) << part;
+        frames.driver.AdvanceSeconds(0.5);
+        canvas.Events().Process({Engine::UI::PointerInput::Type::Down, 0, at});
+        canvas.Events().Process({Engine::UI::PointerInput::Type::Up, 0, at});
+        EXPECT_EQ(Toggle("vibroToggle").IsOn(), before) << part;
+    }
+    EXPECT_EQ(Toggle("soundsToggle").IsOn(), true) << "the other rows are left alone";
+}
+
 TEST_F(SettingsWindowTest, HoldsTheGameWhileOpenAndTouchesNoOtherPauseCondition) {
     MakeGame();
     game->GamePaused(Game::AppPauseCondition);
