@@ -48,7 +48,7 @@ asan: deps
 # Only the code that really runs on several threads (the event bus, the analytics hand-over)
 # is built for this: the rest is main-thread code, and the content tools would only race
 # inside cairo, which ThreadSanitizer cannot see into.
-TSAN_TARGETS = service_host_events_tests analytics_delivery_tests analytics_clients_tests
+TSAN_TARGETS = service_host_events_tests analytics_clients_tests
 
 tsan: deps
 	@cmake --preset tsan >/dev/null

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,30 +9,53 @@
 
 namespace Quorvel::Foundation::Analytics {
 
-// An event with a key and parameters in the order they were added.
+// An event with a key and parameters in the order they were added. Its data lives in a record
+// from the start, so sharing it (Share) hands that record over without copying; a change after
+// it was shared goes to a fresh copy, and what was shared stays as it was.
 class GenericAnalyticsEvent : public IAnalyticsEvent {
 public:
-    explicit GenericAnalyticsEvent(std::string_view key) : key(key) {}
+    explicit GenericAnalyticsEvent(std::string_view key)
+        : record(std::make_shared<AnalyticsEventRecord>()) {
+        record->key = std::string(key);
+    }
+    GenericAnalyticsEvent(const GenericAnalyticsEvent& other)
+        : IAnalyticsEvent(), record(std::make_shared<AnalyticsEventRecord>(*other.record)) {}
+    GenericAnalyticsEvent& operator=(const GenericAnalyticsEvent& other) {
+        if (this != &other) record = std::make_shared<AnalyticsEventRecord>(*other.record);
+        return *this;
+    }
 
-    const std::string& Key() const override { return key; }
-    const AnalyticsParameters& Parameters() const override { return parameters; }
+    const std::string& Key() const override { return record->key; }
+    const AnalyticsParameters& Parameters() const override { return record->parameters; }
 
     // Throws Foundation::ArgumentException for a name already present (the first value stays).
-    // By reference: the builder hands its value on without one more move.
-    void AddParameter(std::string_view name, AnalyticsValue&& value) {
-        parameters.Add(name, std::move(value));
+    void AddParameter(std::string_view name, AnalyticsValue value) {
+        Writable().parameters.Add(name, std::move(value));
     }
-    void AddParameter(std::string_view name, const AnalyticsValue& value) {
-        parameters.Add(name, value);
+
+    SharedAnalyticsEvent Share() const override {
+        if (!shared) {
+            record->unixMilliseconds = UnixMillisecondsNow();
+            shared = true;
+        }
+        return record;
     }
 
 protected:
-    void SetKey(std::string value) { key = std::move(value); }
-    void SetParameters(AnalyticsParameters value) { parameters = std::move(value); }
+    void SetKey(std::string value) { Writable().key = std::move(value); }
+    void SetParameters(AnalyticsParameters value) { Writable().parameters = std::move(value); }
 
 private:
-    std::string key;
-    AnalyticsParameters parameters;
+    AnalyticsEventRecord& Writable() {
+        if (shared) {
+            record = std::make_shared<AnalyticsEventRecord>(*record);
+            shared = false;
+        }
+        return *record;
+    }
+
+    std::shared_ptr<AnalyticsEventRecord> record;
+    mutable bool shared = false;
 };
 
 }  // namespace Quorvel::Foundation::Analytics
