@@ -1,6 +1,7 @@
 #include "analytics_modules/delivery/Deliverer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <random>
@@ -14,6 +15,10 @@ namespace {
 // The deliverers whose worker runs, for StopAll.
 std::mutex runningMutex;
 std::vector<Deliverer*> running;
+
+// Rung by the first client an event reaches; the storer it wakes wakes the other clients'
+// storers, so the main thread pays for one wake per event, not one per client.
+std::atomic<bool> doorbell{false};
 
 void Forget(Deliverer* deliverer) {
     std::lock_guard lock(runningMutex);
@@ -70,18 +75,40 @@ Deliverer::Clock::time_point Deliverer::Now() const {
 
 void Deliverer::Start() {
     if (worker.joinable()) return;
+    {
+        std::lock_guard lock(runningMutex);
+        running.push_back(this);
+    }
+    {
+        std::lock_guard lock(mutex);
+        started = true;
+    }
     storer = std::thread([this] { RunStorer(); });
     worker = std::thread([this] { RunUploader(); });
-    std::lock_guard lock(runningMutex);
-    running.push_back(this);
 }
 
 void Deliverer::Notify() {
     {
         std::lock_guard lock(mutex);
         handed = true;
+        // A storer that is not running (a test's) or has ended is not rung: nobody would
+        // answer the doorbell.
+        if (!started || stopRequested) return;
     }
-    wake.notify_one();
+    if (!doorbell.exchange(true)) wake.notify_one();
+}
+
+void Deliverer::WakeOthers() {
+    std::lock_guard lock(runningMutex);
+    for (Deliverer* other : running) {
+        if (other == this) continue;
+        bool waiting = false;
+        {
+            std::lock_guard own(other->mutex);
+            waiting = other->handed;
+        }
+        if (waiting) other->wake.notify_one();
+    }
 }
 
 void Deliverer::Flush() {
@@ -163,6 +190,7 @@ void Deliverer::RunStorer() {
             stop = stopRequested;
             handed = false;
         }
+        if (doorbell.exchange(false)) WakeOthers();
         Store();
         if (stop) return;
     }

@@ -56,7 +56,9 @@ public:
     Deliverer& operator=(const Deliverer&) = delete;
 
     void Start();
-    // Events were handed over: the worker stores them.
+    // Events were handed over: the storer stores them. When one event reaches several
+    // clients, only the first wakes its storer from the caller's thread; that storer wakes the
+    // others' (one wake, a few microseconds, per event on the main thread).
     void Notify();
     // The worker sends what is queued now (the app goes to the background). Never waits.
     void Flush();
@@ -85,6 +87,8 @@ public:
 
 private:
     void RunStorer();
+    // The storers of the other running deliverers that were handed events.
+    void WakeOthers();
     void RunUploader();
     void RequestStop(Clock::time_point uploadsEnd);
     bool WaitDone(Clock::time_point until);
@@ -120,6 +124,7 @@ private:
     std::condition_variable doneChanged;
     std::optional<Clock::time_point> queuedSince;  // when the oldest unsent event was stored
     std::size_t unstoredCount = 0;
+    bool started = false;
     bool handed = true;  // the first round looks at what was handed over before Start
     bool stored = true;  // the same for what an earlier run left
     bool flushRequested = false;
