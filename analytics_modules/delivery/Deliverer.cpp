@@ -260,7 +260,11 @@ bool Deliverer::Due() {
         since = queuedSince;
     }
     if (!since) return false;
-    return Now() >= *since + options.batchInterval || queue.Count() >= batchLimit;
+    if (Now() >= *since + options.batchInterval) return true;
+    // A full batch goes at once; a service that takes one event a request gets its events
+    // together at the deadline, on one connection.
+    const std::size_t full = options.format->MaxBatch();
+    return full > 1 && queue.Count() >= full;
 }
 
 void Deliverer::Store() {

@@ -25,9 +25,9 @@ namespace Quorvel::Modules::Delivery {
 // endpoint or to a file of request bodies (the file transport). Nothing here runs on the main
 // thread except Notify, Flush and stopping.
 //
-// A batch is due when the service's batch limit of events is queued, when the oldest queued
-// event has waited `batchInterval`, at a flush (the app goes to the background) and at a stop
-// (the app quits). A due round sends everything queued, batch after batch, as long as the
+// A batch is due when the service's batch limit of events is queued (for a service that takes
+// more than one a request), when the oldest queued event has waited `batchInterval`, at a flush
+// (the app goes to the background) and at a stop (the app quits). A due round sends everything queued, batch after batch, as long as the
 // service takes it.
 class Deliverer {
 public:
