@@ -215,24 +215,22 @@ void Send(benchmark::State& state, const std::string& name, int burst) {
 }
 
 // The host is process-wide: the facade alone runs first, and the modules are registered
-// after it, so the no-module case is measured before any module exists.
-void SendWithNoModule(benchmark::State& state) {
+// after it, so the no-module cases are measured before any module exists.
+void SendWithNoModuleIn(benchmark::State& state, const std::string& name, int burst) {
     ConfigureHost();
     if (AppHost::ServiceContainer()->GetServices<Analytics::IAnalyticsService>()) {
         state.SkipWithError("modules are already registered");
         return;
     }
-    Send(state, "SendWithNoModule", 128);
+    Send(state, name, burst);
+}
+void SendWithNoModule(benchmark::State& state) {
+    SendWithNoModuleIn(state, "SendWithNoModule", 128);
 }
 BENCHMARK(SendWithNoModule)->Iterations(10000);
 
 void SendOneAtATimeWithNoModule(benchmark::State& state) {
-    ConfigureHost();
-    if (AppHost::ServiceContainer()->GetServices<Analytics::IAnalyticsService>()) {
-        state.SkipWithError("modules are already registered");
-        return;
-    }
-    Send(state, "SendOneAtATimeWithNoModule", 1);
+    SendWithNoModuleIn(state, "SendOneAtATimeWithNoModule", 1);
 }
 BENCHMARK(SendOneAtATimeWithNoModule)->Iterations(300);
 

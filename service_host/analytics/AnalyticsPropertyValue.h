@@ -35,6 +35,13 @@ enum class AnalyticsPropertyKind {
 
 namespace Detail {
 
+// A dictionary's entry: a key (.first) and a value (.second).
+template <class Item>
+concept Entry = requires(const Item& item) {
+    item.first;
+    item.second;
+};
+
 template <class T>
 constexpr bool IsText = std::is_convertible_v<const T&, std::string_view> &&
                         !std::is_same_v<T, std::nullptr_t>;
@@ -61,10 +68,7 @@ constexpr AnalyticsPropertyKind KindOf() {
         return scalar;
     } else if constexpr (std::ranges::range<TProperty>) {
         using Item = std::ranges::range_value_t<TProperty>;
-        if constexpr (requires(const Item& item) {
-                          item.first;
-                          item.second;
-                      }) {
+        if constexpr (Entry<Item>) {
             return IsText<std::remove_cvref_t<decltype(std::declval<Item>().first)>>
                        ? AnalyticsPropertyKind::TextDictionary
                        : AnalyticsPropertyKind::Other;
@@ -91,10 +95,7 @@ constexpr bool IsTypeErased() {
         return true;
     } else if constexpr (std::ranges::range<TProperty>) {
         using Item = std::ranges::range_value_t<TProperty>;
-        if constexpr (requires(const Item& item) {
-                          item.first;
-                          item.second;
-                      }) {
+        if constexpr (Entry<Item>) {
             return std::is_same_v<std::remove_cvref_t<decltype(std::declval<Item>().first)>,
                                   AnalyticsValue>;
         } else {
@@ -166,10 +167,7 @@ private:
             return AnalyticsPropertyValue(AnalyticsValue(property));
         } else if constexpr (std::ranges::range<TProperty>) {
             using Item = std::ranges::range_value_t<TProperty>;
-            if constexpr (requires(const Item& item) {
-                              item.first;
-                              item.second;
-                          }) {
+            if constexpr (Detail::Entry<Item>) {
                 Dictionary entries;
                 for (const auto& [key, value] : property) entries.emplace_back(key, value);
                 return AnalyticsPropertyValue(std::move(entries));
