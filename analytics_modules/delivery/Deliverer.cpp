@@ -12,17 +12,24 @@ namespace Quorvel::Modules::Delivery {
 
 namespace {
 
-// The deliverers whose worker runs, for StopAll.
-std::mutex runningMutex;
-std::vector<Deliverer*> running;
+// The deliverers whose worker runs, for StopAll. Never destroyed: the clients are process-wide
+// and their threads may still run while the statics of this library are torn down at exit.
+struct Running {
+    std::mutex mutex;
+    std::vector<Deliverer*> list;
+};
+Running& TheRunning() {
+    static Running* running = new Running;
+    return *running;
+}
 
 // Rung by the first client an event reaches; the storer it wakes wakes the other clients'
 // storers, so the main thread pays for one wake per event, not one per client.
 std::atomic<bool> doorbell{false};
 
 void Forget(Deliverer* deliverer) {
-    std::lock_guard lock(runningMutex);
-    std::erase(running, deliverer);
+    std::lock_guard lock(TheRunning().mutex);
+    std::erase(TheRunning().list, deliverer);
 }
 
 }  // namespace
@@ -76,8 +83,8 @@ Deliverer::Clock::time_point Deliverer::Now() const {
 void Deliverer::Start() {
     if (worker.joinable()) return;
     {
-        std::lock_guard lock(runningMutex);
-        running.push_back(this);
+        std::lock_guard lock(TheRunning().mutex);
+        TheRunning().list.push_back(this);
     }
     {
         std::lock_guard lock(mutex);
@@ -99,8 +106,8 @@ void Deliverer::Notify() {
 }
 
 void Deliverer::WakeOthers() {
-    std::lock_guard lock(runningMutex);
-    for (Deliverer* other : running) {
+    std::lock_guard lock(TheRunning().mutex);
+    for (Deliverer* other : TheRunning().list) {
         if (other == this) continue;
         bool waiting = false;
         {
@@ -156,8 +163,8 @@ void Deliverer::Stop(std::chrono::milliseconds limit) {
 void Deliverer::StopAll(std::chrono::milliseconds limit) {
     std::vector<Deliverer*> all;
     {
-        std::lock_guard lock(runningMutex);
-        for (Deliverer* deliverer : running) {
+        std::lock_guard lock(TheRunning().mutex);
+        for (Deliverer* deliverer : TheRunning().list) {
             // One already told (an earlier call) is not waited for again.
             std::lock_guard own(deliverer->mutex);
             if (!deliverer->stopRequested) all.push_back(deliverer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,11 +18,15 @@ public:
     explicit GenericAnalyticsEvent(std::string_view key)
         : record(std::make_shared<AnalyticsEventRecord>()) {
         record->key = std::string(key);
+        record->unixMilliseconds = UnixMillisecondsNow();
     }
     GenericAnalyticsEvent(const GenericAnalyticsEvent& other)
         : IAnalyticsEvent(), record(std::make_shared<AnalyticsEventRecord>(*other.record)) {}
     GenericAnalyticsEvent& operator=(const GenericAnalyticsEvent& other) {
-        if (this != &other) record = std::make_shared<AnalyticsEventRecord>(*other.record);
+        if (this != &other) {
+            record = std::make_shared<AnalyticsEventRecord>(*other.record);
+            shared.store(false, std::memory_order_relaxed);
+        }
         return *this;
     }
 
@@ -33,11 +38,9 @@ public:
         Writable().parameters.Add(name, std::move(value));
     }
 
+    // Writes nothing the record holds: any thread may share it at once.
     SharedAnalyticsEvent Share() const override {
-        if (!shared) {
-            record->unixMilliseconds = UnixMillisecondsNow();
-            shared = true;
-        }
+        shared.store(true, std::memory_order_relaxed);
         return record;
     }
 
@@ -46,16 +49,17 @@ protected:
     void SetParameters(AnalyticsParameters value) { Writable().parameters = std::move(value); }
 
 private:
+    // The owner's, before it sends the event.
     AnalyticsEventRecord& Writable() {
-        if (shared) {
+        if (shared.load(std::memory_order_relaxed)) {
             record = std::make_shared<AnalyticsEventRecord>(*record);
-            shared = false;
+            shared.store(false, std::memory_order_relaxed);
         }
         return *record;
     }
 
     std::shared_ptr<AnalyticsEventRecord> record;
-    mutable bool shared = false;
+    mutable std::atomic<bool> shared{false};
 };
 
 }  // namespace Quorvel::Foundation::Analytics

@@ -20,6 +20,7 @@ std::int64_t UnixMillisecondsNow() {
 }
 
 SharedAnalyticsEvent IAnalyticsEvent::Share() const {
+    std::lock_guard lock(copyMutex);
     if (!copy) {
         copy = std::make_shared<const AnalyticsEventRecord>(
             AnalyticsEventRecord{Key(), Parameters(), UnixMillisecondsNow()});

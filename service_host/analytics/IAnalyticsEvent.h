@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "service_host/analytics/AnalyticsParameters.h"
@@ -12,7 +13,8 @@ namespace Quorvel::Foundation::Analytics {
 struct AnalyticsEventRecord {
     std::string key;
     AnalyticsParameters parameters;
-    // Milliseconds since 1970 (UTC) when the event was first shared: the time it was sent.
+    // Milliseconds since 1970 (UTC) when the event was made (it is sent in the same
+    // statement).
     std::int64_t unixMilliseconds = 0;
 };
 using SharedAnalyticsEvent = std::shared_ptr<const AnalyticsEventRecord>;
@@ -27,6 +29,7 @@ public:
     // A copy is a new event: it shares nothing with the original.
     IAnalyticsEvent(const IAnalyticsEvent&) {}
     IAnalyticsEvent& operator=(const IAnalyticsEvent&) {
+        std::lock_guard lock(copyMutex);
         copy.reset();
         return *this;
     }
@@ -38,9 +41,11 @@ public:
     // The event as a record that services may keep and hand to other threads. Every service
     // that asks for the same event gets the same record; an event that keeps its data as a
     // record (GenericAnalyticsEvent) hands it over without a copy, any other is copied once.
+    // Safe to call from several threads at once (the event bus's asynchronous publish).
     virtual SharedAnalyticsEvent Share() const;
 
 private:
+    mutable std::mutex copyMutex;
     mutable SharedAnalyticsEvent copy;
 };
 
