@@ -55,8 +55,7 @@ asan: deps
 # Only the code that really runs on several threads (the event bus, the analytics hand-over,
 # the save writer) is built for this: the rest is main-thread code, and the content tools
 # would only race inside cairo, which ThreadSanitizer cannot see into.
-TSAN_TARGETS = service_host_events_tests analytics_delivery_tests analytics_clients_tests \
-               engine_save_writer_tests
+TSAN_TARGETS = service_host_events_tests analytics_clients_tests engine_save_writer_tests
 
 tsan: deps
 	@cmake --preset tsan >/dev/null

@@ -192,7 +192,8 @@ int Runtime::Start() {
     Log::Info("spotdiff {} starting; seed {}; options: {}", Version(), seed,
               _options.commandLine.empty() ? "(none)" : _options.commandLine);
     // Before the service host starts its analytics clients: where they keep their state.
-    Quorvel::Modules::Delivery::ClientEnvironment::Configure(_dataDir, _options.analyticsEndpoint);
+    Quorvel::Modules::Delivery::ClientEnvironment::Configure(_dataDir, _options.analyticsEndpoint,
+                                                             std::string(Version()));
     _assetsDir = ResolveAssetsDir(_options);
     Log::Info("Data folder '{}', assets '{}'", _dataDir.string(), _assetsDir.string());
 

@@ -1,5 +1,6 @@
 #include "analytics_modules/amplitude/AmplitudeClient.h"
 
+#include "analytics_modules/delivery/DeviceInfo.h"
 #include "analytics_modules/delivery/InstallIdentity.h"
 #include "analytics_modules/delivery/JsonValue.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@ namespace Quorvel::Modules::AmplitudeSDK {
 
 using Delivery::ClientEnvironment;
 using Delivery::InstallIdentity;
+using Delivery::Verdict;
+using Foundation::Analytics::UnixMillisecondsNow;
 using nlohmann::ordered_json;
 
 namespace {
@@ -51,6 +54,59 @@ Delivery::HttpRequest AmplitudeUploadFormat::Build(const std::vector<std::string
     return request;
 }
 
+Verdict AmplitudeUploadFormat::Judge(const Delivery::HttpResponse& response,
+                                     std::size_t count) const {
+    if (response.status == 429) {
+        // Throttled: the service asks for about 30 s before the device sends again.
+        Verdict verdict = JudgeByStatus(response, count);
+        verdict.wait = std::max(verdict.wait.value_or(ThrottledWait), ThrottledWait);
+        return verdict;
+    }
+    if (response.status != 400) return JudgeByStatus(response, count);
+    const nlohmann::json answer = Delivery::ParseAnswer(response.body);
+    Verdict verdict;
+    if (answer.is_object()) {
+        // {"events_with_invalid_fields": {"time": [3, 7]}, "silenced_events": [2], ...}
+        for (const char* group : {"events_with_invalid_fields", "events_with_missing_fields",
+                                  "events_with_invalid_id_lengths"}) {
+            const auto found = answer.find(group);
+            if (found == answer.end() || !found->is_object()) continue;
+            for (const auto& [field, indices] : found->items()) {
+                if (!indices.is_array()) continue;
+                for (const auto& index : indices) {
+                    if (!index.is_number_unsigned() || index.get<std::size_t>() >= count) continue;
+                    verdict.refused.emplace_back(index.get<std::size_t>(),
+                                                 std::string(group) + " " + field);
+                }
+            }
+        }
+        for (const char* group : {"silenced_events", "throttled_events"}) {
+            const auto found = answer.find(group);
+            if (found == answer.end() || !found->is_array()) continue;
+            for (const auto& index : *found) {
+                if (!index.is_number_unsigned() || index.get<std::size_t>() >= count) continue;
+                verdict.refused.emplace_back(index.get<std::size_t>(), group);
+            }
+        }
+    }
+    if (!verdict.refused.empty()) {
+        verdict.resend = true;
+        return verdict;
+    }
+    // A 400 about the request itself (a missing key, a body it cannot read): the same batch
+    // would be refused again.
+    std::string why = "status 400";
+    if (answer.is_object()) {
+        if (answer.contains("error") && answer["error"].is_string()) {
+            why += ": " + answer["error"].get<std::string>().substr(0, 200);
+        }
+        if (answer.contains("missing_field") && answer["missing_field"].is_string()) {
+            why += " (missing " + answer["missing_field"].get<std::string>().substr(0, 50) + ")";
+        }
+    }
+    return Verdict::RefuseAll(count, why);
+}
+
 std::shared_ptr<IAmplitudeClient> IAmplitudeClient::CreateDefault() {
     return std::make_shared<AmplitudeClient>();
 }
@@ -58,10 +114,24 @@ std::shared_ptr<IAmplitudeClient> IAmplitudeClient::CreateDefault() {
 AmplitudeClient::AmplitudeClient(std::optional<Delivery::Deliverer::Options> options,
                                  bool startWorker)
     : QueuedClient(std::move(options), startWorker),
-      deviceId(InstallIdentity::DeviceId(ClientEnvironment::DataFolder())) {}
+      deviceId(InstallIdentity::DeviceId(ClientEnvironment::DataFolder())),
+      sessionId(UnixMillisecondsNow()) {
+    sessionToken = AppLifecycle::PauseChanged().Add(
+        [this](bool paused) { OnPause(paused, UnixMillisecondsNow()); });
+}
 
 AmplitudeClient::~AmplitudeClient() {
+    AppLifecycle::PauseChanged().Remove(sessionToken);
     Stop();
+}
+
+void AmplitudeClient::OnPause(bool paused, std::int64_t now) {
+    if (paused) {
+        pausedAt = now;
+        return;
+    }
+    if (pausedAt >= 0 && now - pausedAt > SessionBreakMilliseconds) sessionId = now;
+    pausedAt = -1;
 }
 
 void AmplitudeClient::SetDebugLogging(bool enabled) {
@@ -86,30 +156,23 @@ void AmplitudeClient::SetUserId(const std::string& id) {
     userId = id;
 }
 
-// A record: its kind, its time, the event type or the property's key, then the event's
-// properties, or the property's value as JSON text (user properties are set a few times a
-// session, so that text is made here rather than a reader for every kind of value).
-void AmplitudeClient::LogEvent(const std::string& eventType,
-                               const Foundation::Analytics::AnalyticsParameters& properties) {
-    const std::int64_t time = Delivery::UnixMillisecondsNow();
-    Hand([&](Delivery::RecordWriter& record) {
-        record.Byte(static_cast<std::uint8_t>(Kind::Event));
-        record.Int(time);
-        record.Text(eventType);
-        record.Parameters(properties.Entries());
-    });
+void AmplitudeClient::LogEvent(Foundation::Analytics::SharedAnalyticsEvent event) {
+    Item item;
+    item.event = std::move(event);
+    item.sessionId = sessionId;
+    Handed(outbox.Put(std::move(item)));
 }
 
+// User properties are set a few times a session: their JSON text is made here.
 void AmplitudeClient::HandProperty(Kind kind, const std::string& key,
                                    const AmplitudeProperty& value) {
-    const std::int64_t time = Delivery::UnixMillisecondsNow();
-    const std::string json = Delivery::Dump(PropertyJson(value));
-    Hand([&](Delivery::RecordWriter& record) {
-        record.Byte(static_cast<std::uint8_t>(kind));
-        record.Int(time);
-        record.Text(key);
-        record.Text(json);
-    });
+    Item item;
+    item.kind = kind;
+    item.sessionId = sessionId;
+    item.time = UnixMillisecondsNow();
+    item.key = key;
+    item.json = Delivery::Dump(PropertyJson(value));
+    Handed(outbox.Put(std::move(item)));
 }
 
 void AmplitudeClient::SetUserProperty(const std::string& key, const AmplitudeProperty& value) {
@@ -120,19 +183,21 @@ void AmplitudeClient::AddUserProperty(const std::string& key, const AmplitudePro
     HandProperty(Kind::Add, key, value);
 }
 
-std::string AmplitudeClient::Serialize(Delivery::RecordReader& record) {
-    const auto kind = static_cast<Kind>(record.Byte());
-    const std::int64_t time = record.Int();
-    const std::string_view name = record.Text();
+void AmplitudeClient::TakeHanded(std::vector<std::string>& bodies) {
+    outbox.Take(taken);
+    for (const Item& item : taken) bodies.push_back(Serialize(item));
+    taken.clear();
+}
+
+std::string AmplitudeClient::Serialize(const Item& item) {
+    const Delivery::DeviceInfo& device = Delivery::DeviceInfo::Get();
     ordered_json event = ordered_json::object();
-    if (kind == Kind::Event) {
-        event["event_type"] = name;
-        event["event_properties"] = Delivery::ReadJsonObject(record);
+    std::int64_t time = item.time;
+    if (item.kind == Kind::Event) {
+        event["event_type"] = item.event->key;
+        time = item.event->unixMilliseconds;
     } else {
         event["event_type"] = "$identify";
-        ordered_json change = ordered_json::object();
-        change[std::string(name)] = ordered_json::parse(record.Text());
-        event["user_properties"][kind == Kind::Set ? "$set" : "$add"] = std::move(change);
     }
     {
         std::lock_guard lock(userMutex);
@@ -140,7 +205,21 @@ std::string AmplitudeClient::Serialize(Delivery::RecordReader& record) {
     }
     event["device_id"] = deviceId;
     event["time"] = time;
+    event["session_id"] = item.sessionId;
     event["insert_id"] = InstallIdentity::NewUuid();
+    event["platform"] = device.platform;
+    event["os_name"] = device.osName;
+    event["os_version"] = device.osVersion;
+    event["device_model"] = device.deviceModel;
+    event["app_version"] = device.appVersion;
+    event["language"] = device.language;
+    if (item.kind == Kind::Event) {
+        event["event_properties"] = Delivery::ToJson(item.event->parameters);
+    } else {
+        ordered_json change = ordered_json::object();
+        change[item.key] = ordered_json::parse(item.json);
+        event["user_properties"][item.kind == Kind::Set ? "$set" : "$add"] = std::move(change);
+    }
     return Delivery::Dump(event);
 }
 

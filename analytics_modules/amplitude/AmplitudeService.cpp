@@ -100,7 +100,7 @@ void Warn(std::string_view verb, const AnalyticsPropertyValue& value) {
     LoggingExtensions::Log(*AppHost::Logging(), LoggingModules::Custom,
                            std::string(AmplitudeService::LogPrefix) + " cannot " +
                                std::string(verb) + " user property of type '" +
-                               std::string(value.DeclaredType()) + "'");
+                               value.DeclaredType() + "'");
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void AmplitudeService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& a
         AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
                                                      analyticsEvent);
     }
-    client->LogEvent(analyticsEvent.Key(), analyticsEvent.Parameters());
+    client->LogEvent(analyticsEvent.Share());
 }
 
 void AmplitudeService::SetUserProperty(std::string_view key, const AnalyticsPropertyValue& value) {

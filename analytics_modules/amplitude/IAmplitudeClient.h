@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "service_host/analytics/AnalyticsParameters.h"
+#include "service_host/analytics/IAnalyticsEvent.h"
 
 namespace Quorvel::Modules::AmplitudeSDK {
 
@@ -31,8 +31,9 @@ public:
     virtual void SetDebugLogging(bool enabled) = 0;
     virtual void Initialize(const std::string& apiKey) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
-    virtual void LogEvent(const std::string& eventType,
-                          const Foundation::Analytics::AnalyticsParameters& properties) = 0;
+    // The event's key is its type, its parameters its properties; the client keeps the
+    // record itself (no copy).
+    virtual void LogEvent(Foundation::Analytics::SharedAnalyticsEvent event) = 0;
     virtual void SetUserProperty(const std::string& key, const AmplitudeProperty& value) = 0;
     // Only the number, text and dictionary kinds can be added to.
     virtual void AddUserProperty(const std::string& key, const AmplitudeProperty& value) = 0;

@@ -32,8 +32,7 @@ void AppsFlyerService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& a
     }
     // Each value goes as its text (AppsFlyerEventValues::Text), which the client makes when
     // it serializes the event, on its worker.
-    client->SendEvent(analyticsEvent.Key(),
-                      AppsFlyerEventValues(analyticsEvent.Parameters().Entries()));
+    client->SendEvent(analyticsEvent.Share());
 }
 
 std::string AppsFlyerService::UserID() const {

@@ -6,14 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "service_host/analytics/AnalyticsParameters.h"
+#include "service_host/analytics/IAnalyticsEvent.h"
 
 namespace Quorvel::Modules::AppsFlyer {
 
-// An event's values as the client takes them: in order, each parameter's name with its
-// value, which the service receives as the value's text (Text). They are the event's own and
-// valid during the call: a client copies what it keeps before it returns, and may make the
-// texts later, off the main thread (ours does, on its worker).
+// An event's values as the service receives them: in order, each parameter's name with its
+// value's text (Text). A view of the event's own parameters; the client makes the texts when it
+// needs them (ours does on its worker).
 class AppsFlyerEventValues {
 public:
     using Entry = Foundation::Analytics::AnalyticsParameters::Entry;
@@ -53,8 +52,9 @@ public:
     virtual void InitSdk(const std::string& devKey, const std::string& appID) = 0;
     virtual void SetIsDebug(bool enabled) = 0;
     virtual void StartSdk() = 0;
-    // The client copies what it keeps of `values` before it returns.
-    virtual void SendEvent(const std::string& eventName, const AppsFlyerEventValues& values) = 0;
+    // The event's key is its name; its values go as texts (AppsFlyerEventValues). The client
+    // keeps the record itself (no copy).
+    virtual void SendEvent(Foundation::Analytics::SharedAnalyticsEvent event) = 0;
     virtual std::string GetAppsFlyerId() = 0;
 
     // The real client (AppsFlyerClient).

@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -10,19 +11,35 @@ namespace Quorvel::Modules::Delivery {
 
 namespace {
 
+// One easy handle (its connection is kept between requests) driven by a multi handle, so that
+// an abort from another thread wakes the transfer's wait at once (curl_multi_wakeup).
 class CurlTransport final : public IHttpTransport {
 public:
     CurlTransport() {
         static std::once_flag global;
         std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         handle = curl_easy_init();
+        multi = curl_multi_init();
     }
-    ~CurlTransport() override { curl_easy_cleanup(handle); }
+    ~CurlTransport() override {
+        curl_multi_cleanup(multi);
+        curl_easy_cleanup(handle);
+    }
+
+    void Abort() override {
+        aborted = true;
+        std::lock_guard lock(wakeMutex);
+        if (multi) curl_multi_wakeup(multi);
+    }
 
     HttpResponse Post(const HttpRequest& request, std::chrono::milliseconds timeout) override {
         HttpResponse response;
-        if (!handle) {
+        if (!handle || !multi) {
             response.error = "libcurl could not start";
+            return response;
+        }
+        if (aborted) {
+            response.error = "aborted";
             return response;
         }
         curl_easy_reset(handle);
@@ -30,7 +47,6 @@ public:
         for (const std::string& header : request.headers) {
             headers = curl_slist_append(headers, header.c_str());
         }
-        std::string ignoredBody;
         curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
@@ -42,16 +58,39 @@ public:
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::min<std::int64_t>(timeout.count(), 5000)));
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &ignoredBody);
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &KeepBody);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
         curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
         curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response);
+        // The transfer also stops from its own progress callback once aborted.
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
 
-        const CURLcode result = curl_easy_perform(handle);
+        curl_multi_add_handle(multi, handle);
+        CURLcode result = CURLE_OK;
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            if (running == 0) {
+                int left = 0;
+                if (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                }
+                break;
+            }
+            if (aborted) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        curl_multi_remove_handle(multi, handle);
         curl_slist_free_all(headers);
         if (result != CURLE_OK) {
             response.status = 0;
-            response.error = curl_easy_strerror(result);
+            response.body.clear();
+            response.error = aborted ? std::string("aborted") : curl_easy_strerror(result);
             return response;
         }
         long status = 0;
@@ -61,8 +100,15 @@ public:
     }
 
 private:
-    static std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
-        return size * count;
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<CurlTransport*>(self)->aborted ? 1 : 0;
+    }
+    static std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* target) {
+        auto& response = *static_cast<HttpResponse*>(target);
+        const std::size_t bytes = size * count;
+        const std::size_t room = MaxAnswerBytes - std::min(MaxAnswerBytes, response.body.size());
+        response.body.append(data, std::min(bytes, room));
+        return bytes;
     }
     static std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* target) {
         const std::string_view line(data, size * count);
@@ -91,6 +137,9 @@ private:
     }
 
     CURL* handle = nullptr;
+    CURLM* multi = nullptr;
+    std::atomic<bool> aborted{false};
+    std::mutex wakeMutex;
 };
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "analytics_modules/delivery/Deliverer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -13,20 +12,47 @@ namespace Quorvel::Modules::Delivery {
 
 namespace {
 
-constexpr std::size_t LinesPerWrite = 500;
-constexpr int UploadsPerStep = 20;
+// The deliverers whose worker runs, for StopAll. Never destroyed: the clients are process-wide
+// and their threads may still run while the statics of this library are torn down at exit.
+struct Running {
+    std::mutex mutex;
+    std::vector<Deliverer*> list;
+};
+Running& TheRunning() {
+    static Running* running = new Running;
+    return *running;
+}
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
+// Rung by the first client an event reaches; the storer it wakes wakes the other clients'
+// storers, so the main thread pays for one wake per event, not one per client.
+std::atomic<bool> doorbell{false};
+
+void Forget(Deliverer* deliverer) {
+    std::lock_guard lock(TheRunning().mutex);
+    std::erase(TheRunning().list, deliverer);
 }
 
 }  // namespace
+
+Verdict IUploadFormat::JudgeByStatus(const HttpResponse& response, std::size_t count) {
+    const int status = response.status;
+    if (status >= 200 && status < 300) return Verdict::Accept();
+    if (status == 413) {
+        Verdict verdict;
+        verdict.next = Verdict::Next::Split;
+        return verdict;
+    }
+    if (status == 0 || status == 408 || status == 429 || status >= 500) {
+        std::optional<std::chrono::milliseconds> wait;
+        if (response.retryAfterSeconds) {
+            const double seconds = std::min(*response.retryAfterSeconds, 3600.0);
+            wait = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
+        }
+        return Verdict::RetryLater(status == 0 ? response.error : "status " + std::to_string(status),
+                                   wait);
+    }
+    return Verdict::RefuseAll(count, "status " + std::to_string(status));
+}
 
 Deliverer::Deliverer(Options options, Drain drain)
     : options(std::move(options)),
@@ -40,10 +66,10 @@ Deliverer::Deliverer(Options options, Drain drain)
             return std::uniform_real_distribution<double>(0.0, 1.0)(*engine);
         };
     }
-    if (this->options.format && !this->options.transport) {
-        this->options.transport = CreateCurlTransport();
-    }
-    batchLimit = this->options.format ? this->options.format->MaxBatch() : LinesPerWrite;
+    if (!this->options.transport) this->options.transport = CreateCurlTransport();
+    batchLimit = this->options.format->MaxBatch();
+    // What an earlier run left is due at once: the app is starting, the radio is awake.
+    if (queue.Count() > 0) queuedSince = Now() - this->options.batchInterval;
 }
 
 Deliverer::~Deliverer() {
@@ -56,34 +82,105 @@ Deliverer::Clock::time_point Deliverer::Now() const {
 
 void Deliverer::Start() {
     if (worker.joinable()) return;
-    worker = std::thread([this] { Run(); });
-    if (options.format) storer = std::thread([this] { RunStorer(); });
-}
-
-void Deliverer::Wake() {
+    {
+        std::lock_guard lock(TheRunning().mutex);
+        TheRunning().list.push_back(this);
+    }
     {
         std::lock_guard lock(mutex);
-        wakeRequested = true;
+        started = true;
+    }
+    storer = std::thread([this] { RunStorer(); });
+    worker = std::thread([this] { RunUploader(); });
+}
+
+void Deliverer::Notify() {
+    {
+        std::lock_guard lock(mutex);
+        handed = true;
+        // A storer that is not running (a test's) or has ended is not rung: nobody would
+        // answer the doorbell.
+        if (!started || stopRequested) return;
+    }
+    if (!doorbell.exchange(true)) wake.notify_one();
+}
+
+void Deliverer::WakeOthers() {
+    std::lock_guard lock(TheRunning().mutex);
+    for (Deliverer* other : TheRunning().list) {
+        if (other == this) continue;
+        bool waiting = false;
+        {
+            std::lock_guard own(other->mutex);
+            waiting = other->handed;
+        }
+        if (waiting) other->wake.notify_one();
+    }
+}
+
+void Deliverer::Flush() {
+    {
+        std::lock_guard lock(mutex);
+        handed = true;
+        flushRequested = true;
     }
     wake.notify_one();
+    uploadWake.notify_one();
+}
+
+void Deliverer::RequestStop(Clock::time_point end) {
+    {
+        std::lock_guard lock(mutex);
+        stopRequested = true;
+        uploadsEnd = end;
+    }
+    wake.notify_one();
+    uploadWake.notify_one();
+}
+
+bool Deliverer::WaitDone(Clock::time_point until) {
+    std::unique_lock lock(mutex);
+    return doneChanged.wait_until(lock, until, [this] { return done; });
+}
+
+void Deliverer::Join() {
+    if (worker.joinable()) worker.join();
+    if (storer.joinable()) storer.join();
+    Forget(this);
 }
 
 void Deliverer::Stop(std::chrono::milliseconds limit) {
     if (!worker.joinable()) return;
-    // The storer first, so that everything handed over is in the queue before the last uploads.
-    {
-        std::lock_guard lock(mutex);
-        storerStopping = true;
-        stopDeadline = Clock::now() + limit;
+    const Clock::time_point begin = Clock::now();
+    RequestStop(begin + limit * 3 / 4);
+    if (!WaitDone(begin + limit * 3 / 4)) options.transport->Abort();
+    if (!WaitDone(begin + limit)) {
+        Engine::Log::Warning("[{}] still finishing after {} ms", options.service, limit.count());
     }
-    storerWake.notify_one();
-    if (storer.joinable()) storer.join();
+    Join();
+}
+
+void Deliverer::StopAll(std::chrono::milliseconds limit) {
+    std::vector<Deliverer*> all;
     {
-        std::lock_guard lock(mutex);
-        stopping = true;
+        std::lock_guard lock(TheRunning().mutex);
+        for (Deliverer* deliverer : TheRunning().list) {
+            // One already told (an earlier call) is not waited for again.
+            std::lock_guard own(deliverer->mutex);
+            if (!deliverer->stopRequested) all.push_back(deliverer);
+        }
     }
-    wake.notify_one();
-    worker.join();
+    const Clock::time_point begin = Clock::now();
+    const Clock::time_point abortAt = begin + limit * 3 / 4;
+    for (Deliverer* deliverer : all) deliverer->RequestStop(abortAt);
+    for (Deliverer* deliverer : all) {
+        if (!deliverer->WaitDone(abortAt)) deliverer->options.transport->Abort();
+    }
+    for (Deliverer* deliverer : all) {
+        // A worker that has not ended by now is left to end by itself (it was aborted); its
+        // owner joins it when it goes.
+        if (deliverer->WaitDone(begin + limit)) deliverer->Join();
+    }
 }
 
 void Deliverer::RunStorer() {
@@ -91,102 +188,146 @@ void Deliverer::RunStorer() {
         bool stop = false;
         {
             std::unique_lock lock(mutex);
-            storerWake.wait_for(lock, options.poll, [this] { return storerStopping; });
-            stop = storerStopping;
+            const auto ready = [this] { return handed || stopRequested; };
+            if (storeRetryAt) {
+                wake.wait_until(lock, *storeRetryAt, ready);
+            } else {
+                wake.wait(lock, ready);
+            }
+            stop = stopRequested;
+            handed = false;
         }
+        if (doorbell.exchange(false)) WakeOthers();
         Store();
         if (stop) return;
     }
 }
 
-void Deliverer::Run() {
+void Deliverer::RunUploader() {
     for (;;) {
         bool stop = false;
+        bool flush = false;
         {
             std::unique_lock lock(mutex);
-            wake.wait_for(lock, options.poll, [this] { return wakeRequested || stopping; });
-            wakeRequested = false;
-            stop = stopping;
+            const auto ready = [this] { return stored || flushRequested || stopRequested; };
+            for (;;) {
+                if (ready()) break;
+                const std::optional<Clock::time_point> next = NextUpload();
+                if (!next) {
+                    uploadWake.wait(lock);
+                } else if (uploadWake.wait_until(lock, *next) == std::cv_status::timeout) {
+                    break;
+                }
+            }
+            stop = stopRequested;
+            flush = flushRequested;
+            stored = false;
+            flushRequested = false;
         }
         if (!stop) {
-            if (options.format) {
-                Upload();
-            } else {
-                Step();
-            }
+            if (flush || Due()) Deliver(true, std::nullopt);
             continue;
         }
-        // Quitting: store everything, then deliver until done, refused for now, or out of time.
-        Store();
-        if (!options.format) {
-            WriteLines();
-            return;
+        // Quitting: once everything handed over is stored, send what the service takes before
+        // the deadline.
+        if (storer.joinable()) storer.join();
+        Clock::time_point end;
+        {
+            std::lock_guard lock(mutex);
+            end = uploadsEnd;
         }
-        while (Clock::now() < stopDeadline && Now() >= nextAttempt) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(stopDeadline - Clock::now());
-            if (left.count() <= 0 || !UploadOne(std::min(left, options.requestTimeout))) break;
+        Deliver(true, end);
+        if (const std::size_t left = queue.Count(); left > 0) {
+            Engine::Log::Info("[{}] {} events stay queued for the next start", options.service,
+                              left);
         }
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        doneChanged.notify_all();
         return;
     }
 }
 
-void Deliverer::Step() {
+std::optional<Deliverer::Clock::time_point> Deliverer::NextUpload() {
+    if (!queuedSince) return std::nullopt;
+    return std::max(*queuedSince + options.batchInterval, nextAttempt);
+}
+
+void Deliverer::Step(bool flush) {
     Store();
-    if (!options.format) {
-        WriteLines();
-        return;
-    }
-    Upload();
+    if (flush || Due()) Deliver(true, std::nullopt);
 }
 
-void Deliverer::Upload() {
-    for (int i = 0; i < UploadsPerStep && Now() >= nextAttempt; ++i) {
-        if (!UploadOne(options.requestTimeout)) break;
+bool Deliverer::Due() {
+    std::optional<Clock::time_point> since;
+    {
+        std::lock_guard lock(mutex);
+        since = queuedSince;
     }
+    if (!since) return false;
+    if (Now() >= *since + options.batchInterval) return true;
+    // A full batch goes at once; a service that takes one event a request gets its events
+    // together at the deadline, on one connection.
+    const std::size_t full = options.format->MaxBatch();
+    return full > 1 && queue.Count() >= full;
 }
 
 void Deliverer::Store() {
-    std::vector<std::string> handed;
-    drain(handed);
-    if (handed.empty()) return;
-    if (!queue.Append(handed)) return;
-    const std::size_t count = queue.Count();
-    if (count > options.maxQueued) {
-        const std::size_t excess = count - options.maxQueued;
+    drain(unstored);
+    const auto count = [this] {
+        std::lock_guard lock(mutex);
+        unstoredCount = unstored.size();
+    };
+    count();
+    if (unstored.empty()) return;
+    if (storeRetryAt && Now() < *storeRetryAt) return;
+    if (!queue.Append(unstored)) {
+        // Kept, and tried again in a second: a full disk or a lock held elsewhere may pass.
+        // Memory holds at most what the queue would.
+        storeRetryAt = Now() + StoreRetry;
+        if (unstored.size() > options.maxQueued) {
+            const std::size_t excess = unstored.size() - options.maxQueued;
+            unstored.erase(unstored.begin(),
+                           unstored.begin() + static_cast<std::ptrdiff_t>(excess));
+            Engine::Log::Warning("[{}] the queue cannot store; dropped the {} oldest events "
+                                 "waiting for it",
+                                 options.service, excess);
+        }
+        count();
+        return;
+    }
+    storeRetryAt.reset();
+    if (debug) Engine::Log::Debug("[{}] stored {} events", options.service, unstored.size());
+    unstored.clear();
+    count();
+    const std::size_t queued = queue.Count();
+    if (queued > options.maxQueued) {
+        const std::size_t excess = queued - options.maxQueued;
         queue.DropOldest(excess);
         Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest",
                              options.service, options.maxQueued, excess);
     }
-    // The client's debug lines are written at the log's debug level (--log-level debug).
-    if (debug) Engine::Log::Debug("[{}] stored {} events", options.service, handed.size());
+    {
+        // The uploader looks again: a batch may be due now, or its deadline has started.
+        std::lock_guard lock(mutex);
+        if (!queuedSince) queuedSince = Now();
+        stored = true;
+    }
+    uploadWake.notify_one();
 }
 
-void Deliverer::WriteLines() {
-    if (options.lines.empty()) return;
-    for (;;) {
-        std::vector<EventQueue::Item> items = queue.Front(LinesPerWrite);
-        if (items.empty()) return;
-        std::string text;
-        for (const EventQueue::Item& item : items) {
-            text += item.body;
-            text += '\n';
+void Deliverer::Deliver(bool all, std::optional<Clock::time_point> until) {
+    while (Now() >= nextAttempt && (all || Due())) {
+        std::chrono::milliseconds timeout = options.requestTimeout;
+        if (until) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until -
+                                                                                    Clock::now());
+            if (left.count() <= 0) return;
+            timeout = std::min(timeout, left);
         }
-        std::error_code ignored;
-        std::filesystem::create_directories(options.lines.parent_path(), ignored);
-        const int fd = ::open(options.lines.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        const bool written = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!written) {
-            Engine::Log::Error("[{}] cannot write {}; the events stay queued", options.service,
-                               options.lines.string());
-            return;
-        }
-        queue.RemoveThrough(items.back().id);
-        if (debug) {
-            Engine::Log::Debug("[{}] wrote {} events to {}", options.service, items.size(),
-                              options.lines.string());
-        }
+        if (!UploadOne(timeout)) return;
     }
 }
 
@@ -194,53 +335,67 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
     std::vector<EventQueue::Item> items = queue.Front(batchLimit);
     if (items.empty()) {
         batchLimit = options.format->MaxBatch();
+        std::lock_guard lock(mutex);
+        // Unless the storer has stored more meanwhile.
+        if (queue.Count() == 0) queuedSince.reset();
         return false;
     }
     std::vector<std::string> bodies;
     bodies.reserve(items.size());
-    for (EventQueue::Item& item : items) bodies.push_back(std::move(item.body));
-    const HttpResponse response =
-        options.transport->Post(options.format->Build(bodies), timeout);
-    const int status = response.status;
+    for (const EventQueue::Item& item : items) bodies.push_back(item.body);
+    const HttpResponse response = options.transport->Post(options.format->Build(bodies), timeout);
+    const Verdict verdict = options.format->Judge(response, items.size());
 
-    if (status >= 200 && status < 300) {
-        queue.RemoveThrough(items.back().id);
-        failures = 0;
-        if (debug) {
-            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
-                               items.size(), status);
+    switch (verdict.next) {
+        case Verdict::Next::Retry: {
+            ++failures;
+            const std::chrono::milliseconds delay = verdict.wait.value_or(Backoff());
+            nextAttempt = Now() + delay;
+            if (debug || failures == 1) {
+                Engine::Log::Info("[{}] upload failed ({}); retrying in {} ms", options.service,
+                                  verdict.why, delay.count());
+            }
+            return false;
         }
-        return true;
-    }
-    if (status == 413) {
-        if (items.size() > 1) {
-            batchLimit = items.size() / 2;
+        case Verdict::Next::Split:
+            if (items.size() > 1) {
+                batchLimit = items.size() / 2;
+                return true;
+            }
+            queue.Remove({items.front().id});
+            Engine::Log::Warning("[{}] upload refused with status {}; dropped 1 event too large "
+                                 "to send",
+                                 options.service, response.status);
             return true;
-        }
-        queue.RemoveThrough(items.back().id);
-        Engine::Log::Warning("[{}] upload refused with status 413; dropped 1 event too large to send",
-                             options.service);
-        return true;
+        case Verdict::Next::Accepted:
+            break;
     }
-    if (status == 0 || status == 429 || status >= 500) {
-        ++failures;
-        std::chrono::milliseconds delay = Backoff();
-        if (response.retryAfterSeconds) {
-            const double seconds = std::min(*response.retryAfterSeconds, 3600.0);
-            delay = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
+    failures = 0;
+    std::vector<std::int64_t> removed;
+    if (verdict.resend) {
+        // Only the named events go; the others are sent again at once.
+        for (const auto& [index, why] : verdict.refused) {
+            if (index >= items.size()) continue;
+            removed.push_back(items[index].id);
+            Engine::Log::Warning("[{}] the service refused event {} of a batch of {}: {}; "
+                                 "dropped it, the others go again",
+                                 options.service, index, items.size(), why);
         }
-        nextAttempt = Now() + delay;
-        if (debug || failures == 1) {
-            Engine::Log::Info("[{}] upload failed ({}); retrying in {} ms", options.service,
-                              status == 0 ? response.error : "status " + std::to_string(status),
-                              delay.count());
+    } else {
+        for (const EventQueue::Item& item : items) removed.push_back(item.id);
+        // The refused, grouped by why: one line each.
+        std::map<std::string, std::size_t> reasons;
+        for (const auto& entry : verdict.refused) ++reasons[entry.second];
+        for (const auto& [why, count] : reasons) {
+            Engine::Log::Warning("[{}] upload refused ({}); dropped {} events", options.service,
+                                 why, count);
         }
-        return false;
+        if (debug && verdict.refused.empty()) {
+            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
+                               items.size(), response.status);
+        }
     }
-    // Any other answer means the service will never take this batch: drop it, go on.
-    queue.RemoveThrough(items.back().id);
-    Engine::Log::Warning("[{}] upload refused with status {}; dropped {} events", options.service,
-                         status, items.size());
+    queue.Remove(removed);
     return true;
 }
 
@@ -254,7 +409,12 @@ std::chrono::milliseconds Deliverer::Backoff() const {
 }
 
 std::size_t Deliverer::Queued() {
-    return queue.Count();
+    std::size_t waiting = 0;
+    {
+        std::lock_guard lock(mutex);
+        waiting = unstoredCount;
+    }
+    return queue.Count() + waiting;
 }
 
 }  // namespace Quorvel::Modules::Delivery

@@ -10,6 +10,7 @@ struct Environment {
     std::mutex mutex;
     std::optional<std::filesystem::path> dataFolder;
     std::string endpointOverride;
+    std::string appVersion;
     std::map<std::string, DeliverySettings, std::less<>> services;
 };
 
@@ -20,11 +21,19 @@ Environment& TheEnvironment() {
 
 }  // namespace
 
-void ClientEnvironment::Configure(std::filesystem::path dataFolder, std::string endpointOverride) {
+void ClientEnvironment::Configure(std::filesystem::path dataFolder, std::string endpointOverride,
+                                  std::string appVersion) {
     Environment& e = TheEnvironment();
     std::lock_guard lock(e.mutex);
     e.dataFolder = std::move(dataFolder);
     e.endpointOverride = std::move(endpointOverride);
+    e.appVersion = std::move(appVersion);
+}
+
+std::string ClientEnvironment::AppVersion() {
+    Environment& e = TheEnvironment();
+    std::lock_guard lock(e.mutex);
+    return e.appVersion.empty() ? std::string("0.0.0") : e.appVersion;
 }
 
 std::optional<std::filesystem::path> ClientEnvironment::DataFolder() {
@@ -57,6 +66,7 @@ void ClientEnvironment::ResetForTests() {
     std::lock_guard lock(e.mutex);
     e.dataFolder.reset();
     e.endpointOverride.clear();
+    e.appVersion.clear();
     e.services.clear();
 }
 

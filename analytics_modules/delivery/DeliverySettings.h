@@ -21,11 +21,14 @@ struct DeliverySettings {
 // (--analytics-endpoint). Set before the modules start; read by the clients when they start.
 class ClientEnvironment {
 public:
-    static void Configure(std::filesystem::path dataFolder, std::string endpointOverride = {});
+    static void Configure(std::filesystem::path dataFolder, std::string endpointOverride = {},
+                          std::string appVersion = {});
     // The data folder, or nothing when the app has not said (the clients then keep events in
     // memory only).
     static std::optional<std::filesystem::path> DataFolder();
     static std::string EndpointOverride();
+    // The game's version ("0.1.0"), "0.0.0" when the app has not said.
+    static std::string AppVersion();
 
     // Each service's settings, from its initializer asset.
     static void SetDelivery(std::string_view service, DeliverySettings settings);

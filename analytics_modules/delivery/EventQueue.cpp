@@ -2,52 +2,106 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 
 namespace Quorvel::Modules::Delivery {
 
 namespace {
 
-// Finalizes on every path out.
-struct Statement {
-    sqlite3_stmt* handle = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (db) sqlite3_prepare_v2(db, sql, -1, &handle, nullptr);
+// Resets a prepared statement on every path out.
+struct Using {
+    sqlite3_stmt* statement;
+    ~Using() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
     }
-    ~Statement() { sqlite3_finalize(handle); }
-    explicit operator bool() const { return handle != nullptr; }
 };
 
 }  // namespace
 
 EventQueue::EventQueue(const std::filesystem::path& path)
     : name(path.empty() ? std::string("memory") : path.string()) {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::create_directories(path.parent_path(), ignored);
-    const std::string file = path.empty() ? std::string(":memory:") : path.string();
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Engine::Log::Error("Analytics queue {} cannot be opened: {}; events stay in memory", name,
-                           db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        db = nullptr;
-        sqlite3_open(":memory:", &db);
+    if (path.empty()) {
+        Open(":memory:");
+        return;
     }
-    sqlite3_busy_timeout(db, 1000);
-    Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=FULL");
-    Execute("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "body TEXT NOT NULL)");
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (Open(path.string())) return;
+    // Not a queue we can use: keep the file for whoever wants to look at it, start afresh.
+    Close();
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    const std::filesystem::path aside = path.string() + ".corrupt-" + std::to_string(stamp);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::remove(path.string() + suffix, ignored);
+    }
+    if (error) {
+        Engine::Log::Error("Analytics queue {} is damaged and cannot be moved aside ({}); events "
+                           "stay in memory",
+                           name, error.message());
+        Open(":memory:");
+        return;
+    }
+    Engine::Log::Warning("Analytics queue {} was damaged: moved aside as {}, a new queue starts",
+                         name, aside.string());
+    if (!Open(path.string())) {
+        Close();
+        Engine::Log::Error("Analytics queue {} cannot be created; events stay in memory", name);
+        Open(":memory:");
+    }
 }
 
 EventQueue::~EventQueue() {
+    Close();
+}
+
+bool EventQueue::Open(const std::string& file) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        Engine::Log::Error("Analytics queue {} cannot be opened: {}", name,
+                           db ? sqlite3_errmsg(db) : "out of memory");
+        return false;
+    }
+    sqlite3_busy_timeout(db, 200);
+    // The schema check reads the file: a damaged one fails here, not at the first event.
+    return Execute("PRAGMA journal_mode=WAL") && Execute("PRAGMA synchronous=FULL") &&
+           Execute("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                   "body TEXT NOT NULL)") &&
+           Execute("SELECT COUNT(*) FROM events") && Prepare();
+}
+
+void EventQueue::Close() {
+    for (sqlite3_stmt* statement : {insert, front, remove, dropOldest, count}) {
+        sqlite3_finalize(statement);
+    }
+    insert = front = remove = dropOldest = count = nullptr;
     sqlite3_close(db);
+    db = nullptr;
+}
+
+bool EventQueue::Prepare() {
+    const auto prepare = [&](const char* sql, sqlite3_stmt*& statement) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) ==
+               SQLITE_OK;
+    };
+    return prepare("INSERT INTO events (body) VALUES (?)", insert) &&
+           prepare("SELECT id, body FROM events ORDER BY id LIMIT ?", front) &&
+           prepare("DELETE FROM events WHERE id = ?", remove) &&
+           prepare("DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)",
+                   dropOldest) &&
+           prepare("SELECT COUNT(*) FROM events", count);
 }
 
 bool EventQueue::Execute(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    Engine::Log::Error("Analytics queue {}: {}", name, error ? error : "unknown error");
+    Engine::Log::Error("Analytics queue {}: {}", name, error ? error : sqlite3_errmsg(db));
     sqlite3_free(error);
     return false;
 }
@@ -55,66 +109,76 @@ bool EventQueue::Execute(const char* sql) {
 bool EventQueue::Append(const std::vector<std::string>& bodies) {
     std::lock_guard lock(mutex);
     if (bodies.empty()) return true;
-    if (!Execute("BEGIN IMMEDIATE")) return false;
-    Statement insert(db, "INSERT INTO events (body) VALUES (?)");
-    bool ok = static_cast<bool>(insert);
+    if (!insert || !Execute("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
     for (const std::string& body : bodies) {
-        if (!ok) break;
-        sqlite3_bind_text(insert.handle, 1, body.data(), static_cast<int>(body.size()),
-                          SQLITE_STATIC);
-        ok = sqlite3_step(insert.handle) == SQLITE_DONE;
-        sqlite3_reset(insert.handle);
+        Using use{insert};
+        sqlite3_bind_text(insert, 1, body.data(), static_cast<int>(body.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
     }
     if (!ok) {
         Engine::Log::Error("Analytics queue {}: cannot store events: {}", name, sqlite3_errmsg(db));
         Execute("ROLLBACK");
         return false;
     }
-    return Execute("COMMIT");
+    if (Execute("COMMIT")) return true;
+    Execute("ROLLBACK");
+    return false;
 }
 
-std::vector<EventQueue::Item> EventQueue::Front(std::size_t count) {
+std::vector<EventQueue::Item> EventQueue::Front(std::size_t limit) {
     std::lock_guard lock(mutex);
     std::vector<Item> items;
-    Statement select(db, "SELECT id, body FROM events ORDER BY id LIMIT ?");
-    if (!select) return items;
-    sqlite3_bind_int64(select.handle, 1, static_cast<sqlite3_int64>(count));
-    while (sqlite3_step(select.handle) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 1));
-        items.push_back({sqlite3_column_int64(select.handle, 0),
+    if (!front) return items;
+    Using use{front};
+    sqlite3_bind_int64(front, 1, static_cast<sqlite3_int64>(limit));
+    while (sqlite3_step(front) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(front, 1));
+        items.push_back({sqlite3_column_int64(front, 0),
                          std::string(text ? text : "",
-                                     static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1)))});
+                                     static_cast<std::size_t>(sqlite3_column_bytes(front, 1)))});
     }
     return items;
 }
 
-void EventQueue::RemoveThrough(std::int64_t lastId) {
+void EventQueue::Remove(const std::vector<std::int64_t>& ids) {
     std::lock_guard lock(mutex);
+    if (ids.empty() || !remove) return;
     // A removal need not wait for the disk: in WAL mode a killed process keeps it, and a power
     // cut can at worst bring back events that were delivered (a repeat, never a loss). Storing
     // keeps synchronous=FULL.
     Execute("PRAGMA synchronous=NORMAL");
-    Statement remove(db, "DELETE FROM events WHERE id <= ?");
-    if (remove) sqlite3_bind_int64(remove.handle, 1, lastId);
-    if (!remove || sqlite3_step(remove.handle) != SQLITE_DONE) {
+    bool ok = Execute("BEGIN IMMEDIATE");
+    for (std::size_t i = 0; ok && i < ids.size(); ++i) {
+        Using use{remove};
+        sqlite3_bind_int64(remove, 1, ids[i]);
+        ok = sqlite3_step(remove) == SQLITE_DONE;
+    }
+    if (ok) ok = Execute("COMMIT");
+    if (!ok) {
         Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name, sqlite3_errmsg(db));
+        Execute("ROLLBACK");
     }
     Execute("PRAGMA synchronous=FULL");
 }
 
-void EventQueue::DropOldest(std::size_t count) {
+void EventQueue::DropOldest(std::size_t n) {
     std::lock_guard lock(mutex);
-    Statement drop(db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
-    if (!drop) return;
-    sqlite3_bind_int64(drop.handle, 1, static_cast<sqlite3_int64>(count));
-    sqlite3_step(drop.handle);
+    if (!dropOldest) return;
+    Using use{dropOldest};
+    sqlite3_bind_int64(dropOldest, 1, static_cast<sqlite3_int64>(n));
+    sqlite3_step(dropOldest);
 }
 
 std::size_t EventQueue::Count() {
     std::lock_guard lock(mutex);
-    Statement count(db, "SELECT COUNT(*) FROM events");
-    if (!count || sqlite3_step(count.handle) != SQLITE_ROW) return 0;
-    return static_cast<std::size_t>(sqlite3_column_int64(count.handle, 0));
+    if (!count) return 0;
+    Using use{count};
+    if (sqlite3_step(count) != SQLITE_ROW) return 0;
+    return static_cast<std::size_t>(sqlite3_column_int64(count, 0));
 }
 
 }  // namespace Quorvel::Modules::Delivery

@@ -2,19 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Quorvel::Modules::Delivery {
 
 // The events a client has not delivered yet, oldest first, in a SQLite database of their own
 // (WAL, every change one committed transaction), so a crash or a kill loses nothing that was
-// written. An empty path keeps the queue in memory. Safe to share between the worker's threads
-// (each call holds the queue's lock).
+// written. An empty path keeps the queue in memory. A file that is not a readable queue is
+// moved aside (`<name>.corrupt-<time>`) and a fresh queue starts in its place. The statements
+// are prepared once. Safe to share between threads (each call holds the queue's lock).
 class EventQueue {
 public:
     struct Item {
@@ -27,21 +28,30 @@ public:
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
-    // Appends in one transaction. False (and a log line) when the database refused.
+    // Appends in one transaction. False (and a log line) when the database refused: nothing
+    // of `bodies` was stored.
     bool Append(const std::vector<std::string>& bodies);
     // Up to `count` of the oldest events.
     std::vector<Item> Front(std::size_t count);
-    // Removes every event up to and including `lastId` (the end of a batch from Front).
-    void RemoveThrough(std::int64_t lastId);
+    // Removes these events.
+    void Remove(const std::vector<std::int64_t>& ids);
     // Drops the `count` oldest events.
     void DropOldest(std::size_t count);
     std::size_t Count();
 
 private:
+    bool Open(const std::string& file);
+    void Close();
     bool Execute(const char* sql);
+    bool Prepare();
 
     std::mutex mutex;
     sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* front = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* dropOldest = nullptr;
+    sqlite3_stmt* count = nullptr;
     std::string name;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,22 +17,33 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    // The HTTP status; 0 when no answer came (no connection, a timeout).
+    // The HTTP status; 0 when no answer came (no connection, a timeout, an abort).
     int status = 0;
     // The server's Retry-After, in seconds, when it sent one.
     std::optional<double> retryAfterSeconds;
+    std::string body;   // the answer's body, its first 64 KiB
     std::string error;  // why no answer came
 };
 
-// Posts one request and waits for its answer, at most `timeout`. Called from one worker
-// thread.
+// Posts one request and waits for its answer, at most `timeout`. Post is called from one
+// worker thread; Abort from any thread, at any time: the Post in progress (and every later
+// one) returns at once with no answer. A browser build puts its fetch behind this.
 class IHttpTransport {
 public:
+    static constexpr std::size_t MaxAnswerBytes = 64 * 1024;
+
     virtual ~IHttpTransport() = default;
     virtual HttpResponse Post(const HttpRequest& request, std::chrono::milliseconds timeout) = 0;
+    virtual void Abort() = 0;
 };
 
 // libcurl over HTTPS (certificates checked) or plain HTTP.
 std::shared_ptr<IHttpTransport> CreateCurlTransport();
+
+// Appends each request's body as one line of `path` (synced), and answers 200: what the
+// service would have received, one request per line. Past `maxBytes` the file moves to
+// `<name>.1.jsonl` (the one before that goes) and a fresh one starts.
+std::shared_ptr<IHttpTransport> CreateFileTransport(std::filesystem::path path,
+                                                    std::uintmax_t maxBytes);
 
 }  // namespace Quorvel::Modules::Delivery

@@ -1,8 +1,5 @@
 #include "analytics_modules/delivery/JsonValue.h"
 
-#include <time.h>
-
-#include <chrono>
 #include <cmath>
 
 namespace Quorvel::Modules::Delivery {
@@ -27,32 +24,18 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
         value.Value());
 }
 
-nlohmann::ordered_json ReadJsonObject(RecordReader& record) {
+nlohmann::ordered_json ToJson(const Foundation::Analytics::AnalyticsParameters& parameters) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    record.Parameters([&](std::string_view name, const AnalyticsValue& value) {
-        object[std::string(name)] = ToJson(value);
-    });
+    for (const auto& [name, value] : parameters) object[name] = ToJson(value);
     return object;
 }
 
-std::int64_t UnixMillisecondsNow() {
-#if defined(CLOCK_REALTIME_COARSE)
-    // The kernel's last tick: a few nanoseconds instead of tens for a precise reading, which
-    // three clients would take for every event. It is behind by one tick (1 to 4 ms) at most.
-    timespec now{};
-    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) {
-        return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    }
-#endif
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace Quorvel::Modules::Delivery
-
-namespace Quorvel::Modules::Delivery {
 std::string Dump(const nlohmann::ordered_json& value) {
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+nlohmann::json ParseAnswer(const std::string& body) {
+    return nlohmann::json::parse(body, nullptr, false);
+}
+
 }  // namespace Quorvel::Modules::Delivery

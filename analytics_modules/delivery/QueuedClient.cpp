@@ -9,13 +9,13 @@ ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view s
     ResolvedDelivery resolved;
     resolved.maxQueued = settings.maxQueuedEvents;
     const std::string override = ClientEnvironment::EndpointOverride();
-    if (!override.empty()) {
-        resolved.endpoint = override;
-    } else if (!settings.endpoint.empty()) {
+    const std::string& endpoint = override.empty() ? settings.endpoint : override;
+    if (!endpoint.empty()) {
         if (haveKey) {
-            resolved.endpoint = settings.endpoint;
+            resolved.endpoint = endpoint;
         } else {
-            Engine::Log::Warning("[{}] an endpoint is set but no key; writing to the file instead",
+            Engine::Log::Warning("[{}] an endpoint is set but the settings hold no key or app "
+                                 "id; writing to the file instead",
                                  service);
         }
     }
@@ -31,7 +31,8 @@ QueuedClient::QueuedClient(std::optional<Deliverer::Options> testOptions, bool s
     pauseToken = AppLifecycle::PauseChanged().Add([this](bool paused) {
         if (paused) Flush();
     });
-    quitToken = AppLifecycle::Quitting().Add([this] { Stop(); });
+    // Every client is told at once, so the quit waits for the slowest, not for their sum.
+    quitToken = AppLifecycle::Quitting().Add([] { Deliverer::StopAll(); });
 }
 
 QueuedClient::~QueuedClient() {
@@ -41,7 +42,7 @@ QueuedClient::~QueuedClient() {
 }
 
 void QueuedClient::Flush() {
-    if (deliverer) deliverer->Wake();
+    if (deliverer) deliverer->Flush();
 }
 
 void QueuedClient::Stop() {
@@ -50,33 +51,30 @@ void QueuedClient::Stop() {
 
 bool QueuedClient::StartDelivery(std::string_view name, std::string_view serviceName, bool haveKey,
                                  bool debug, const FormatFor& format) {
-    if (deliverer) return deliverer->Uploads();
+    if (deliverer) return false;
     Deliverer::Options options;
+    bool uploads = true;
     if (testOptions) {
         options = *testOptions;
     } else {
         const ResolvedDelivery resolved = Resolve(name, haveKey, serviceName);
         options.queue = resolved.queue;
-        options.lines = resolved.lines;
         options.maxQueued = resolved.maxQueued;
-        if (!resolved.endpoint.empty()) options.format = format(resolved.endpoint);
+        options.format = format(resolved.endpoint);
+        if (resolved.endpoint.empty()) {
+            // Without a data folder the file transport has nowhere to write: the events stay
+            // in the (memory) queue.
+            uploads = false;
+            options.transport = CreateFileTransport(resolved.lines, MaxLinesBytes);
+        }
     }
+    if (!options.format) options.format = format("");
     options.service = std::string(serviceName);
     options.debugLogging = debug;
-    const std::string service = options.service;
     deliverer = std::make_unique<Deliverer>(
-        std::move(options), [this, service](std::vector<std::string>& lines) {
-            inbox.Take([&](RecordReader& record) {
-                try {
-                    lines.push_back(Serialize(record));
-                } catch (const std::exception& error) {
-                    Engine::Log::Error("[{}] an event could not be read back and is dropped: {}",
-                                       service, error.what());
-                }
-            });
-        });
+        std::move(options), [this](std::vector<std::string>& bodies) { TakeHanded(bodies); });
     if (startWorker) deliverer->Start();
-    return deliverer->Uploads();
+    return uploads;
 }
 
 }  // namespace Quorvel::Modules::Delivery

@@ -41,7 +41,7 @@ void FacebookService::SendEvent(const Foundation::Analytics::IAnalyticsEvent& an
         AnalyticsLoggingExtensions::LogAnalyticEvent(*AppHost::Logging(), LogPrefix,
                                                      analyticsEvent);
     }
-    client->LogAppEvent(analyticsEvent.Key(), std::nullopt, analyticsEvent.Parameters().Entries());
+    client->LogAppEvent(analyticsEvent.Share(), std::nullopt);
 }
 
 }  // namespace Quorvel::Modules::Facebook

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "service_host/analytics/AnalyticsValue.h"
+#include "service_host/analytics/IAnalyticsEvent.h"
 
 namespace Quorvel::Modules::Facebook {
 
@@ -28,9 +28,10 @@ public:
     virtual void Init(std::function<void()> onInitComplete) = 0;
     // Reports that the app was activated (started or brought back).
     virtual void ActivateApp() = 0;
-    // The client copies what it keeps of `parameters` before it returns.
-    virtual void LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
-                             std::span<const FacebookParameter> parameters) = 0;
+    // The event's key is the app event's name, its parameters the app event's; the client
+    // keeps the record itself (no copy).
+    virtual void LogAppEvent(Foundation::Analytics::SharedAnalyticsEvent event,
+                             std::optional<float> valueToSum) = 0;
 
     // The real client (FacebookClient).
     static std::shared_ptr<IFacebookClient> CreateDefault();

@@ -1,12 +1,13 @@
 // One game event sent through AppHost::Analytics() to the three analytics modules (their real
-// clients, delivering to files from their worker threads), against the same event through the
-// facade with no module registered. The main thread's part is what is timed: the modules only
-// hand the event to their client (a record written into its inbox). Goal: at most 3x.
+// clients, storing and delivering to files on their worker threads), and the same event through
+// the facade with no module registered. The main thread's part is what is timed: the modules
+// only put the event's shared record into their client's list. Goal: at most 2 us per event on
+// the main thread, and no I/O there (its read and write calls are counted from
+// /proc/thread-self/io around the sends).
 //
-// The game sends a few events a second and the workers keep up, so the events go in batches
-// of 128, and between two batches the timer stops while the workers take what was handed
-// over and deliver it (the no-module case stops the same way, with nothing to wait for). The
-// allocation count covers every thread, the workers' serializing and storing included.
+// Two ways of sending: in bursts of 128, the timer stopped between bursts while the workers
+// catch up; and one event at a time with the workers asleep, as the game sends them (a few a
+// minute): each such event wakes the clients' storers, which the main thread pays for.
 //
 // And the worker's sustained rate against the loopback collector: events handed to the
 // Amplitude client, stored, uploaded in batches and removed, per second.
@@ -14,7 +15,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -39,6 +46,7 @@
 #include "engine/core/Scheduler.h"
 #include "service_host/AppHost.h"
 #include "service_host/AppHostSettings.h"
+#include "service_host/analytics/GenericAnalyticsEvent.h"
 #include "service_host/analytics/IAnalytics.h"
 #include "service_host/ioc/IServiceContainer.h"
 #include "tools/analytics-sink/Collector.h"
@@ -49,6 +57,36 @@ using namespace Quorvel;
 using namespace Quorvel::Foundation;
 
 using Engine::Bench::LevelResult;
+
+constexpr double GoalNanosecondsPerEvent = 2000;
+
+std::int64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// This thread's read and write calls so far.
+std::int64_t ThreadIoCalls() {
+    std::ifstream in("/proc/thread-self/io");
+    std::int64_t calls = 0;
+    for (std::string name; in >> name;) {
+        std::int64_t value = 0;
+        in >> value;
+        if (name == "syscr:" || name == "syscw:") calls += value;
+    }
+    return calls;
+}
+
+// Per benchmark: the main thread's CPU time per event of each repetition, and its I/O calls.
+struct MainThreadFigures {
+    std::vector<double> nanoseconds;
+    std::int64_t ioCalls = 0;
+};
+std::map<std::string, MainThreadFigures>& Figures() {
+    static std::map<std::string, MainThreadFigures> figures;
+    return figures;
+}
 
 std::filesystem::path BenchFolder() {
     static const std::filesystem::path folder = [] {
@@ -122,21 +160,47 @@ void LetTheWorkersCatchUp() {
     }
 }
 
-void Send(benchmark::State& state) {
+// The I/O calls that reading the counters itself makes, measured once.
+std::int64_t CounterReadingCalls() {
+    static const std::int64_t calls = [] {
+        const std::int64_t first = ThreadIoCalls();
+        return ThreadIoCalls() - first;
+    }();
+    return calls;
+}
+
+// Sends events, `burst` at a time, stopping the timer between bursts until the workers have
+// taken and stored them; with a burst of one it also lets them fall asleep again first.
+void Send(benchmark::State& state, const std::string& name, int burst) {
     const std::uint64_t before = Engine::Bench::AllocationCount();
     std::uint64_t mainAllocations = 0;  // while timed
+    std::int64_t cpu = 0;
+    std::int64_t io = 0;
+    std::int64_t events = 0;
+    CounterReadingCalls();
     std::uint64_t mainBefore = Engine::Bench::ThreadAllocationCount();
+    std::int64_t ioBefore = ThreadIoCalls();
+    std::int64_t cpuBefore = ThreadCpuNs();
     int level = 0;
     for (auto _ : state) {
         Engine::Bench::SendFinishLevel(++level);
-        if (level % Batch == 0) {
+        ++events;
+        if (level % burst == 0) {
             state.PauseTiming();
+            cpu += ThreadCpuNs() - cpuBefore;
+            io += ThreadIoCalls() - ioBefore - CounterReadingCalls();
             mainAllocations += Engine::Bench::ThreadAllocationCount() - mainBefore;
             LetTheWorkersCatchUp();
+            // Asleep again, as between two of the game's events.
+            if (burst == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
             mainBefore = Engine::Bench::ThreadAllocationCount();
+            ioBefore = ThreadIoCalls();
+            cpuBefore = ThreadCpuNs();
             state.ResumeTiming();
         }
     }
+    cpu += ThreadCpuNs() - cpuBefore;
+    io += std::max<std::int64_t>(0, ThreadIoCalls() - ioBefore - CounterReadingCalls());
     mainAllocations += Engine::Bench::ThreadAllocationCount() - mainBefore;
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(Engine::Bench::AllocationCount() - before),
@@ -144,25 +208,43 @@ void Send(benchmark::State& state) {
     // The main thread's own: the facade's event, and nothing from the modules.
     state.counters["main allocs/iter"] = benchmark::Counter(static_cast<double>(mainAllocations),
                                                             benchmark::Counter::kAvgIterations);
+    state.counters["main io calls"] = static_cast<double>(io);
+    MainThreadFigures& figures = Figures()[name];
+    figures.nanoseconds.push_back(static_cast<double>(cpu) / static_cast<double>(events));
+    figures.ioCalls += io;
 }
 
 // The host is process-wide: the facade alone runs first, and the modules are registered
-// after it, so the no-module case is measured before any module exists.
-void SendWithNoModule(benchmark::State& state) {
+// after it, so the no-module cases are measured before any module exists.
+void SendWithNoModuleIn(benchmark::State& state, const std::string& name, int burst) {
     ConfigureHost();
     if (AppHost::ServiceContainer()->GetServices<Analytics::IAnalyticsService>()) {
         state.SkipWithError("modules are already registered");
         return;
     }
-    Send(state);
+    Send(state, name, burst);
+}
+void SendWithNoModule(benchmark::State& state) {
+    SendWithNoModuleIn(state, "SendWithNoModule", 128);
 }
 BENCHMARK(SendWithNoModule)->Iterations(10000);
 
+void SendOneAtATimeWithNoModule(benchmark::State& state) {
+    SendWithNoModuleIn(state, "SendOneAtATimeWithNoModule", 1);
+}
+BENCHMARK(SendOneAtATimeWithNoModule)->Iterations(300);
+
 void SendThroughThreeModules(benchmark::State& state) {
     RegisterModules();
-    Send(state);
+    Send(state, "SendThroughThreeModules", 128);
 }
 BENCHMARK(SendThroughThreeModules)->Iterations(10000);
+
+void SendOneAtATimeToSleepingWorkers(benchmark::State& state) {
+    RegisterModules();
+    Send(state, "SendOneAtATimeToSleepingWorkers", 1);
+}
+BENCHMARK(SendOneAtATimeToSleepingWorkers)->Iterations(300);
 
 // The worker's rate: 20,000 events handed over, then the worker's rounds until all are
 // uploaded to the collector (stored, sent in batches of 100, removed).
@@ -183,15 +265,15 @@ void WorkerUploadRate(benchmark::State& state) {
         Modules::AmplitudeSDK::AmplitudeClient client(options, false);
         client.Initialize("bench");
         for (int i = 0; i < Events; ++i) {
-            Analytics::AnalyticsParameters parameters;
-            parameters.Add("level_id", i);
-            parameters.Add("result", LevelResult::Won);
-            client.LogEvent("finish_level", parameters);
+            Analytics::GenericAnalyticsEvent event("finish_level");
+            event.AddParameter("level_id", i);
+            event.AddParameter("result", LevelResult::Won);
+            client.LogEvent(event.Share());
         }
         state.ResumeTiming();
         Modules::Delivery::Deliverer& deliverer = *client.DelivererForTests();
         for (int i = 0; i < 1000; ++i) {
-            deliverer.Step();
+            deliverer.Step(true);
             if (deliverer.Queued() == 0) break;
         }
         state.PauseTiming();
@@ -207,9 +289,23 @@ BENCHMARK(WorkerUploadRate)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool met = Engine::Bench::RunWithRatios(
+    bool met = Engine::Bench::RunWithRatios(
         argc, argv, 10,
-        {{"SendThroughThreeModules/iterations:10000", "SendWithNoModule/iterations:10000", 3.0}});
+        {{"SendThroughThreeModules/iterations:10000", "SendWithNoModule/iterations:10000", 0}});
+    std::printf("Main thread per event, median [fastest, slowest] of the repetitions; its I/O calls:\n");
+    for (auto& [name, figures] : Figures()) {
+        std::vector<double>& ns = figures.nanoseconds;
+        if (ns.empty()) continue;
+        std::sort(ns.begin(), ns.end());
+        const double median = ns[ns.size() / 2];
+        const bool modules = name.find("NoModule") == std::string::npos;
+        const bool ok = !modules || (median <= GoalNanosecondsPerEvent && figures.ioCalls == 0);
+        met = met && ok;
+        std::printf("  %-34s %8.0f ns [%.0f, %.0f], %lld I/O calls%s\n", name.c_str(), median,
+                    ns.front(), ns.back(), static_cast<long long>(figures.ioCalls),
+                    modules ? (ok ? " (goal <= 2000 ns, no I/O: met)" : " (goal <= 2000 ns, no I/O: MISSED)")
+                            : "");
+    }
     // The clients finish their writing, then their files go.
     Modules::AppLifecycle::Quitting().Raise();
     std::error_code ignored;

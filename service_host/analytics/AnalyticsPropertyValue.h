@@ -35,6 +35,13 @@ enum class AnalyticsPropertyKind {
 
 namespace Detail {
 
+// A dictionary's entry: a key (.first) and a value (.second).
+template <class Item>
+concept Entry = requires(const Item& item) {
+    item.first;
+    item.second;
+};
+
 template <class T>
 constexpr bool IsText = std::is_convertible_v<const T&, std::string_view> &&
                         !std::is_same_v<T, std::nullptr_t>;
@@ -61,10 +68,7 @@ constexpr AnalyticsPropertyKind KindOf() {
         return scalar;
     } else if constexpr (std::ranges::range<TProperty>) {
         using Item = std::ranges::range_value_t<TProperty>;
-        if constexpr (requires(const Item& item) {
-                          item.first;
-                          item.second;
-                      }) {
+        if constexpr (Entry<Item>) {
             return IsText<std::remove_cvref_t<decltype(std::declval<Item>().first)>>
                        ? AnalyticsPropertyKind::TextDictionary
                        : AnalyticsPropertyKind::Other;
@@ -80,6 +84,25 @@ constexpr AnalyticsPropertyKind KindOf() {
         }
     } else {
         return AnalyticsPropertyKind::Other;
+    }
+}
+
+// Declared as an analytics value, or a list or dictionary of them: the declaration says
+// nothing of the kind, so the contents decide.
+template <class TProperty>
+constexpr bool IsTypeErased() {
+    if constexpr (std::is_same_v<TProperty, AnalyticsValue>) {
+        return true;
+    } else if constexpr (std::ranges::range<TProperty>) {
+        using Item = std::ranges::range_value_t<TProperty>;
+        if constexpr (Entry<Item>) {
+            return std::is_same_v<std::remove_cvref_t<decltype(std::declval<Item>().first)>,
+                                  AnalyticsValue>;
+        } else {
+            return std::is_same_v<std::remove_cvref_t<Item>, AnalyticsValue>;
+        }
+    } else {
+        return false;
     }
 }
 
@@ -106,7 +129,8 @@ public:
         } else {
             AnalyticsPropertyValue value = Convert(property);
             value._kind = Detail::KindOf<TProperty>();
-            static const std::string typeName = Utils::TypeName<TProperty>();
+            value._typeErased = Detail::IsTypeErased<TProperty>();
+            static const std::string typeName = ReadableTypeName(Utils::TypeName<TProperty>());
             value._declaredType = typeName;
             return value;
         }
@@ -116,11 +140,21 @@ public:
     const List* AsList() const { return std::get_if<List>(&_value); }
     const Dictionary* AsDictionary() const { return std::get_if<Dictionary>(&_value); }
 
-    // The kind it was declared as; for a value built directly, the kind its contents have.
-    AnalyticsPropertyKind Kind() const { return _declaredType.empty() ? ContentKind() : _kind; }
-    // The full name of the type it was declared as ("AnalyticsPropertyValue" when built
-    // directly).
-    std::string_view DeclaredType() const;
+    // The kind it was declared as; for a value built directly or declared as analytics
+    // values (AnalyticsValue, a list or a dictionary of them), the kind its contents have: an
+    // integer held by an analytics value is a 64-bit one.
+    AnalyticsPropertyKind Kind() const {
+        return _declaredType.empty() || _typeErased ? ContentKind() : _kind;
+    }
+    // The name of the type it was declared as, with its namespaces and without the standard
+    // library's defaulted arguments ("std::vector<std::string>"); a value built directly or
+    // declared as analytics values is named by what it holds ("AnalyticsValue holding an
+    // enumeration value").
+    std::string DeclaredType() const;
+
+    // `name` (a demangled type name) without the standard library's inline namespaces and
+    // defaulted template arguments.
+    static std::string ReadableTypeName(std::string_view name);
 
     bool operator==(const AnalyticsPropertyValue& other) const { return _value == other._value; }
 
@@ -133,10 +167,7 @@ private:
             return AnalyticsPropertyValue(AnalyticsValue(property));
         } else if constexpr (std::ranges::range<TProperty>) {
             using Item = std::ranges::range_value_t<TProperty>;
-            if constexpr (requires(const Item& item) {
-                              item.first;
-                              item.second;
-                          }) {
+            if constexpr (Detail::Entry<Item>) {
                 Dictionary entries;
                 for (const auto& [key, value] : property) entries.emplace_back(key, value);
                 return AnalyticsPropertyValue(std::move(entries));
@@ -153,6 +184,7 @@ private:
 
     std::variant<AnalyticsValue, List, Dictionary> _value;
     AnalyticsPropertyKind _kind = AnalyticsPropertyKind::Other;
+    bool _typeErased = false;
     std::string_view _declaredType;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "service_host/analytics/GenericAnalyticsEvent.h"
@@ -15,12 +14,6 @@ class GenericAnalyticsEventBuilder final : public IAnalyticsEventBuilder {
 public:
     GenericAnalyticsEventBuilder(IAnalytics& analytics, std::string_view key)
         : analytics(analytics), event(key) {}
-
-    // A builder lives from CreateEvent to the end of the statement that sends it, and rarely
-    // has company: a few recycled slots hold builders instead of the heap, so an event costs
-    // only its own parameter storage. More builders alive at once than slots go to the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) noexcept;
 
     using IAnalyticsEventBuilder::Send;
 

@@ -23,11 +23,11 @@ struct FakeAmplitude final : AmplitudeSDK::IAmplitudeClient {
     void SetDebugLogging(bool on) override { calls.push_back(on ? "debug on" : "debug off"); }
     void Initialize(const std::string& key) override { calls.push_back("initialize " + key); }
     void SetUserId(const std::string& id) override { calls.push_back("user " + id); }
-    void LogEvent(const std::string& type,
-                  const Foundation::Analytics::AnalyticsParameters& properties) override {
-        std::string call = "event " + type;
-        for (const auto& [name, value] : properties) call += " " + name + "=" + value.Text();
+    void LogEvent(Foundation::Analytics::SharedAnalyticsEvent event) override {
+        std::string call = "event " + event->key;
+        for (const auto& [name, value] : event->parameters) call += " " + name + "=" + value.Text();
         calls.push_back(call);
+        records.push_back(std::move(event));
     }
     void SetUserProperty(const std::string& key, const AmplitudeSDK::AmplitudeProperty& v) override {
         calls.push_back("set " + key + " as kind " + std::to_string(v.index()));
@@ -36,6 +36,7 @@ struct FakeAmplitude final : AmplitudeSDK::IAmplitudeClient {
         calls.push_back("add " + key + " as kind " + std::to_string(v.index()));
     }
     std::vector<std::string> calls;
+    std::vector<Foundation::Analytics::SharedAnalyticsEvent> records;
 };
 
 // Keeps each event's values as the texts the service would receive.
@@ -47,12 +48,15 @@ struct FakeAppsFlyer final : AppsFlyer::IAppsFlyerClient {
     }
     void SetIsDebug(bool on) override { calls.push_back(on ? "debug on" : "debug off"); }
     void StartSdk() override { calls.push_back("start"); }
-    void SendEvent(const std::string& name, const AppsFlyer::AppsFlyerEventValues& values) override {
-        events.emplace_back(name, values.Texts());
+    void SendEvent(Foundation::Analytics::SharedAnalyticsEvent event) override {
+        events.emplace_back(event->key,
+                            AppsFlyer::AppsFlyerEventValues(event->parameters.Entries()).Texts());
+        records.push_back(std::move(event));
     }
     std::string GetAppsFlyerId() override { return Id; }
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, Texts>> events;
+    std::vector<Foundation::Analytics::SharedAnalyticsEvent> records;
 };
 
 // Calls Init's callback at once, or keeps it for the test to call (Ready()), or never.
@@ -71,11 +75,12 @@ struct FakeFacebook final : Facebook::IFacebookClient {
         if (callback) std::exchange(callback, nullptr)();
     }
     void ActivateApp() override { ++activations; }
-    void LogAppEvent(const std::string& name, std::optional<float> sum,
-                     std::span<const Facebook::FacebookParameter> parameters) override {
-        events.emplace_back(name,
-                            Facebook::FacebookParameters(parameters.begin(), parameters.end()));
+    void LogAppEvent(Foundation::Analytics::SharedAnalyticsEvent event,
+                     std::optional<float> sum) override {
+        events.emplace_back(event->key, Facebook::FacebookParameters(event->parameters.begin(),
+                                                                     event->parameters.end()));
         sums.push_back(sum);
+        records.push_back(std::move(event));
     }
 
     Answer answer;
@@ -85,6 +90,7 @@ struct FakeFacebook final : Facebook::IFacebookClient {
     std::function<void()> callback;
     std::vector<std::pair<std::string, Facebook::FacebookParameters>> events;
     std::vector<std::optional<float>> sums;
+    std::vector<Foundation::Analytics::SharedAnalyticsEvent> records;
 };
 
 // A fresh host (logging mask `mask`, every line kept in `log`) with the three fakes installed.

@@ -134,6 +134,101 @@ TEST(AmplitudeModuleTest, UserPropertiesGoByTheirKindOrAreRefusedWithAWarning) {
     EXPECT_EQ(warnings[1], "[AmplitudeService] cannot add user property of type 'bool'");
 }
 
+TEST(AmplitudeModuleTest, AValueOfAnyKindDeclaredAsAnAnalyticsValueGoesByWhatItHolds) {
+    using Foundation::Analytics::AnalyticsValue;
+    ModuleHost host(1);
+    RunAmplitude(false);
+    // What each is declared as says nothing of its kind: the value held decides, and a refused
+    // one is named by what it holds.
+    struct Case {
+        const char* key;
+        std::function<void()> send;
+        std::string expected;  // the client's call, or the warning
+    };
+    auto& analytics = *AppHost::Analytics();
+    const std::vector<Case> cases = {
+        {"flag", [&] { analytics.SetUserProperty("flag", AnalyticsValue(true)); },
+         "set flag as kind 0"},
+        {"coins", [&] { analytics.SetUserProperty("coins", AnalyticsValue(5)); },
+         "set coins as kind 2"},
+        {"ratio", [&] { analytics.SetUserProperty("ratio", AnalyticsValue(0.5f)); },
+         "set ratio as kind 3"},
+        {"precise", [&] { analytics.SetUserProperty("precise", AnalyticsValue(0.25)); },
+         "set precise as kind 4"},
+        {"name", [&] { analytics.SetUserProperty("name", AnalyticsValue("Ada")); },
+         "set name as kind 5"},
+        {"levels",
+         [&] { analytics.SetUserProperty("levels", std::vector<AnalyticsValue>{1, 2}); },
+         "set levels as kind 8"},
+        {"scores",
+         [&] {
+             analytics.SetUserProperty("scores",
+                                       std::map<std::string, AnalyticsValue>{{"a", 1}, {"b", "x"}});
+         },
+         "set scores as kind 11"},
+        {"wins", [&] { analytics.AddUserProperty("wins", AnalyticsValue(1)); },
+         "add wins as kind 2"},
+        {"result", [&] { analytics.SetUserProperty("result", AnalyticsValue(LevelResult::Won)); },
+         "[AmplitudeService] cannot set user property of type 'AnalyticsValue holding an "
+         "enumeration value'"},
+        {"empty", [&] { analytics.SetUserProperty("empty", AnalyticsValue()); },
+         "[AmplitudeService] cannot set user property of type 'AnalyticsValue holding nothing'"},
+        {"mixed",
+         [&] { analytics.SetUserProperty("mixed", std::vector<AnalyticsValue>{1, "a"}); },
+         "[AmplitudeService] cannot set user property of type 'a list of AnalyticsValue holding "
+         "an integer, a text'"},
+        {"toggle", [&] { analytics.AddUserProperty("toggle", AnalyticsValue(true)); },
+         "[AmplitudeService] cannot add user property of type 'AnalyticsValue holding a "
+         "boolean'"},
+        {"names", [&] { analytics.SetUserProperty("names", std::vector<std::string>{"Ada"}); },
+         "[AmplitudeService] cannot set user property of type 'std::vector<std::string>'"},
+        {"lookup",
+         [&] { analytics.SetUserProperty("lookup", std::map<int, std::string>{{1, "a"}}); },
+         "[AmplitudeService] cannot set user property of type 'std::map<int, std::string>'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        host.amplitude->calls.clear();
+        host.log->lines.clear();
+        c.send();
+        const auto warnings = Containing(host.log->lines, "[AmplitudeService] cannot");
+        if (c.expected.starts_with("[")) {
+            EXPECT_TRUE(host.amplitude->calls.empty());
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], c.expected);
+        } else {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(host.amplitude->calls, std::vector<std::string>{c.expected});
+        }
+    }
+}
+
+TEST(ModulesTest, OneSentEventReachesTheThreeClientsAsOneSharedRecord) {
+    Engine::TestFrameContext frames;
+    ModuleHost host(0);
+    RunAppsFlyer();
+    RunAmplitude(true);
+    Facebook::FacebookServiceInitializer facebook({false});
+    RunToEnd(facebook);
+    AppHost::Analytics()
+        ->CreateEvent("finish_level")
+        ->AddParameter("level_id", 12)
+        .AddParameter("result", LevelResult::Lost)
+        .Send();
+    ASSERT_EQ(host.amplitude->records.size(), 1u);
+    ASSERT_EQ(host.appsFlyer->records.size(), 1u);
+    // The fake counts the activation of the initializer.s callback apart.
+    ASSERT_EQ(host.facebook->records.size(), 1u);
+    const auto& record = host.amplitude->records[0];
+    EXPECT_EQ(record.get(), host.appsFlyer->records[0].get());
+    EXPECT_EQ(record.get(), host.facebook->records[0].get());
+    EXPECT_EQ(record->key, "finish_level");
+    EXPECT_EQ(record->parameters.size(), 2u);
+    EXPECT_GT(record->unixMilliseconds, 1700000000000);
+    // The builder is gone, the clients still hold the event: three owners.
+    EXPECT_EQ(record.use_count(), 3);
+}
+
 TEST(AmplitudeModuleTest, AnEventThroughTheFacadeWritesTheFacadeLineAndTheModuleLine) {
     ModuleHost host(4);
     RunAmplitude(false);

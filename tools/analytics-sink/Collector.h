@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,16 +24,18 @@ namespace AnalyticsSink {
 // A loopback stand-in for the three analytics services' upload APIs: it takes their requests
 // on 127.0.0.1 only, checks their shape, answers with the status it was told, and keeps what it
 // received.
-//   POST /2/httpapi                  Amplitude batch upload
-//   POST /inappevent/<app id>        AppsFlyer server-to-server in-app event
-//   POST /<app id>/activities        Meta app events
+//   POST /2/httpapi                                          Amplitude batch upload
+//   POST /v1.0/c2s/<first_open|session|inapp>/app/<platform>/<app id>   AppsFlyer, one event
+//   POST /<Graph version>/<app id>/activities                Meta app events
 class Collector {
 public:
     struct Request {
         std::string service;  // "amplitude", "appsflyer", "facebook"
+        std::string kind;     // AppsFlyer: "first_open", "session" or "inapp"
         std::string path;
-        std::string authentication;  // the "authentication" header
+        std::string authorization;  // the "authorization" header (AppsFlyer's signature)
         nlohmann::json body;
+        std::size_t bytes = 0;  // of the body as sent
         std::size_t events = 0;
         int answered = 0;
         std::string problem;  // why its shape was refused ("" when it was fine)
@@ -56,6 +61,12 @@ public:
     void SetRetryAfter(std::optional<int> seconds);
     // A batch of more events than this is answered 413.
     void SetMaxEvents(std::optional<std::size_t> count);
+    // The body sent with every answer of `status` (else "{}").
+    void SetAnswerBody(int status, std::string body);
+    // Answers only after `delay` (a stop of the collector cuts the wait short).
+    void SetDelay(std::chrono::milliseconds delay);
+    // AppsFlyer's signatures are checked against this developer key when set.
+    void SetAppsFlyerDevKey(std::optional<std::string> key);
 
     std::vector<Request> Requests() const;
     // The events of the requests answered 2xx, for one service, in arrival order.
@@ -64,14 +75,15 @@ public:
     // Called for every request once it is answered (on the server's thread).
     void OnRequest(std::function<void(const Request&)> callback);
 
-    // What is wrong with a request's body, or "". `authentication`: the AppsFlyer header, when
-    // the request had one (kept, not required).
-    static std::string CheckShape(std::string_view service, const nlohmann::json& body,
-                                  const std::optional<std::string>& authentication);
+    // What is wrong with a request's body, or "". `kind`: AppsFlyer's request kind.
+    static std::string CheckShape(std::string_view service, std::string_view kind,
+                                  const nlohmann::json& body);
+    // The AppsFlyer signature of `body` with `devKey`: HMAC-SHA256, lower-case hex.
+    static std::string AppsFlyerSignature(std::string_view devKey, std::string_view body);
 
 private:
-    int Handle(std::string service, std::string path, const std::string& body,
-               const std::optional<std::string>& authentication, bool& sendRetryAfter);
+    int Handle(Request request, const std::string& body, bool& sendRetryAfter,
+               std::string& answerBody);
 
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -83,6 +95,11 @@ private:
     int then = 200;
     std::optional<int> retryAfter;
     std::optional<std::size_t> maxEvents;
+    std::map<int, std::string> answerBodies;
+    std::chrono::milliseconds delay{0};
+    bool stopping = false;
+    std::condition_variable stopped;
+    std::optional<std::string> appsFlyerDevKey;
     std::vector<Request> requests;
     std::function<void(const Request&)> callback;
     std::function<int()> answer;

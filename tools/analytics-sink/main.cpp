@@ -30,12 +30,17 @@ int main(int argc, char** argv) {
     std::optional<int> retryAfter;
     std::optional<std::size_t> maxEvents;
     bool quiet = false;
+    int delayMs = 0;
+    std::optional<std::string> devKey;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free one)")->check(CLI::Range(0, 65535));
     app.add_option("--status", status, "status to answer")->check(CLI::Range(100, 599));
     app.add_option("--first", first, "statuses for the first requests, before --status")
         ->check(CLI::Range(100, 599));
     app.add_option("--retry-after", retryAfter, "Retry-After seconds sent with 429 and 503");
     app.add_option("--max-events", maxEvents, "answer 413 to batches with more events");
+    app.add_option("--delay-ms", delayMs, "answer each request only after this long")
+        ->check(CLI::Range(0, 600000));
+    app.add_option("--appsflyer-dev-key", devKey, "check AppsFlyer's signatures with this key");
     app.add_flag("--quiet", quiet, "print one line per request, not every event");
     try {
         app.parse(argc, argv);
@@ -47,11 +52,13 @@ int main(int argc, char** argv) {
     collector.Answer(first, status);
     collector.SetRetryAfter(retryAfter);
     collector.SetMaxEvents(maxEvents);
+    collector.SetDelay(std::chrono::milliseconds(delayMs));
+    collector.SetAppsFlyerDevKey(devKey);
     std::mutex printing;
     collector.OnRequest([&](const AnalyticsSink::Collector::Request& request) {
         std::lock_guard lock(printing);
         std::cout << request.service << " " << request.path << " answered " << request.answered
-                  << " (" << request.events << " events)";
+                  << " (" << request.events << " events, " << request.bytes << " bytes)";
         if (!request.problem.empty()) std::cout << ": " << request.problem;
         std::cout << "\n";
         if (!quiet && request.problem.empty()) {
