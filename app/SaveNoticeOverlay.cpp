@@ -52,7 +52,7 @@ SaveNoticeOverlay& SaveNoticeOverlay::Build(Node& parent, std::string_view notic
     Node& node = parent.AddChild("SaveNotice");
     node.Transform().SetAnchors({0, 1}, {1, 1});
     node.Transform().SetPivot({0.5f, 1});
-    node.Transform().SetAnchoredPosition({0, -220});  // below the top bar of the screens
+    node.Transform().SetAnchoredPosition({0, -290});  // below the lobby's lives panel and the clock
     node.Transform().SetSizeDelta({-80, 40 + 44 * lines});
     SaveNoticeOverlay& overlay = node.AddComponent<SaveNoticeOverlay>();
     Image& background = node.AddComponent<Image>();

@@ -52,10 +52,11 @@ constexpr float SlotSpacing = 300;
 constexpr float MapBottomMargin = 300;
 constexpr float MapTopMargin = 300;
 constexpr float SlotSize = 176;
-// The map's view runs under the top bar and the play button, which float over it: the stones
-// slide out under them and off the screen's edge instead of being cut by a hard line.
-constexpr float MapViewTop = 0;
-constexpr float MapViewBottom = 0;
+// The map's view leaves these heights free for the top bar and the play button. Running it
+// under them was tried: a stone shows through the lives plate, which is only a rim, and the
+// scroll rule, which works on the view's height, then parks the current stone behind Play.
+constexpr float MapViewTop = 270;
+constexpr float MapViewBottom = 400;
 
 Image& AddImage(Node& node, const std::shared_ptr<Engine::Picture>& picture, Color color,
                 bool hit = false) {
