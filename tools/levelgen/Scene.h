@@ -20,6 +20,12 @@ enum class Theme {
     Winter,
     Kitchen,
     Desert,
+    Park,
+    Mountains,
+    Island,
+    LivingRoom,
+    Bakery,
+    Garage,
     Count
 };
 enum class Mood { Day, Sunset, Night };
