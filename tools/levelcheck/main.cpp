@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tools/levelcheck/ContactSheet.h"
+#include "tools/levelcheck/Fingerprint.h"
 #include "tools/levelcheck/PackCheck.h"
 #include "tools/levelcheck/Plot.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::string plotPath;
     std::string cropsDir;
     std::size_t similar = 10;
+    std::string fingerprintsPath;
     app.add_option("list", listPath, "the level list JSON (e.g. assets/LevelsConfig.json)")
         ->required();
     app.add_option(
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
                    "also write each level's differences, top and bottom side by side, into this folder");
     app.add_option("--similar", similar,
                    "print this many of the most alike pairs of levels (0: none)");
+    app.add_option("--fingerprints", fingerprintsPath,
+                   "also write each level's fingerprint (id, picture hashes, frames) to this file");
     CLI11_PARSE(app, argc, argv);
 
     if (imagesDir.empty()) {
@@ -85,6 +89,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("difficulty plot written to %s\n", plotPath.c_str());
+    }
+    if (!fingerprintsPath.empty()) {
+        auto lines = PackFingerprints(listPath, imagesDir);
+        if (!lines) {
+            std::fprintf(stderr, "%s\n", lines.ErrorMessage().c_str());
+            return 2;
+        }
+        std::FILE* file = std::fopen(fingerprintsPath.c_str(), "w");
+        if (!file || std::fputs(lines->c_str(), file) < 0 || std::fclose(file) != 0) {
+            std::fprintf(stderr, "%s: cannot write\n", fingerprintsPath.c_str());
+            return 2;
+        }
+        std::printf("fingerprints written to %s\n", fingerprintsPath.c_str());
     }
     if (!cropsDir.empty() && levels) {
         auto written = WriteDifferenceCrops(*levels, imagesDir, cropsDir);

@@ -552,9 +552,16 @@ void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
         }
         Stroke(cr, Rgb::Hex(0x8a4428), 3);
     }
-    Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(0xe8b478), false);
-    Hills(cr, rng, 600, 50, H, Rgb::Hex(0xf0c888));
-    Band(cr, 640, H, Rgb::Hex(layout % 2 ? 0xf6dca8 : 0xf4d49a), Rgb::Hex(0xdca868));
+    // Each desert has sand of its own: golden dunes, pale oasis sand, red rock, a canyon's
+    // floor, a white salt flat, deep orange dunes.
+    constexpr unsigned kFar[] = {0xe8b478, 0xe4c090, 0xd08858, 0xc87850, 0xd8d0c4, 0xe89a58};
+    constexpr unsigned kNear[] = {0xf0c888, 0xecd4a4, 0xe0a070, 0xd89060, 0xece6da, 0xf0b070};
+    constexpr unsigned kTop[] = {0xf4d49a, 0xf6dca8, 0xeab080, 0xe0a070, 0xf4f0e6, 0xf6c080};
+    constexpr unsigned kBottom[] = {0xdca868, 0xd8b880, 0xc07848, 0xb06a40, 0xd0c8b8, 0xd88a48};
+    const auto at = static_cast<std::size_t>(layout);
+    Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(kFar[at]), false);
+    Hills(cr, rng, 600, 50, H, Rgb::Hex(kNear[at]));
+    Band(cr, 640, H, Rgb::Hex(kTop[at]), Rgb::Hex(kBottom[at]));
     if (layout % 3 == 1) {
         // An oasis pool with reeds.
         const Pool pool = *PoolOf(s.theme, layout);
@@ -695,7 +702,11 @@ void Island(cairo_t* cr, const Scene& s, Rng& rng) {
                      plan.horizon - 120, W * 0.34, plan.horizon + 4});
         Shaded(cr, Rgb::Hex(0x6a7a5a), 2.4);
     }
-    Band(cr, plan.horizon, H, Rgb::Hex(0x2aa0c8), Rgb::Hex(0x3ad0c0));
+    // The open sea, or a green lagoon when the island is seen from its other side.
+    if (s.mirrored)
+        Band(cr, plan.horizon, H, Rgb::Hex(0x3a8ab0), Rgb::Hex(0x58c8a0));
+    else
+        Band(cr, plan.horizon, H, Rgb::Hex(0x2aa0c8), Rgb::Hex(0x3ad0c0));
     Waves(cr, rng, plan.horizon + 10, H, Rgb::Hex(0xbff0f0), 80);
     // The sand, sloping into the sea at its ends.
     cairo_move_to(cr, plan.x0 - 120, H + 10);
@@ -735,7 +746,8 @@ void Room(cairo_t* cr, const Scene& s, Rng& rng) {
     (void)rng;
     const int layout = s.layout % 4;
     const RoomPlan p = RoomLayout(s.theme, layout);
-    const Rgb wall = Rgb::Hex(p.wall);
+    // Seen from the other side, the room is painted anew.
+    const Rgb wall = s.mirrored ? Rgb::Hex(p.wall).Mix(Rgb::Hex(p.trim), 0.4) : Rgb::Hex(p.wall);
     Band(cr, 0, p.floorY, wall.Lighter(0.08), wall.Darker(0.06));
     if (p.pattern == 1) {
         for (double x = 0; x < W; x += 64) cairo_rectangle(cr, x, 0, 24, p.floorY);
@@ -789,9 +801,33 @@ void Room(cairo_t* cr, const Scene& s, Rng& rng) {
         for (int i = 0; i < 16; ++i) Circle(cr, i * W / 16 + W / 32, 120, W / 32);
         Flat(cr, Rgb::Hex(p.trim));
     }
+    Band(cr, p.floorY, H, Rgb::Hex(p.floor), Rgb::Hex(p.floor).Darker(0.2));
+    for (double x = 0; x < W; x += s.theme == Theme::Garage ? 240 : 96) {
+        cairo_move_to(cr, x, p.floorY);
+        cairo_line_to(cr, x + (x - W / 2) * 0.2, H);
+    }
+    Stroke(cr, Rgb::Hex(p.floor).Darker(0.12), 2);
     if (s.theme == Theme::Garage) {
-        // A pegboard with tools hung on it.
-        const double bx = layout % 2 ? 1100 : 760, by = 500;
+        // A pegboard with tools hung on it, over the workbench where the shelves leave room.
+        const double by = p.table.y - 30;
+        double bx = p.table.x + p.table.w / 2 - 160;
+        auto clear = [&](double x) {
+            const Rect board{static_cast<int>(x), static_cast<int>(by - 190), 320, 170};
+            if (p.windowW > 0 && board.Intersects({static_cast<int>(p.windowX) - 20, 0,
+                                                   static_cast<int>(p.windowW) + 40, 1066}))
+                return false;
+            return std::none_of(p.shelves.begin(), p.shelves.end(), [&](const Board& shelf) {
+                return shelf.w > 0 && board.Inflated(20).Intersects({static_cast<int>(shelf.x),
+                                                                     static_cast<int>(shelf.y) - 160,
+                                                                     static_cast<int>(shelf.w), 176});
+            });
+        };
+        for (double x : {bx, p.table.x + 20, p.table.x + p.table.w - 340}) {
+            if (clear(x)) {
+                bx = x;
+                break;
+            }
+        }
         cairo_rectangle(cr, bx, by - 190, 320, 170);
         Shaded(cr, Rgb::Hex(0xc8a878), 2.4);
         for (double x = bx + 20; x < bx + 320; x += 20)
@@ -823,12 +859,6 @@ void Room(cairo_t* cr, const Scene& s, Rng& rng) {
         if (b.w > 0) cairo_rectangle(cr, b.x, b.y, b.w, 16);
     }
     Shaded(cr, Rgb::Hex(p.wood), 2.4);
-    Band(cr, p.floorY, H, Rgb::Hex(p.floor), Rgb::Hex(p.floor).Darker(0.2));
-    for (double x = 0; x < W; x += s.theme == Theme::Garage ? 240 : 96) {
-        cairo_move_to(cr, x, p.floorY);
-        cairo_line_to(cr, x + (x - W / 2) * 0.2, H);
-    }
-    Stroke(cr, Rgb::Hex(p.floor).Darker(0.12), 2);
     // The table, counter or workbench: its top, then its front down to the floor.
     if (p.table.w > 0) {
         const bool counter = s.theme == Theme::Bakery;
@@ -855,6 +885,11 @@ void Room(cairo_t* cr, const Scene& s, Rng& rng) {
 
 void DrawBackdrop(cairo_t* cr, const Scene& scene) {
     Rng rng(scene.backdropSeed);
+    cairo_save(cr);
+    if (scene.mirrored) {
+        cairo_translate(cr, W, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (scene.theme) {
         case Theme::Meadow:
@@ -904,6 +939,7 @@ void DrawBackdrop(cairo_t* cr, const Scene& scene) {
         case Theme::Count:
             break;
     }
+    cairo_restore(cr);
     // By night the land lies in the moon's blue light (the winter village tints its own snow).
     if (scene.mood == Mood::Night && scene.theme != Theme::Winter) {
         cairo_rectangle(cr, 0, 0, W, H);

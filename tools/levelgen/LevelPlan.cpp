@@ -70,7 +70,7 @@ bool IsOutdoors(Theme theme) {
 double TrendAt(int number) {
     // Rises fast over the first levels, then ever more slowly; never flat, never steep.
     const double n = std::max(1, number) - 1;
-    return 20.0 + 26.0 * (1.0 - std::exp(-n / 90.0)) + 0.04 * n;
+    return 20.0 + 24.0 * (1.0 - std::exp(-n / 90.0)) + 0.035 * n;
 }
 
 LevelPlan PlanOfLevel(int number) {
@@ -81,7 +81,11 @@ LevelPlan PlanOfLevel(int number) {
     plan.theme = RoundOrder(round)[static_cast<std::size_t>(index % kThemes)];
     // The theme's k-th level takes its k-th composition, and a light by turns.
     const int k = round;
-    plan.layout = k % LayoutCount(plan.theme);
+    // Second time round, the compositions come in another order and seen from the other
+    // side, so a layout never meets the light it had the first time.
+    const int count = LayoutCount(plan.theme), cycle = k / count;
+    plan.layout = (k + cycle * (count / 2)) % count;
+    plan.mirrored = cycle % 2 == 1;
     if (IsOutdoors(plan.theme)) {
         plan.mood = k % 3 == 1 ? Mood::Sunset : (k % 4 == 3 ? Mood::Night : Mood::Day);
     } else if (plan.theme == Theme::Kitchen || plan.theme == Theme::LivingRoom ||

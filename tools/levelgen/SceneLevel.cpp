@@ -84,8 +84,10 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Theme theme, Rng& rn
 
 class Planner {
 public:
-    Planner(const Scene& scene, Rng& rng, const LevelPlan& plan)
-        : _top(scene), _bottom(scene), _rng(rng), _plan(plan), _target(plan.target / 100.0),
+    // `choices`: how many fair changes of each kind are weighed before one is made.
+    Planner(const Scene& scene, Rng& rng, const LevelPlan& plan, int choices)
+        : _top(scene), _bottom(scene), _rng(rng), _plan(plan), _choices(choices),
+          _target(plan.target / 100.0),
           // A cloud or a hat now and then, never as the rule.
           _cloudsAllowed(rng.Chance(0.25)), _hatsAllowed(rng.Chance(0.3)) {}
 
@@ -162,11 +164,10 @@ private:
     // Weighs a few fair changes of this kind and makes the one that brings the level nearest
     // its target.
     bool TryKind(Change change, std::vector<std::size_t>& candidates) {
-        constexpr int kChoices = 4;
         std::optional<Option> best;
         std::size_t bestAt = 0;
         int found = 0;
-        for (std::size_t k = 0; k < candidates.size() && found < kChoices; ++k) {
+        for (std::size_t k = 0; k < candidates.size() && found < _choices; ++k) {
             std::size_t index = candidates[k];
             if (!Allowed(_top.props[index])) continue;
             // A move or a mirror image: the mirror where it shows, the move otherwise.
@@ -199,7 +200,8 @@ private:
         // A moved thing lands on dry ground, as it was composed, and a moved, grown or added
         // thing stands clear of the others.
         if (change == Change::Moved && after->layer == 1 &&
-            InWater(_top.theme, _top.layout, after->x, after->y))
+            InWater(_top.theme, _top.layout,
+                    _top.mirrored ? kPictureWidth - after->x : after->x, after->y))
             return std::nullopt;
         if (change == Change::Moved || change == Change::Resized) {
             Scene placed = _bottom;
@@ -245,6 +247,7 @@ private:
     Scene _bottom;
     Rng& _rng;
     LevelPlan _plan;
+    int _choices;
     double _target;
     bool _cloudsAllowed;
     bool _hatsAllowed;
@@ -268,13 +271,15 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
     Rng rng(seed ^ (static_cast<std::uint64_t>(number) * 0x9e3779b97f4a7c15ull));
     // Scenes are drawn until one comes near the level's target; the nearest is kept. A scene
     // occasionally offers too few fair differences; then another one is composed.
-    constexpr int kAttempts = 6;
+    constexpr int kAttempts = 8;
     std::optional<LevelPictures> best;
     int tries = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         ++tries;
         Scene scene = ComposeScene(plan.theme, plan.mood, plan.layout, rng.Next());
-        Planner planner(scene, rng, plan);
+        if (plan.mirrored) Mirror(scene);
+        // A scene that missed is followed by ones weighed more widely.
+        Planner planner(scene, rng, plan, 4 + 2 * attempt);
         if (!planner.Plan()) continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());

@@ -368,7 +368,11 @@ void ComposePark(Composer& c, Mood mood, int layout) {
     c.Add({K::Bench, 1, 2, 120, W - 120, h + 180, h + 300, 0.95, 1.1, &kWood, &kWood});
     c.Add({K::Person, 2, 3, 120, W - 120, h + 240, 960, 1.0, 1.2, &kBright, &kDark});
     c.Add({K::BeachBall, 0, 1, 120, W - 120, 880, 1000, 1.0, 1.15, &kBright, &kBright});
-    c.Add({K::Flower, 3, 5, 60, W - 60, 930, 1040, 1.3, 1.5, &kBright, &kBright});
+    // Flowers grow in the lawn; the promenade's are in the beds behind it.
+    if (layout == 3)
+        c.Add({K::Flower, 3, 5, 60, W - 60, h + 110, h + 220, 1.0, 1.2, &kBright, &kBright});
+    else
+        c.Add({K::Flower, 3, 5, 60, W - 60, 930, 1040, 1.3, 1.5, &kBright, &kBright});
     c.Add({K::Bird, 0, 1, 120, W - 120, 900, 1000, 0.9, 1.0, &kBright, &kBright, 1});
     c.Add({K::Rock, 0, 1, 60, W - 60, 900, 1020, 1.0, 1.2, &kStone, &kGrassCap});
 }
@@ -405,6 +409,14 @@ void ComposeIsland(Composer& c, Mood mood, int layout) {
     c.Add({K::Crab, 1, 2, x0, x1, 940, 1040, 1.0, 1.15, &kCoral, &kCoral});
     c.Add({K::Starfish, 1, 2, x0, x1, 960, 1030, 0.9, 1.0, &kCoral, &kCoral});
     c.Add({K::Rock, 1, 2, x0, x1, plan.shore + 80, 1030, 0.9, 1.2, &kStone, &kSandCap});
+}
+
+// Where on the wall a clock may hang: the widest stretch the window leaves, below the ceiling.
+Side ClockWall(const RoomPlan& plan) {
+    if (plan.windowW <= 0) return {300, W - 300};
+    const double left = plan.windowX - 140, right = W - (plan.windowX + plan.windowW) - 140;
+    return left > right ? Side{120, std::max(121.0, left)}
+                        : Side{std::min(W - 121, plan.windowX + plan.windowW + 140), W - 120};
 }
 
 // The things of a room stand on its boards and its table; `onBoards` and `onTable` name them.
@@ -446,7 +458,8 @@ void FurnishRoom(Composer& c, const RoomPlan& plan, const std::vector<PropKind>&
 
 void ComposeLivingRoom(Composer& c, Mood, int layout) {
     const RoomPlan plan = RoomLayout(Theme::LivingRoom, layout);
-    c.Add({K::WallClock, 1, 1, 400, W - 400, 130, 150, 1.2, 1.3, &kBright, &kBright, 0});
+    const Side clock = ClockWall(plan);
+    c.Add({K::WallClock, 1, 1, clock.x0, clock.x1, 130, 150, 1.2, 1.3, &kBright, &kBright, 0});
     FurnishRoom(c, plan, {K::PlantPot, K::Jar, K::Cup, K::Bottle, K::Gift},
                 {K::Cup, K::Apple, K::Kettle, K::Gift}, 1.2);
     // Toys and a big plant on the floor.
@@ -469,10 +482,12 @@ void ComposeBakery(Composer& c, Mood, int layout) {
 
 void ComposeGarage(Composer& c, Mood, int layout) {
     const RoomPlan plan = RoomLayout(Theme::Garage, layout);
-    c.Add({K::WallClock, 0, 1, 300, W - 300, 120, 140, 1.1, 1.2, &kBright, &kBright, 0});
+    const Side clock = ClockWall(plan);
+    c.Add({K::WallClock, 0, 1, clock.x0, clock.x1, 120, 140, 1.1, 1.2, &kBright, &kBright, 0});
     FurnishRoom(c, plan, {K::Bottle, K::Jar, K::Crate, K::Cup},
                 {K::Bottle, K::Kettle, K::Cup, K::Jar, K::Pot}, 1.1);
-    c.Add({K::Car, 1, 1, 500, W - 500, 960, 1000, 1.2, 1.3, &kBright, &kBright});
+    // The family car, parked: the largest thing in the room, never a difference.
+    c.Add({K::Car, 1, 1, 520, W - 520, 1020, 1040, 2.6, 2.7, &kBright, &kBright, 1, false});
     c.Add({K::Barrel, 1, 2, 80, W - 80, plan.floorY + 120, 1040, 1.0, 1.2, &kBright, &kWood});
     c.Add({K::Crate, 1, 2, 80, W - 80, plan.floorY + 140, 1040, 1.0, 1.2, &kWood, &kWood});
     c.Add({K::Sled, 0, 1, 80, W - 80, plan.floorY + 140, 1040, 1.0, 1.1, &kBright, &kBright});
@@ -518,6 +533,14 @@ const char* ThemeName(Theme theme) {
             break;
     }
     return "?";
+}
+
+void Mirror(Scene& scene) {
+    scene.mirrored = !scene.mirrored;
+    for (Prop& p : scene.props) {
+        p.x = W - p.x;
+        p.mirrored = !p.mirrored;
+    }
 }
 
 Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed) {

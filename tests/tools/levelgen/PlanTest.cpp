@@ -31,9 +31,15 @@ TEST(LevelPlanTest, ThemesInterleaveAndNoBackdropComesBackWithinTenLevels) {
                     << "levels " << i + 1 << " and " << k + 1 << " share a theme";
             }
             EXPECT_FALSE(plans[i].theme == plans[k].theme && plans[i].layout == plans[k].layout &&
-                         plans[i].mood == plans[k].mood)
+                         plans[i].mood == plans[k].mood && plans[i].mirrored == plans[k].mirrored)
                 << "levels " << i + 1 << " and " << k + 1 << " share a backdrop";
         }
+    }
+    // Over the shipped pack and a round beyond it, no backdrop comes twice at all.
+    std::set<std::tuple<Theme, int, bool>> backdrops;
+    for (int n = 1; n <= 128; ++n) {
+        const LevelPlan& p = plans[static_cast<std::size_t>(n - 1)];
+        EXPECT_TRUE(backdrops.insert({p.theme, p.layout, p.mirrored}).second) << "level " << n;
     }
     // Rooms and the deep have no sunset or night sky over them.
     for (const LevelPlan& p : plans) {
