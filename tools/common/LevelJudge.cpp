@@ -94,7 +94,9 @@ Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<
         m.core = diff.CoreIn(frame, rules.erosion);
         m.bounds = diff.BoundsIn(frame);
         m.contrast = diff.MeanDistanceIn(frame);
-        m.glance = Perceptual::GlanceAt(top, bottom, frame).peak;
+        // What a glance sees is measured of fair differences only (it is the slowest measure).
+        const bool fair = m.changed >= rules.minChanged && m.core >= rules.minCore;
+        m.glance = fair ? Perceptual::GlanceAt(top, bottom, frame).peak : 0;
         m.clutter = Clutter(top, frame);
         m.difficulty = DifferenceDifficulty(m);
         const std::string name = "frame " + std::to_string(i + 1) + " " + DescribeRect(frame);

@@ -44,7 +44,8 @@ struct DifferenceMeasure {
     int core = 0;           // changed pixels left after the erosion
     Rect bounds;            // the bounds of the changed pixels
     double contrast = 0;    // mean CIEDE2000 difference of the changed pixels
-    double glance = 0;      // the largest difference both pictures show when blurred (a glance)
+    double glance = 0;      // the largest difference both pictures show when blurred (a glance);
+                            // 0 for a frame without a fair difference
     double clutter = 0;     // share of busy pixels (strong edges) of the top picture around it
     double difficulty = 0;  // 0 (big, bright, on a plain ground) to 1 (small, faint, busy)
 };

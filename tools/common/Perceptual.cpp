@@ -49,23 +49,21 @@ constexpr int kShrink = 4;
 constexpr int kBoxRadius = 2;  // at the shrunk size: about 12 picture pixels of blur
 
 void BoxPass(std::vector<double>& v, int w, int h, bool across) {
-    std::vector<double> out(v.size());
+    // A running sum along each line; the line's ends are repeated past the edges.
     const int n = across ? w : h, lines = across ? h : w;
-    for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> double& {
-            int c = std::clamp(i, 0, n - 1);
-            return across ? v[static_cast<std::size_t>(line * w + c)]
-                          : v[static_cast<std::size_t>(c * w + line)];
-        };
+    const std::size_t step = across ? 1 : static_cast<std::size_t>(w);
+    std::vector<double> line(static_cast<std::size_t>(n));
+    for (int l = 0; l < lines; ++l) {
+        const std::size_t first = across ? static_cast<std::size_t>(l * w) : static_cast<std::size_t>(l);
+        for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = v[first + static_cast<std::size_t>(i) * step];
+        auto at = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, n - 1))]; };
+        double sum = 0;
+        for (int k = -kBoxRadius; k <= kBoxRadius; ++k) sum += at(k);
         for (int i = 0; i < n; ++i) {
-            double sum = 0;
-            for (int k = -kBoxRadius; k <= kBoxRadius; ++k) sum += at(i + k);
-            std::size_t o = across ? static_cast<std::size_t>(line * w + i)
-                                   : static_cast<std::size_t>(i * w + line);
-            out[o] = sum / (2 * kBoxRadius + 1);
+            v[first + static_cast<std::size_t>(i) * step] = sum / (2 * kBoxRadius + 1);
+            sum += at(i + kBoxRadius + 1) - at(i - kBoxRadius);
         }
     }
-    v.swap(out);
 }
 
 struct Blurred {

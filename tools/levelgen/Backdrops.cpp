@@ -472,7 +472,11 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     (void)rng;
     const int layout = s.layout % kLayouts;
     const KitchenPlan plan = KitchenLayout(layout);
-    Band(cr, 0, 700, Rgb::Hex(plan.tile), Rgb::Hex(plan.wall));
+    // Seen from the other side, the kitchen is tiled anew in a tint of its doors.
+    const Rgb tint = Rgb::Hex(plan.doorColour);
+    const Rgb tiles = s.mirrored ? Rgb::Hex(plan.tile).Mix(tint, 0.3) : Rgb::Hex(plan.tile);
+    const Rgb wall = s.mirrored ? Rgb::Hex(plan.wall).Mix(tint, 0.3) : Rgb::Hex(plan.wall);
+    Band(cr, 0, 700, tiles, wall);
     // Tiles: a grid behind the counter, rows higher up; the tile size changes with the layout.
     const double tile = layout % 2 ? 48 : 60;
     for (double y = 0; y < 700; y += tile) {
@@ -483,7 +487,7 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_move_to(cr, x, 480);
         cairo_line_to(cr, x, 700);
     }
-    Stroke(cr, Rgb::Hex(plan.wall).Darker(0.08), 2);
+    Stroke(cr, wall.Darker(0.08), 2);
     // The windows: sky in the light of the hour, frame and curtains.
     std::vector<double> windows{plan.windowX};
     if (layout == 3) windows.push_back(1420);

@@ -86,11 +86,14 @@ LevelPlan PlanOfLevel(int number) {
     const int count = LayoutCount(plan.theme), cycle = k / count;
     plan.layout = (k + cycle * (count / 2)) % count;
     plan.mirrored = cycle % 2 == 1;
+    // The light goes by turns through a theme's levels, and a composition seen again comes in
+    // the next light of the turn.
+    constexpr Mood kOutdoors[] = {Mood::Day, Mood::Sunset, Mood::Day, Mood::Night};
     if (IsOutdoors(plan.theme)) {
-        plan.mood = k % 3 == 1 ? Mood::Sunset : (k % 4 == 3 ? Mood::Night : Mood::Day);
+        plan.mood = kOutdoors[(plan.layout + cycle) % 4];
     } else if (plan.theme == Theme::Kitchen || plan.theme == Theme::LivingRoom ||
                plan.theme == Theme::Bakery) {
-        plan.mood = k % 3 == 1 ? Mood::Sunset : Mood::Day;
+        plan.mood = (plan.layout + cycle) % 2 == 1 ? Mood::Sunset : Mood::Day;
     }
     plan.rest = plan.number % kRestEvery == 0;
     plan.target = TrendAt(plan.number) * (plan.rest ? kRestDip : 1.0);

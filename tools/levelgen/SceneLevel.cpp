@@ -82,6 +82,10 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Theme theme, Rng& rn
     return std::nullopt;
 }
 
+// Measured on the finished pictures a level comes out about 4 % easier than its differences
+// measured one by one on their own regions.
+constexpr double kRegionBias = 1.04;
+
 class Planner {
 public:
     // `choices`: how many fair changes of each kind are weighed before one is made.
@@ -121,6 +125,8 @@ public:
     const Scene& Top() const { return _top; }
     const Scene& Bottom() const { return _bottom; }
     const std::vector<Difference>& Differences() const { return _differences; }
+    // The level's score from the differences made, measured one by one.
+    double Predicted() const { return ScoreOf(_chosen); }
 
 private:
     static constexpr int kMaxSky = 1;       // differences among the sky's objects
@@ -149,15 +155,19 @@ private:
     // The level's score if this option were made and the differences still to come met the
     // plan exactly: later choices make up for earlier ones.
     double Predicted(double difficulty) const {
+        std::vector<double> scores = _chosen;
+        scores.push_back(difficulty);
+        while (scores.size() < static_cast<std::size_t>(FrameRules::kCount)) scores.push_back(_target);
+        return ScoreOf(scores);
+    }
+
+    static double ScoreOf(const std::vector<double>& difficulties) {
         std::vector<DifferenceMeasure> measures;
-        auto add = [&](double d) {
+        for (double d : difficulties) {
             DifferenceMeasure m;
             m.difficulty = d;
             measures.push_back(m);
-        };
-        for (double d : _chosen) add(d);
-        add(difficulty);
-        while (measures.size() < static_cast<std::size_t>(FrameRules::kCount)) add(_target);
+        }
         return LevelDifficulty(measures);
     }
 
@@ -176,9 +186,7 @@ private:
             if (!option) option = Evaluate(index, change);
             if (!option) continue;
             ++found;
-            // Measured on the finished pictures a level comes out about 4 % easier than its
-            // differences measured one by one on their own regions.
-            const double goal = _plan.target * 1.04;
+            const double goal = _plan.target * kRegionBias;
             if (!best || std::abs(Predicted(option->difficulty) - goal) <
                              std::abs(Predicted(best->difficulty) - goal)) {
                 best = option;
@@ -281,6 +289,11 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
         // A scene that missed is followed by ones weighed more widely.
         Planner planner(scene, rng, plan, 4 + 2 * attempt);
         if (!planner.Plan()) continue;
+        // A scene whose differences, measured one by one, already miss the target by far is
+        // not worth drawing whole while other scenes may still be tried.
+        const double predicted = planner.Predicted() / kRegionBias;
+        if (attempt + 1 < kAttempts && std::abs(predicted - plan.target) > 2 * kTargetTolerance * plan.target)
+            continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());
         std::vector<Difference> differences = planner.Differences();

@@ -9,6 +9,7 @@
 #include "tools/levelgen/LevelPlan.h"
 #include "tools/levelgen/Placement.h"
 #include "tools/levelgen/PropPainter.h"
+#include "tools/levelgen/Scene.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ TEST(LevelPlanTest, ThemesInterleaveAndNoBackdropComesBackWithinTenLevels) {
     for (int n = 1; n <= 128; ++n) {
         const LevelPlan& p = plans[static_cast<std::size_t>(n - 1)];
         EXPECT_TRUE(backdrops.insert({p.theme, p.layout, p.mirrored}).second) << "level " << n;
+    }
+    // A composition that comes again comes in another light where its theme has more than one.
+    std::map<std::pair<Theme, int>, std::set<Mood>> lights;
+    std::map<std::pair<Theme, int>, int> times;
+    for (int n = 1; n <= 128; ++n) {
+        const LevelPlan& p = plans[static_cast<std::size_t>(n - 1)];
+        lights[{p.theme, p.layout}].insert(p.mood);
+        ++times[{p.theme, p.layout}];
+    }
+    for (const auto& [key, n] : times) {
+        if (n > 1 && (IsOutdoors(key.first) || key.first == Theme::Kitchen)) {
+            EXPECT_EQ(lights[key].size(), static_cast<std::size_t>(n))
+                << ThemeName(key.first) << " layout " << key.second;
+        }
     }
     // Rooms and the deep have no sunset or night sky over them.
     for (const LevelPlan& p : plans) {
