@@ -92,6 +92,16 @@ void Fence(cairo_t* cr, double y, double x0, double x1, const Rgb& c) {
     }
 }
 
+// Blades of grass scattered over the ground below `top`, up to `length` long.
+void GrassBlades(cairo_t* cr, Rng& rng, int count, double top, double length) {
+    for (int i = 0; i < count; ++i) {
+        double x = rng.Uniform(0, W), y = rng.Uniform(top, H);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, length));
+    }
+    Stroke(cr, Rgb::Hex(0x3f8a2e), 2.4);
+}
+
 void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
     const int layout = s.layout % kLayouts;
     const double h = MeadowHorizon(layout);
@@ -133,12 +143,7 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
         Fence(cr, h + 100, 20, W * 0.5, Rgb::Hex(0xf0e2c8));
     else
         Fence(cr, h + 100, W * 0.55, W - 20, Rgb::Hex(0xf0e2c8));
-    for (int i = 0; i < 90; ++i) {
-        double x = rng.Uniform(0, W), y = rng.Uniform(h + 60, H);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, 16));
-    }
-    Stroke(cr, Rgb::Hex(0x3f8a2e), 2.4);
+    GrassBlades(cr, rng, 90, h + 60, 16);
 }
 
 void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
@@ -688,12 +693,7 @@ void Mountains(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_curve_to(cr, sx - 140, m + 150, sx + 160, H - 200, sx - 60, H);
         Stroke(cr, Rgb::Hex(0x5aa8d8), 22);
     }
-    for (int i = 0; i < 60; ++i) {
-        double x = rng.Uniform(0, W), y = rng.Uniform(m + 40, H);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, 14));
-    }
-    Stroke(cr, Rgb::Hex(0x3f8a2e), 2.4);
+    GrassBlades(cr, rng, 60, m + 40, 14);
 }
 
 void Island(cairo_t* cr, const Scene& s, Rng& rng) {

@@ -70,11 +70,7 @@ void Person(cairo_t* cr, const Prop& p) {
         Stroke(cr, kInk, 2);
     } else if (pose == 3) {
         // A basket on the arm.
-        cairo_move_to(cr, 28, -96);
-        cairo_line_to(cr, 66, -96);
-        cairo_line_to(cr, 60, -70);
-        cairo_line_to(cr, 34, -70);
-        cairo_close_path(cr);
+        Polygon(cr, {28, -96, 66, -96, 60, -70, 34, -70});
         Shaded(cr, Rgb::Hex(0xc8964a), 2);
         cairo_move_to(cr, 32, -96);
         cairo_curve_to(cr, 34, -120, 60, -120, 62, -96);
