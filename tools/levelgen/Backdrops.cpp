@@ -92,10 +92,12 @@ void Fence(cairo_t* cr, double y, double x0, double x1, const Rgb& c) {
     }
 }
 
-// Blades of grass scattered over the ground below `top`, up to `length` long.
-void GrassBlades(cairo_t* cr, Rng& rng, int count, double top, double length) {
+// Blades of grass scattered over the scene's ground below `top`, up to `length` long; none
+// grows in its water.
+void GrassBlades(cairo_t* cr, const Scene& s, Rng& rng, int count, double top, double length) {
     for (int i = 0; i < count; ++i) {
         double x = rng.Uniform(0, W), y = rng.Uniform(top, H);
+        if (InWater(s.theme, s.layout, x, y)) continue;
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, length));
     }
@@ -143,7 +145,7 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
         Fence(cr, h + 100, 20, W * 0.5, Rgb::Hex(0xf0e2c8));
     else
         Fence(cr, h + 100, W * 0.55, W - 20, Rgb::Hex(0xf0e2c8));
-    GrassBlades(cr, rng, 90, h + 60, 16);
+    GrassBlades(cr, s, rng, 90, h + 60, 16);
 }
 
 void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
@@ -176,7 +178,10 @@ void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
     cairo_close_path(cr);
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    Gradient(cr, y0, y1, Rgb::Hex(0xf6e2b0), Rgb::Hex(0xe2b97a));
+    // Golden, white, pink, dune, grey volcanic and shell sand.
+    constexpr unsigned kSandTop[] = {0xf6e2b0, 0xfaf4e4, 0xf8dcd0, 0xf6e2b0, 0xc8c0b8, 0xf4d0a0};
+    constexpr unsigned kSandLow[] = {0xe2b97a, 0xe8dcc0, 0xe0b0a0, 0xe2b97a, 0x988e86, 0xe0a870};
+    Gradient(cr, y0, y1, Rgb::Hex(kSandTop[layout]), Rgb::Hex(kSandLow[layout]));
     cairo_move_to(cr, -16, shoreY(-16) + 6);
     for (double x = 0; x <= W + 16; x += 16) cairo_line_to(cr, x, shoreY(x) + 6);
     Stroke(cr, Rgb::Hex(0xfbfdff), 6);
@@ -264,7 +269,14 @@ void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
     const double quay = HarbourQuay(layout);
     Sky(cr, s.mood, 470, rng);
     Hills(cr, rng, 420, 30 + 12 * (layout % 3), 480, Rgb::Hex(layout % 2 ? 0x86b08a : 0x7aa88a));
-    Band(cr, 462, quay + 10, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
+    // Each harbour has its own water and its own quay: stone, boards, brick, a breakwater's
+    // granite, concrete, cobbles.
+    constexpr unsigned kWaterTop[] = {0x4aa0c8, 0x3a98b0, 0x4a8ab8, 0x52a8c0, 0x3a7aa8, 0x48b0b8};
+    constexpr unsigned kWaterDeep[] = {0x1f6a9a, 0x1a6a7a, 0x1a4a80, 0x2a6a90, 0x163a6a, 0x1a7a80};
+    constexpr unsigned kQuayTop[] = {0xb8aa98, 0xb8885a, 0xc0786a, 0xa8a4a0, 0xc4c4c0, 0xa89a88};
+    constexpr unsigned kQuayLow[] = {0x8a7c6c, 0x8a6040, 0x8a4a40, 0x7a7672, 0x949490, 0x6e6254};
+    const auto at = static_cast<std::size_t>(layout);
+    Band(cr, 462, quay + 10, Rgb::Hex(kWaterTop[at]), Rgb::Hex(kWaterDeep[at]));
     Waves(cr, rng, 470, quay, Rgb::Hex(0xa8dcf0), 90);
     if (layout == 3) {
         // A stone breakwater across the bay with a red beacon at its end.
@@ -284,14 +296,31 @@ void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
         }
         Stroke(cr, Rgb::Hex(0x7a5a38), 2);
     }
-    Band(cr, quay, H, Rgb::Hex(0xb8aa98), Rgb::Hex(0x8a7c6c));
-    for (double y = quay + 20; y < H; y += 40) {
-        double shift = (static_cast<int>(y / 40) % 2) * 40;
-        for (double x = -shift; x < W; x += 80) {
-            cairo_rectangle(cr, x, y, 80, 40);
+    Band(cr, quay, H, Rgb::Hex(kQuayTop[at]), Rgb::Hex(kQuayLow[at]));
+    if (layout == 1) {
+        // Boards running along the quay.
+        for (double y = quay + 20; y < H; y += 28) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, W, y);
+        }
+    } else if (layout == 4) {
+        // Concrete slabs with a yellow line along the edge.
+        for (double x = 0; x < W; x += 240) {
+            cairo_move_to(cr, x, quay + 10);
+            cairo_line_to(cr, x, H);
+        }
+    } else {
+        const double size = layout == 5 ? 24 : layout == 2 ? 30 : 40;
+        for (double y = quay + 20; y < H; y += size) {
+            double shift = (static_cast<int>(y / size) % 2) * size;
+            for (double x = -shift; x < W; x += 2 * size) cairo_rectangle(cr, x, y, 2 * size, size);
         }
     }
-    Stroke(cr, Rgb::Hex(0x6e6256), 2);
+    Stroke(cr, Rgb::Hex(kQuayLow[at]).Darker(0.2), 2);
+    if (layout == 4) {
+        cairo_rectangle(cr, 0, quay + 12, W, 8);
+        Flat(cr, Rgb::Hex(0xf2c531));
+    }
     cairo_rectangle(cr, 0, quay - 4, W, 14);
     Shaded(cr, Rgb::Hex(0x8a6a48), 2);
 }
@@ -448,8 +477,27 @@ void Winter(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_line_to(cr, W * 0.52 + 330, 250);
         Stroke(cr, lit(0x5a6070), 4);
     }
+    if (layout == 0 || layout == 4) {
+        // A dark wood along the hills.
+        for (double x = layout == 0 ? -20 : W * 0.4; x < (layout == 0 ? W * 0.6 : W + 20);
+             x += rng.Uniform(26, 44)) {
+            double h = rng.Uniform(70, 130);
+            Polygon(cr, {x - h * 0.3, 560, x, 560 - h, x + h * 0.3, 560});
+        }
+        Flat(cr, lit(0x2f5a4a));
+    }
     Hills(cr, rng, 520, 30, H, lit(0xeef4fa));
     Band(cr, 560, H, lit(0xf6fafe), lit(0xd0dff0));
+    if (layout == 0 || layout == 5) {
+        // A cleared lane through the village, its stones showing through.
+        double m = layout == 0 ? 1 : -1, o = layout == 0 ? 0 : W;
+        cairo_move_to(cr, o + m * W * 0.62, 570);
+        cairo_curve_to(cr, o + m * W * 0.5, 700, o + m * W * 0.9, 860, o + m * W * 0.7, H);
+        cairo_line_to(cr, o + m * W * 0.95, H);
+        cairo_curve_to(cr, o + m * W * 1.05, 860, o + m * W * 0.7, 700, o + m * W * 0.68, 570);
+        cairo_close_path(cr);
+        Shaded(cr, lit(0xa89a90), 2.4);
+    }
     if (layout % 3 == 1) {
         // A frozen pond.
         const Pool pool = *PoolOf(s.theme, layout);
@@ -693,7 +741,7 @@ void Mountains(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_curve_to(cr, sx - 140, m + 150, sx + 160, H - 200, sx - 60, H);
         Stroke(cr, Rgb::Hex(0x5aa8d8), 22);
     }
-    GrassBlades(cr, rng, 60, m + 40, 14);
+    GrassBlades(cr, s, rng, 60, m + 40, 14);
 }
 
 void Island(cairo_t* cr, const Scene& s, Rng& rng) {

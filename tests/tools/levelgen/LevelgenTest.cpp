@@ -85,11 +85,16 @@ protected:
 
     void SetUp() override { ASSERT_EQ(_status, 0) << Bytes(_dir / "grown.log"); }
 
+    // The checks of the grown pack; one test runs them all, so the packs are drawn once.
+    void EarlierLevelsStayByteIdentical();
+    void LevelsPassTheCheckAndFollowTheirPlannedCurve();
+    void EachLevelChangesFiveThingsOfVariedKinds();
+
     static inline fs::path _dir;
     static inline int _status = 0;
 };
 
-TEST_F(GrownPackTest, GrowingThePackLeavesEveryEarlierLevelByteIdentical) {
+void GrownPackTest::EarlierLevelsStayByteIdentical() {
     for (int n = 1; n <= kSmall; ++n) {
         for (const char* side : {"_top.png", "_bottom.png"}) {
             const std::string file = "Images/" + std::to_string(n) + side;
@@ -116,7 +121,7 @@ TEST_F(GrownPackTest, GrowingThePackLeavesEveryEarlierLevelByteIdentical) {
     for (int n = 1; n <= kGrown; ++n) EXPECT_EQ((*list)[static_cast<std::size_t>(n - 1)].id, std::to_string(n));
 }
 
-TEST_F(GrownPackTest, LevelsPassTheCheckAndFollowTheirPlannedCurve) {
+void GrownPackTest::LevelsPassTheCheckAndFollowTheirPlannedCurve() {
     auto report = Tools::Levelcheck::ReviewPack((_dir / "grown/LevelsConfig.json").string(),
                                                 (_dir / "grown/Images").string());
     for (const auto& f : report.faults) ADD_FAILURE() << "level " << f.level << ": " << f.message;
@@ -136,7 +141,7 @@ TEST_F(GrownPackTest, LevelsPassTheCheckAndFollowTheirPlannedCurve) {
     }
 }
 
-TEST_F(GrownPackTest, EachLevelChangesFiveThingsOfVariedKinds) {
+void GrownPackTest::EachLevelChangesFiveThingsOfVariedKinds() {
     // Each drawn level, as the log describes it ("drew 7  outer space: ufo added, star resized,
     // ..."), changes at most one thing in the sky and at most two things of one kind.
     std::istringstream log(Bytes(_dir / "grown.log"));
@@ -180,6 +185,21 @@ TEST_F(GrownPackTest, EachLevelChangesFiveThingsOfVariedKinds) {
     // No kind of change makes up more than a quarter of even a short pack.
     for (const auto& [change, n] : changes) EXPECT_LE(n, 5 * kGrown / 4) << change;
     EXPECT_GE(changes.size(), 6u);
+}
+
+TEST_F(GrownPackTest, GrowingThePackAppendsLevelsAndLeavesEveryEarlierOneByteIdentical) {
+    {
+        SCOPED_TRACE("earlier levels");
+        EarlierLevelsStayByteIdentical();
+    }
+    {
+        SCOPED_TRACE("the check and the curve");
+        LevelsPassTheCheckAndFollowTheirPlannedCurve();
+    }
+    {
+        SCOPED_TRACE("kinds of change");
+        EachLevelChangesFiveThingsOfVariedKinds();
+    }
 }
 
 // A picture a content maker brings: not of the level shape, with some shapes to edit.
