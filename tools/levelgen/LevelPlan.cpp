@@ -90,7 +90,9 @@ LevelPlan PlanOfLevel(int number) {
     // the next light of the turn.
     constexpr Mood kOutdoors[] = {Mood::Day, Mood::Sunset, Mood::Day, Mood::Night};
     if (IsOutdoors(plan.theme)) {
-        plan.mood = kOutdoors[(plan.layout + cycle) % 4];
+        // Three steps on each time round: a theme's next level never has the light of the one
+        // before it, nor a composition the light it had the first time.
+        plan.mood = kOutdoors[(plan.layout + 3 * cycle) % 4];
     } else if (plan.theme == Theme::Kitchen || plan.theme == Theme::LivingRoom ||
                plan.theme == Theme::Bakery) {
         plan.mood = (plan.layout + cycle) % 2 == 1 ? Mood::Sunset : Mood::Day;

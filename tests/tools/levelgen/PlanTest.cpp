@@ -56,6 +56,16 @@ TEST(LevelPlanTest, ThemesInterleaveAndNoBackdropComesBackWithinTenLevels) {
                 << ThemeName(key.first) << " layout " << key.second;
         }
     }
+    // Outdoors, a theme's next level comes in another light than the one before it, over the
+    // shipped pack and a round beyond it.
+    std::map<Theme, Mood> lastLight;
+    for (const LevelPlan& p : plans) {
+        if (!IsOutdoors(p.theme) || p.number > 128) continue;
+        if (auto it = lastLight.find(p.theme); it != lastLight.end()) {
+            EXPECT_NE(it->second, p.mood) << "level " << p.number << " " << ThemeName(p.theme);
+        }
+        lastLight[p.theme] = p.mood;
+    }
     // Rooms and the deep have no sunset or night sky over them.
     for (const LevelPlan& p : plans) {
         if (p.theme == Theme::Reef || p.theme == Theme::Space || p.theme == Theme::Garage) {
