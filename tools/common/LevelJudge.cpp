@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+
+#include "tools/common/Perceptual.h"
 
 namespace Tools {
 namespace {
@@ -14,6 +17,12 @@ int SquaredStep(std::uint32_t p, std::uint32_t q) {
         sum += d * d;
     }
     return sum;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 // How far apart two rectangles are (0 when they touch or overlap), in pixels.
@@ -51,11 +60,14 @@ double DifferenceDifficulty(const DifferenceMeasure& m) {
     double size = std::clamp(
         (std::log(20000.0) - std::log(std::max(1, m.core))) / (std::log(20000.0) - std::log(300.0)),
         0.0, 1.0);
-    // Contrast: a change of 200 or more in distance jumps out, one of 60 hardly does.
-    double contrast = std::clamp((200.0 - m.contrast) / 140.0, 0.0, 1.0);
+    // Visibility: what a glance still sees of it. A blurred difference of 40 or more jumps
+    // out; one of 5 shows only to a search.
+    double glance = std::clamp(
+        (std::log(40.0) - std::log(std::max(1.0, m.glance))) / (std::log(40.0) - std::log(5.0)),
+        0.0, 1.0);
     // Clutter: a difference among many edges hides better than one on a plain ground.
     double clutter = std::clamp(m.clutter / 0.25, 0.0, 1.0);
-    return 0.5 * size + 0.25 * contrast + 0.25 * clutter;
+    return 0.35 * size + 0.4 * glance + 0.25 * clutter;
 }
 
 double LevelDifficulty(const std::vector<DifferenceMeasure>& differences) {
@@ -72,23 +84,29 @@ double LevelDifficulty(const std::vector<DifferenceMeasure>& differences) {
 Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<Rect>& frames,
                      const JudgeRules& rules) {
     Judgement j;
-    PixelDiff diff = PixelDiff::Compare(top, bottom, rules.threshold);
+    PixelDiff seen = PixelDiff::Compare(top, bottom, rules.visible);
+    PixelDiff diff = seen.AtThreshold(rules.solid);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Rect& frame = frames[i];
         DifferenceMeasure m;
         m.frame = frame;
         m.changed = diff.CountIn(frame);
         m.core = diff.CoreIn(frame, rules.erosion);
+        m.bounds = diff.BoundsIn(frame);
         m.contrast = diff.MeanDistanceIn(frame);
-        m.clutter = Clutter(top, frame, rules.threshold);
+        // What a glance sees is measured of fair differences only (it is the slowest measure).
+        const bool fair = m.changed >= rules.minChanged && m.core >= rules.minCore;
+        m.glance = fair ? Perceptual::GlanceAt(top, bottom, frame).peak : 0;
+        m.clutter = Clutter(top, frame);
         m.difficulty = DifferenceDifficulty(m);
         const std::string name = "frame " + std::to_string(i + 1) + " " + DescribeRect(frame);
         if (m.changed < rules.minChanged) {
             j.faults.push_back({PictureFaultKind::NoDifference, static_cast<int>(i), frame,
                                 name + " holds no visible difference (" +
-                                    std::to_string(m.changed) + " changed pixels)"});
+                                    std::to_string(m.changed) + " pixels changed by more than " +
+                                    Number(rules.solid) + " CIEDE2000)"});
         } else if (m.core < rules.minCore) {
-            Rect bounds = diff.BoundsIn(frame);
+            Rect bounds = m.bounds;
             j.faults.push_back({PictureFaultKind::FaintDifference, static_cast<int>(i), frame,
                                 name + ": the change at " + DescribeRect(bounds) +
                                     " is too thin to see: " + std::to_string(m.changed) +
@@ -98,7 +116,7 @@ Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<
         }
         j.differences.push_back(m);
     }
-    for (const PixelDiff::Cluster& stray : diff.StrayChanges(frames)) {
+    for (const PixelDiff::Cluster& stray : seen.StrayChanges(frames)) {
         int nearest = -1, gap = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             int g = Gap(stray.bounds, frames[i]);

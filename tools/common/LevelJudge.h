@@ -11,9 +11,20 @@ namespace Tools {
 
 // How a level's two pictures are judged, by the pack checker and by the level generator before
 // it writes a level: the same rules, in one place.
+//
+// Changes are measured by CIEDE2000 (see Perceptual.h), with two thresholds set from the
+// fixtures of the judge's tests, pictures players compared by eye:
+// - `visible` 5: a patch outside every frame that differs by more is a fault. A faint tint of
+//   4, which players took for no change at all, stays under it; a patch of 14 that the RGB
+//   rule (distance 40) let through is caught.
+// - `solid` 10: a difference is made of pixels that differ by more; a tint between the two is
+//   seen only by someone who already knows where to look, so as the only change in a frame it
+//   is a faint difference, not a fair one.
 struct JudgeRules {
-    // RGB distance between the pictures that a player can see.
-    int threshold = 40;
+    // CIEDE2000 difference over which a change outside the frames is a fault.
+    double visible = 5.0;
+    // CIEDE2000 difference over which a pixel counts towards a difference inside a frame.
+    double solid = 10.0;
     // A difference's solid core is what is left of its changed pixels after an erosion by this
     // many pixels; a change made only of thin slivers along an outline (a mirrored shape that is
     // almost symmetric) leaves nothing.
@@ -31,7 +42,10 @@ struct DifferenceMeasure {
     Rect frame;
     int changed = 0;        // changed pixels
     int core = 0;           // changed pixels left after the erosion
-    double contrast = 0;    // mean RGB distance of the changed pixels, 0..255
+    Rect bounds;            // the bounds of the changed pixels
+    double contrast = 0;    // mean CIEDE2000 difference of the changed pixels
+    double glance = 0;      // the largest difference both pictures show when blurred (a glance);
+                            // 0 for a frame without a fair difference
     double clutter = 0;     // share of busy pixels (strong edges) of the top picture around it
     double difficulty = 0;  // 0 (big, bright, on a plain ground) to 1 (small, faint, busy)
 };
@@ -57,8 +71,8 @@ struct Judgement {
     bool Clean() const { return faults.empty(); }
 };
 
-// Judges a level: every pixel whose distance is over the threshold must lie inside a frame,
-// every frame must hold a difference with a solid core, and each difference is measured for the
+// Judges a level: every pixel whose difference is over `visible` must lie inside a frame, every
+// frame must hold a difference with a solid core, and each difference is measured for the
 // level's difficulty. The pictures must have the same size.
 Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<Rect>& frames,
                      const JudgeRules& rules = {});

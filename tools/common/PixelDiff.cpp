@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/common/Perceptual.h"
+
 namespace Tools {
 namespace {
 
@@ -11,51 +13,73 @@ bool HasAlpha(const Canvas& c) {
     return cairo_image_surface_get_format(c.Surface()) == CAIRO_FORMAT_ARGB32;
 }
 
-// The squared RGB distance of two pixels, alpha counted as a fourth channel.
-int SquaredDistance(std::uint32_t p, std::uint32_t q, bool alphaP, bool alphaQ) {
-    int sum = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int d = static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff);
-        sum += d * d;
-    }
-    int ap = alphaP ? static_cast<int>(p >> 24) : 255;
-    int aq = alphaQ ? static_cast<int>(q >> 24) : 255;
-    return sum + (ap - aq) * (ap - aq);
+// The perceptual difference of two pixels in half units; a change of opacity counts as its
+// share of black against white.
+std::uint8_t PixelDelta(std::uint32_t p, std::uint32_t q, bool alphaP, bool alphaQ) {
+    // Pictures repeat the same pair of colours over whole shapes: remember recent pairs.
+    struct Entry {
+        std::uint64_t key = ~0ull;
+        std::uint8_t delta = 0;
+    };
+    thread_local std::vector<Entry> recent(1 << 13);
+    const std::uint32_t ip = alphaP ? p : (p | 0xff000000u), iq = alphaQ ? q : (q | 0xff000000u);
+    const std::uint64_t key = (static_cast<std::uint64_t>(ip) << 32) | iq;
+    Entry& e = recent[static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 51)];
+    if (e.key == key) return e.delta;
+    double colour = Perceptual::DeltaE2000(Perceptual::FromPixel(p), Perceptual::FromPixel(q));
+    int ap = static_cast<int>(ip >> 24), aq = static_cast<int>(iq >> 24);
+    double delta = colour + std::abs(ap - aq) * (100.0 / 255.0);
+    e = {key, static_cast<std::uint8_t>(std::min(255.0, std::ceil(delta * 2)))};
+    return e.delta;
 }
 
 }  // namespace
 
-PixelDiff PixelDiff::Compare(const Canvas& a, const Canvas& b, int threshold) {
+PixelDiff PixelDiff::Compare(const Canvas& a, const Canvas& b, double threshold) {
     PixelDiff d;
     d._width = std::min(a.Width(), b.Width());
     d._height = std::min(a.Height(), b.Height());
-    d._changed.assign(static_cast<std::size_t>(d._width) * static_cast<std::size_t>(d._height), 0);
-    d._distance.assign(d._changed.size(), 0);
-    const int limit = threshold * threshold;
-    d._sums.assign(static_cast<std::size_t>(d._width + 1) * static_cast<std::size_t>(d._height + 1),
-                   0);
+    d._distance.assign(static_cast<std::size_t>(d._width) * static_cast<std::size_t>(d._height), 0);
     bool alphaA = HasAlpha(a);
     bool alphaB = HasAlpha(b);
-    const std::size_t stride = static_cast<std::size_t>(d._width + 1);
     for (int y = 0; y < d._height; ++y) {
         const std::uint32_t* ra = a.Row(y);
         const std::uint32_t* rb = b.Row(y);
-        std::int32_t rowSum = 0;
         for (int x = 0; x < d._width; ++x) {
-            int squared = ra[x] == rb[x] ? 0 : SquaredDistance(ra[x], rb[x], alphaA, alphaB);
-            bool changed = squared > limit;
-            d._changed[d.Index(x, y)] = changed ? 1 : 0;
-            if (squared > 0) {
-                d._distance[d.Index(x, y)] = static_cast<std::uint8_t>(
-                    std::min(255.0, std::sqrt(static_cast<double>(squared))));
-            }
+            if (ra[x] == rb[x]) continue;
+            d._distance[d.Index(x, y)] = PixelDelta(ra[x], rb[x], alphaA, alphaB);
+        }
+    }
+    d.Threshold(threshold);
+    return d;
+}
+
+PixelDiff PixelDiff::AtThreshold(double threshold) const {
+    PixelDiff d;
+    d._width = _width;
+    d._height = _height;
+    d._distance = _distance;
+    d.Threshold(threshold);
+    return d;
+}
+
+void PixelDiff::Threshold(double threshold) {
+    // A pixel is changed when its difference, rounded up to half a unit, is over the threshold.
+    const int limit = static_cast<int>(std::floor(threshold * 2));
+    _changed.assign(_distance.size(), 0);
+    _sums.assign(static_cast<std::size_t>(_width + 1) * static_cast<std::size_t>(_height + 1), 0);
+    const std::size_t stride = static_cast<std::size_t>(_width + 1);
+    for (int y = 0; y < _height; ++y) {
+        std::int32_t rowSum = 0;
+        for (int x = 0; x < _width; ++x) {
+            bool changed = _distance[Index(x, y)] > limit;
+            _changed[Index(x, y)] = changed ? 1 : 0;
             rowSum += changed ? 1 : 0;
-            d._sums[static_cast<std::size_t>(y + 1) * stride + static_cast<std::size_t>(x + 1)] =
-                d._sums[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x + 1)] +
+            _sums[static_cast<std::size_t>(y + 1) * stride + static_cast<std::size_t>(x + 1)] =
+                _sums[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x + 1)] +
                 rowSum;
         }
     }
-    return d;
 }
 
 int PixelDiff::CountIn(const Rect& r) const {
@@ -108,7 +132,7 @@ double PixelDiff::MeanDistanceIn(const Rect& r) const {
             ++count;
         }
     }
-    return count ? static_cast<double>(total) / count : 0.0;
+    return count ? static_cast<double>(total) / (2.0 * count) : 0.0;
 }
 
 std::vector<PixelDiff::Cluster> PixelDiff::StrayChanges(const std::vector<Rect>& frames,

@@ -8,20 +8,22 @@
 
 namespace Tools {
 
-// Where two pictures of the same size differ visibly. A pixel counts as changed when its RGB
-// distance (the length of the channel differences, each 0..255, alpha counted as a fourth
-// channel) is over the threshold, so the faint noise of antialiased edges that land a little
-// differently does not count as a difference a player could see.
+// Where two pictures of the same size differ visibly. A pixel counts as changed when the
+// CIEDE2000 difference of its two colours is over the threshold (a pixel whose opacity differs
+// counts its share of a change from black to white on top), so the faint noise of antialiased
+// edges that land a little differently does not count as a difference a player could see.
 class PixelDiff {
 public:
     // Both canvases must have the same size.
-    static PixelDiff Compare(const Canvas& a, const Canvas& b, int threshold);
+    static PixelDiff Compare(const Canvas& a, const Canvas& b, double threshold);
+    // The same comparison with another threshold, without measuring the colours again.
+    PixelDiff AtThreshold(double threshold) const;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool Changed(int x, int y) const { return _changed[Index(x, y)] != 0; }
-    // The RGB distance of the pixel, clamped to 0..255.
-    int Distance(int x, int y) const { return _distance[Index(x, y)]; }
+    // The CIEDE2000 difference of the pixel, to half a unit, at most 127.5.
+    double Distance(int x, int y) const { return _distance[Index(x, y)] / 2.0; }
 
     // Changed pixels inside the rectangle (clipped to the picture).
     int CountIn(const Rect& r) const;
@@ -54,10 +56,12 @@ private:
                      static_cast<std::size_t>(x)];
     }
 
+    void Threshold(double threshold);
+
     int _width = 0;
     int _height = 0;
     std::vector<std::uint8_t> _changed;
-    std::vector<std::uint8_t> _distance;
+    std::vector<std::uint8_t> _distance;  // in half units of CIEDE2000
     // Summed-area table of _changed, (width + 1) x (height + 1), for constant-time counts.
     std::vector<std::int32_t> _sums;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -159,7 +160,8 @@ private:
                     break;
             }
         }
-        _score = LevelScore{_entry.label, judgement.difficulty, judgement.differences};
+        _score = LevelScore{_entry.label, judgement.difficulty, judgement.differences,
+                            ThumbnailOf(*top)};
     }
 
     const LevelEntry& _entry;
@@ -203,6 +205,8 @@ const char* ToString(FaultKind kind) {
             return "faint difference";
         case FaultKind::DifferenceOutsideFrames:
             return "difference outside frames";
+        case FaultKind::CurveJump:
+            return "curve jump";
     }
     return "unknown";
 }
@@ -259,7 +263,19 @@ PackReport ReviewPack(const std::string& listPath, const std::string& imagesDir,
                               "id \"" + entry.id + "\" is used by an earlier level"});
         }
         faults.insert(faults.end(), perLevel[i].begin(), perLevel[i].end());
-        if (scores[i]) report.scores.push_back(std::move(*scores[i]));
+        // The curve: no level much harder than the one just before it.
+        if (i > 0 && scores[i] && scores[i - 1] &&
+            scores[i]->difficulty > CheckOptions::kMaxStep * scores[i - 1]->difficulty) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "difficulty %.1f is %.2f times that of level %s before it (at most %.1f)",
+                          scores[i]->difficulty, scores[i]->difficulty / scores[i - 1]->difficulty,
+                          scores[i - 1]->level.c_str(), CheckOptions::kMaxStep);
+            faults.push_back({entry.label, FaultKind::CurveJump, text});
+        }
+    }
+    for (auto& score : scores) {
+        if (score) report.scores.push_back(std::move(*score));
     }
     return report;
 }

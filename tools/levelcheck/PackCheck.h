@@ -7,6 +7,7 @@
 #include "tools/common/LevelJudge.h"
 #include "tools/common/Rect.h"
 #include "tools/levelcheck/LevelList.h"
+#include "tools/levelcheck/Similarity.h"
 
 namespace Tools::Levelcheck {
 
@@ -25,7 +26,8 @@ enum class FaultKind {
     FramesOverlap,           // two frames of one level sharing pixels
     NoDifferenceInFrame,     // top and bottom look the same inside a frame
     FaintDifference,         // the change inside a frame is only thin slivers, no solid core
-    DifferenceOutsideFrames  // top and bottom differ visibly where no frame is
+    DifferenceOutsideFrames, // top and bottom differ visibly where no frame is
+    CurveJump                // a level more than kMaxStep times as hard as the one before it
 };
 
 const char* ToString(FaultKind kind);
@@ -39,6 +41,8 @@ struct Fault {
 struct CheckOptions {
     static constexpr int kFramesPerLevel = 5;
     static constexpr int kMinFrameSide = 120;
+    // The most a level's score may rise over the level before it in the list.
+    static constexpr double kMaxStep = 1.5;
     JudgeRules judge;  // how the pictures are compared; the generator uses the same rules
 };
 
@@ -47,6 +51,7 @@ struct LevelScore {
     std::string level;
     double difficulty = 0;  // 0..100
     std::vector<DifferenceMeasure> differences;
+    Thumbnail thumbnail;  // of the top picture, for telling how alike two levels look
 };
 
 struct PackReport {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tools/levelcheck/ContactSheet.h"
+#include "tools/levelcheck/Fingerprint.h"
 #include "tools/levelcheck/PackCheck.h"
 #include "tools/levelcheck/Plot.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     std::string sheetPath;
     std::string plotPath;
     std::string cropsDir;
+    std::size_t similar = 10;
+    std::string fingerprintsPath;
     app.add_option("list", listPath, "the level list JSON (e.g. assets/LevelsConfig.json)")
         ->required();
     app.add_option(
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
                    "also write the difficulty curve as a PNG, with the contact sheet beside it");
     app.add_option("--crops", cropsDir,
                    "also write each level's differences, top and bottom side by side, into this folder");
+    app.add_option("--similar", similar,
+                   "print this many of the most alike pairs of levels (0: none)");
+    app.add_option("--fingerprints", fingerprintsPath,
+                   "also write each level's fingerprint (id, picture hashes, frames) to this file");
     CLI11_PARSE(app, argc, argv);
 
     if (imagesDir.empty()) {
@@ -38,10 +45,23 @@ int main(int argc, char** argv) {
     PackReport report = ReviewPack(listPath, imagesDir);
     const std::vector<Fault>& faults = report.faults;
     for (const LevelScore& score : report.scores) {
-        std::printf("level %-6s difficulty %5.1f   solid cores:", score.level.c_str(),
+        std::printf("level %-6s difficulty %5.1f   solid cores / glance:", score.level.c_str(),
                     score.difficulty);
-        for (const auto& d : score.differences) std::printf(" %6d", d.core);
+        for (const auto& d : score.differences) std::printf(" %6d/%-4.0f", d.core, d.glance);
         std::printf("\n");
+    }
+    if (similar > 0) {
+        std::vector<std::string> ids;
+        std::vector<Tools::Levelcheck::Thumbnail> thumbnails;
+        for (const LevelScore& score : report.scores) {
+            ids.push_back(score.level);
+            thumbnails.push_back(score.thumbnail);
+        }
+        std::printf("most alike levels (mean CIEDE2000 of their thumbnails, lower is closer):\n");
+        for (const SimilarPair& pair : ClosestPairs(ids, thumbnails, similar)) {
+            std::printf("  levels %-4s and %-4s %3d apart   %5.1f\n", pair.first.c_str(),
+                        pair.second.c_str(), pair.apart, pair.unlikeness);
+        }
     }
     std::set<std::string> faulty;
     for (const Fault& f : faults) {
@@ -69,6 +89,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("difficulty plot written to %s\n", plotPath.c_str());
+    }
+    if (!fingerprintsPath.empty()) {
+        auto lines = PackFingerprints(listPath, imagesDir);
+        if (!lines) {
+            std::fprintf(stderr, "%s\n", lines.ErrorMessage().c_str());
+            return 2;
+        }
+        std::FILE* file = std::fopen(fingerprintsPath.c_str(), "w");
+        if (!file || std::fputs(lines->c_str(), file) < 0 || std::fclose(file) != 0) {
+            std::fprintf(stderr, "%s: cannot write\n", fingerprintsPath.c_str());
+            return 2;
+        }
+        std::printf("fingerprints written to %s\n", fingerprintsPath.c_str());
     }
     if (!cropsDir.empty() && levels) {
         auto written = WriteDifferenceCrops(*levels, imagesDir, cropsDir);

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "tools/common/Rng.h"
 #include "tools/levelgen/Layouts.h"
+#include "tools/levelgen/LevelPlan.h"
 #include "tools/levelgen/Paint.h"
 #include "tools/levelgen/PropPainter.h"
 #include "tools/levelgen/Scene.h"
@@ -88,6 +92,18 @@ void Fence(cairo_t* cr, double y, double x0, double x1, const Rgb& c) {
     }
 }
 
+// Blades of grass scattered over the scene's ground below `top`, up to `length` long; none
+// grows in its water.
+void GrassBlades(cairo_t* cr, const Scene& s, Rng& rng, int count, double top, double length) {
+    for (int i = 0; i < count; ++i) {
+        double x = rng.Uniform(0, W), y = rng.Uniform(top, H);
+        if (InWater(s.theme, s.layout, x, y)) continue;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, length));
+    }
+    Stroke(cr, Rgb::Hex(0x3f8a2e), 2.4);
+}
+
 void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
     const int layout = s.layout % kLayouts;
     const double h = MeadowHorizon(layout);
@@ -129,12 +145,7 @@ void Meadow(cairo_t* cr, const Scene& s, Rng& rng) {
         Fence(cr, h + 100, 20, W * 0.5, Rgb::Hex(0xf0e2c8));
     else
         Fence(cr, h + 100, W * 0.55, W - 20, Rgb::Hex(0xf0e2c8));
-    for (int i = 0; i < 90; ++i) {
-        double x = rng.Uniform(0, W), y = rng.Uniform(h + 60, H);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.Uniform(-4, 4), y - rng.Uniform(8, 16));
-    }
-    Stroke(cr, Rgb::Hex(0x3f8a2e), 2.4);
+    GrassBlades(cr, s, rng, 90, h + 60, 16);
 }
 
 void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
@@ -167,7 +178,10 @@ void Beach(cairo_t* cr, const Scene& s, Rng& rng) {
     cairo_close_path(cr);
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    Gradient(cr, y0, y1, Rgb::Hex(0xf6e2b0), Rgb::Hex(0xe2b97a));
+    // Golden, white, pink, dune, grey volcanic and shell sand.
+    constexpr unsigned kSandTop[] = {0xf6e2b0, 0xfaf4e4, 0xf8dcd0, 0xf6e2b0, 0xc8c0b8, 0xf4d0a0};
+    constexpr unsigned kSandLow[] = {0xe2b97a, 0xe8dcc0, 0xe0b0a0, 0xe2b97a, 0x988e86, 0xe0a870};
+    Gradient(cr, y0, y1, Rgb::Hex(kSandTop[layout]), Rgb::Hex(kSandLow[layout]));
     cairo_move_to(cr, -16, shoreY(-16) + 6);
     for (double x = 0; x <= W + 16; x += 16) cairo_line_to(cr, x, shoreY(x) + 6);
     Stroke(cr, Rgb::Hex(0xfbfdff), 6);
@@ -255,7 +269,14 @@ void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
     const double quay = HarbourQuay(layout);
     Sky(cr, s.mood, 470, rng);
     Hills(cr, rng, 420, 30 + 12 * (layout % 3), 480, Rgb::Hex(layout % 2 ? 0x86b08a : 0x7aa88a));
-    Band(cr, 462, quay + 10, Rgb::Hex(0x4aa0c8), Rgb::Hex(0x1f6a9a));
+    // Each harbour has its own water and its own quay: stone, boards, brick, a breakwater's
+    // granite, concrete, cobbles.
+    constexpr unsigned kWaterTop[] = {0x4aa0c8, 0x3a98b0, 0x4a8ab8, 0x52a8c0, 0x3a7aa8, 0x48b0b8};
+    constexpr unsigned kWaterDeep[] = {0x1f6a9a, 0x1a6a7a, 0x1a4a80, 0x2a6a90, 0x163a6a, 0x1a7a80};
+    constexpr unsigned kQuayTop[] = {0xb8aa98, 0xb8885a, 0xc0786a, 0xa8a4a0, 0xc4c4c0, 0xa89a88};
+    constexpr unsigned kQuayLow[] = {0x8a7c6c, 0x8a6040, 0x8a4a40, 0x7a7672, 0x949490, 0x6e6254};
+    const auto at = static_cast<std::size_t>(layout);
+    Band(cr, 462, quay + 10, Rgb::Hex(kWaterTop[at]), Rgb::Hex(kWaterDeep[at]));
     Waves(cr, rng, 470, quay, Rgb::Hex(0xa8dcf0), 90);
     if (layout == 3) {
         // A stone breakwater across the bay with a red beacon at its end.
@@ -275,14 +296,31 @@ void Harbour(cairo_t* cr, const Scene& s, Rng& rng) {
         }
         Stroke(cr, Rgb::Hex(0x7a5a38), 2);
     }
-    Band(cr, quay, H, Rgb::Hex(0xb8aa98), Rgb::Hex(0x8a7c6c));
-    for (double y = quay + 20; y < H; y += 40) {
-        double shift = (static_cast<int>(y / 40) % 2) * 40;
-        for (double x = -shift; x < W; x += 80) {
-            cairo_rectangle(cr, x, y, 80, 40);
+    Band(cr, quay, H, Rgb::Hex(kQuayTop[at]), Rgb::Hex(kQuayLow[at]));
+    if (layout == 1) {
+        // Boards running along the quay.
+        for (double y = quay + 20; y < H; y += 28) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, W, y);
+        }
+    } else if (layout == 4) {
+        // Concrete slabs with a yellow line along the edge.
+        for (double x = 0; x < W; x += 240) {
+            cairo_move_to(cr, x, quay + 10);
+            cairo_line_to(cr, x, H);
+        }
+    } else {
+        const double size = layout == 5 ? 24 : layout == 2 ? 30 : 40;
+        for (double y = quay + 20; y < H; y += size) {
+            double shift = (static_cast<int>(y / size) % 2) * size;
+            for (double x = -shift; x < W; x += 2 * size) cairo_rectangle(cr, x, y, 2 * size, size);
         }
     }
-    Stroke(cr, Rgb::Hex(0x6e6256), 2);
+    Stroke(cr, Rgb::Hex(kQuayLow[at]).Darker(0.2), 2);
+    if (layout == 4) {
+        cairo_rectangle(cr, 0, quay + 12, W, 8);
+        Flat(cr, Rgb::Hex(0xf2c531));
+    }
     cairo_rectangle(cr, 0, quay - 4, W, 14);
     Shaded(cr, Rgb::Hex(0x8a6a48), 2);
 }
@@ -439,8 +477,27 @@ void Winter(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_line_to(cr, W * 0.52 + 330, 250);
         Stroke(cr, lit(0x5a6070), 4);
     }
+    if (layout == 0 || layout == 4) {
+        // A dark wood along the hills.
+        for (double x = layout == 0 ? -20 : W * 0.4; x < (layout == 0 ? W * 0.6 : W + 20);
+             x += rng.Uniform(26, 44)) {
+            double h = rng.Uniform(70, 130);
+            Polygon(cr, {x - h * 0.3, 560, x, 560 - h, x + h * 0.3, 560});
+        }
+        Flat(cr, lit(0x2f5a4a));
+    }
     Hills(cr, rng, 520, 30, H, lit(0xeef4fa));
     Band(cr, 560, H, lit(0xf6fafe), lit(0xd0dff0));
+    if (layout == 0 || layout == 5) {
+        // A cleared lane through the village, its stones showing through.
+        double m = layout == 0 ? 1 : -1, o = layout == 0 ? 0 : W;
+        cairo_move_to(cr, o + m * W * 0.62, 570);
+        cairo_curve_to(cr, o + m * W * 0.5, 700, o + m * W * 0.9, 860, o + m * W * 0.7, H);
+        cairo_line_to(cr, o + m * W * 0.95, H);
+        cairo_curve_to(cr, o + m * W * 1.05, 860, o + m * W * 0.7, 700, o + m * W * 0.68, 570);
+        cairo_close_path(cr);
+        Shaded(cr, lit(0xa89a90), 2.4);
+    }
     if (layout % 3 == 1) {
         // A frozen pond.
         const Pool pool = *PoolOf(s.theme, layout);
@@ -468,7 +525,11 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     (void)rng;
     const int layout = s.layout % kLayouts;
     const KitchenPlan plan = KitchenLayout(layout);
-    Band(cr, 0, 700, Rgb::Hex(plan.tile), Rgb::Hex(plan.wall));
+    // Seen from the other side, the kitchen is tiled anew in a tint of its doors.
+    const Rgb tint = Rgb::Hex(plan.doorColour);
+    const Rgb tiles = s.mirrored ? Rgb::Hex(plan.tile).Mix(tint, 0.3) : Rgb::Hex(plan.tile);
+    const Rgb wall = s.mirrored ? Rgb::Hex(plan.wall).Mix(tint, 0.3) : Rgb::Hex(plan.wall);
+    Band(cr, 0, 700, tiles, wall);
     // Tiles: a grid behind the counter, rows higher up; the tile size changes with the layout.
     const double tile = layout % 2 ? 48 : 60;
     for (double y = 0; y < 700; y += tile) {
@@ -479,7 +540,7 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_move_to(cr, x, 480);
         cairo_line_to(cr, x, 700);
     }
-    Stroke(cr, Rgb::Hex(plan.wall).Darker(0.08), 2);
+    Stroke(cr, wall.Darker(0.08), 2);
     // The windows: sky in the light of the hour, frame and curtains.
     std::vector<double> windows{plan.windowX};
     if (layout == 3) windows.push_back(1420);
@@ -548,9 +609,16 @@ void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
         }
         Stroke(cr, Rgb::Hex(0x8a4428), 3);
     }
-    Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(0xe8b478), false);
-    Hills(cr, rng, 600, 50, H, Rgb::Hex(0xf0c888));
-    Band(cr, 640, H, Rgb::Hex(layout % 2 ? 0xf6dca8 : 0xf4d49a), Rgb::Hex(0xdca868));
+    // Each desert has sand of its own: golden dunes, pale oasis sand, red rock, a canyon's
+    // floor, a white salt flat, deep orange dunes.
+    constexpr unsigned kFar[] = {0xe8b478, 0xe4c090, 0xd08858, 0xc87850, 0xd8d0c4, 0xe89a58};
+    constexpr unsigned kNear[] = {0xf0c888, 0xecd4a4, 0xe0a070, 0xd89060, 0xece6da, 0xf0b070};
+    constexpr unsigned kTop[] = {0xf4d49a, 0xf6dca8, 0xeab080, 0xe0a070, 0xf4f0e6, 0xf6c080};
+    constexpr unsigned kBottom[] = {0xdca868, 0xd8b880, 0xc07848, 0xb06a40, 0xd0c8b8, 0xd88a48};
+    const auto at = static_cast<std::size_t>(layout);
+    Hills(cr, rng, 500, 30 + 10 * (layout % 3), 700, Rgb::Hex(kFar[at]), false);
+    Hills(cr, rng, 600, 50, H, Rgb::Hex(kNear[at]));
+    Band(cr, 640, H, Rgb::Hex(kTop[at]), Rgb::Hex(kBottom[at]));
     if (layout % 3 == 1) {
         // An oasis pool with reeds.
         const Pool pool = *PoolOf(s.theme, layout);
@@ -568,10 +636,312 @@ void Desert(cairo_t* cr, const Scene& s, Rng& rng) {
     Stroke(cr, Rgb::Hex(0xc8945a), 2.4);
 }
 
+void Park(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % 4;
+    const double h = ParkHorizon(layout);
+    Sky(cr, s.mood, h + 20, rng);
+    if (layout % 2 == 0) {
+        // The town's skyline beyond the park.
+        Rgb far = s.mood == Mood::Night ? Rgb::Hex(0x2a3258) : Rgb::Hex(0xb4bed0);
+        for (double x = -20; x < W; x += rng.Uniform(60, 110)) {
+            double t = rng.Uniform(80, layout == 0 ? 260 : 180);
+            cairo_rectangle(cr, x, h - t, rng.Uniform(50, 100), t + 20);
+        }
+        Flat(cr, far);
+    } else {
+        // A wood along the far side.
+        for (double x = -40; x < W + 40; x += rng.Uniform(50, 90)) {
+            Circle(cr, x, h - rng.Uniform(10, 50), rng.Uniform(50, 80));
+        }
+        Flat(cr, Rgb::Hex(0x4f8a50));
+    }
+    Band(cr, h, H, Rgb::Hex(layout == 3 ? 0x9ad070 : 0x86c85e), Rgb::Hex(0x4a9a3c));
+    if (auto pool = PoolOf(s.theme, layout)) {
+        Ellipse(cr, pool->cx, pool->cy, pool->rx + 18, pool->ry + 10);
+        Shaded(cr, Rgb::Hex(0xc8c0b0), 3);
+        Ellipse(cr, pool->cx, pool->cy, pool->rx, pool->ry);
+        Shaded(cr, Rgb::Hex(0x58a8d8), 2.4);
+        if (layout == 0) {
+            // A fountain in the middle of the pond.
+            cairo_rectangle(cr, pool->cx - 14, pool->cy - 90, 28, 90);
+            Shaded(cr, Rgb::Hex(0xd8d0c0), 2.4);
+            Ellipse(cr, pool->cx, pool->cy - 100, 60, 20);
+            Flat(cr, Rgb::Hex(0xdff2fb), 0.8);
+        }
+    }
+    if (layout == 1 || layout == 2) {
+        // A gravel path across the lawn.
+        double m = layout == 1 ? 1 : -1, o = layout == 1 ? 0 : W;
+        cairo_move_to(cr, o, h + 120);
+        cairo_curve_to(cr, o + m * W * 0.4, h + 80, o + m * W * 0.5, H - 200, o + m * W, H - 120);
+        cairo_line_to(cr, o + m * W, H - 40);
+        cairo_curve_to(cr, o + m * W * 0.5, H - 120, o + m * W * 0.4, h + 160, o, h + 200);
+        cairo_close_path(cr);
+        Shaded(cr, Rgb::Hex(0xe0d0a8), 2.4);
+    } else if (layout == 3) {
+        // A promenade along the front with flower beds behind it.
+        cairo_rectangle(cr, -10, h + 40, W + 20, 40);
+        Shaded(cr, Rgb::Hex(0xc8604a), 2.4);
+        cairo_rectangle(cr, -10, H - 150, W + 20, 120);
+        Shaded(cr, Rgb::Hex(0xe0d4b8), 2.4);
+        for (double x = 0; x < W; x += 80) {
+            cairo_move_to(cr, x, H - 150);
+            cairo_line_to(cr, x + 30, H - 30);
+        }
+        Stroke(cr, Rgb::Hex(0xb8ac90), 2);
+    }
+    // Low hedges along the lawn's edge.
+    for (double x = layout % 2 ? 40 : W * 0.55; x < (layout % 2 ? W * 0.45 : W - 40); x += 90) {
+        Ellipse(cr, x, h + 10, 60, 28);
+    }
+    Shaded(cr, Rgb::Hex(0x3f8a3a), 2.4);
+}
+
+void Mountains(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % 4;
+    const double m = MountainMeadow(layout);
+    Sky(cr, s.mood, m, rng);
+    // Each valley has its own skyline of peaks.
+    std::vector<std::array<double, 3>> peaks;  // x, height, half width
+    switch (layout) {
+        case 0:
+            peaks = {{W * 0.18, 460, 420}, {W * 0.42, 380, 360}, {W * 0.8, 240, 380}};
+            break;
+        case 1:
+            for (int i = 0; i < 6; ++i) peaks.push_back({W * (0.08 + 0.17 * i), rng.Uniform(220, 330), 240});
+            break;
+        case 2:
+            peaks = {{W * 0.55, 520, 560}, {W * 0.15, 220, 300}};
+            break;
+        default:
+            peaks = {{W * 0.05, 500, 460}, {W * 0.95, 480, 460}, {W * 0.5, 200, 300}};
+            break;
+    }
+    for (const auto& [px, ph, hw] : peaks) {
+        Polygon(cr, {px - hw, m + 10, px, m - ph, px + hw, m + 10});
+        Shaded(cr, Rgb::Hex(layout % 2 ? 0x8a8aa0 : 0x7a8498), 3);
+        // Snow on the top.
+        double t = 0.32;
+        Polygon(cr, {px - hw * t, m - ph * (1 - t), px, m - ph, px + hw * t, m - ph * (1 - t),
+                     px + hw * t * 0.4, m - ph * (1 - t) + 24, px - hw * t * 0.3,
+                     m - ph * (1 - t) + 14});
+        Shaded(cr, Rgb::Hex(0xf4f8fc), 2);
+    }
+    Hills(cr, rng, m - 10, 18, H, Rgb::Hex(0x7ab85a));
+    Band(cr, m, H, Rgb::Hex(0x8ac860), Rgb::Hex(0x4a9a3a));
+    if (auto pool = PoolOf(s.theme, layout)) {
+        Ellipse(cr, pool->cx, pool->cy, pool->rx, pool->ry);
+        Shaded(cr, Rgb::Hex(0x4a8ac0), 3);
+        Ellipse(cr, pool->cx - 40, pool->cy - 12, pool->rx * 0.6, 10);
+        Flat(cr, Rgb::Hex(0xbfe6f6), 0.5);
+    } else {
+        // A stream down from the peaks.
+        double sx = layout == 1 ? W * 0.6 : W * 0.3;
+        cairo_move_to(cr, sx, m);
+        cairo_curve_to(cr, sx - 140, m + 150, sx + 160, H - 200, sx - 60, H);
+        Stroke(cr, Rgb::Hex(0x5aa8d8), 22);
+    }
+    GrassBlades(cr, s, rng, 60, m + 40, 14);
+}
+
+void Island(cairo_t* cr, const Scene& s, Rng& rng) {
+    const int layout = s.layout % 4;
+    const IslandPlan plan = IslandLayout(layout);
+    Sky(cr, s.mood, plan.horizon + 10, rng);
+    if (layout == 2) {
+        // A far islet with a volcano.
+        Polygon(cr, {W * 0.1, plan.horizon + 4, W * 0.2, plan.horizon - 120, W * 0.24,
+                     plan.horizon - 120, W * 0.34, plan.horizon + 4});
+        Shaded(cr, Rgb::Hex(0x6a7a5a), 2.4);
+    }
+    // The open sea, or a green lagoon when the island is seen from its other side.
+    if (s.mirrored)
+        Band(cr, plan.horizon, H, Rgb::Hex(0x3a8ab0), Rgb::Hex(0x58c8a0));
+    else
+        Band(cr, plan.horizon, H, Rgb::Hex(0x2aa0c8), Rgb::Hex(0x3ad0c0));
+    Waves(cr, rng, plan.horizon + 10, H, Rgb::Hex(0xbff0f0), 80);
+    // The sand, sloping into the sea at its ends.
+    cairo_move_to(cr, plan.x0 - 120, H + 10);
+    cairo_curve_to(cr, plan.x0, plan.shore + 40, plan.x0 + 100, plan.shore, plan.x0 + 260,
+                   plan.shore);
+    cairo_line_to(cr, plan.x1 - 260, plan.shore);
+    cairo_curve_to(cr, plan.x1 - 100, plan.shore, plan.x1, plan.shore + 40, plan.x1 + 120, H + 10);
+    cairo_close_path(cr);
+    Shaded(cr, Rgb::Hex(0xf4dca0), 3);
+    if (layout == 3) {
+        // A jetty out into the lagoon.
+        cairo_rectangle(cr, W * 0.46, plan.horizon + 40, 90, plan.shore - plan.horizon - 30);
+        Shaded(cr, Rgb::Hex(0xb08050), 2.4);
+        for (double y = plan.horizon + 60; y < plan.shore; y += 24) {
+            cairo_move_to(cr, W * 0.46, y);
+            cairo_line_to(cr, W * 0.46 + 90, y);
+        }
+        Stroke(cr, Rgb::Hex(0x7a5a38), 2);
+    }
+    // Grass in the middle of the island.
+    double gx0 = std::max(0.0, plan.x0 + 300), gx1 = std::min(W, plan.x1 - 300);
+    cairo_move_to(cr, gx0, plan.shore + 30);
+    cairo_curve_to(cr, gx0 + 100, plan.shore - 10, gx1 - 100, plan.shore - 10, gx1,
+                   plan.shore + 30);
+    cairo_close_path(cr);
+    Shaded(cr, Rgb::Hex(0x7abf50), 2.4);
+    for (int i = 0; i < 120; ++i) {
+        Circle(cr, rng.Uniform(std::max(0.0, plan.x0 + 100), std::min(W, plan.x1 - 100)),
+               rng.Uniform(plan.shore + 60, H), rng.Uniform(1, 2.5));
+    }
+    Flat(cr, Rgb::Hex(0xc89a60), 0.6);
+}
+
+// The shared rooms: a patterned wall, a window with the hour's sky, the boards things stand on,
+// a table, counter or workbench, and the floor; each theme adds its own furnishing.
+void Room(cairo_t* cr, const Scene& s, Rng& rng) {
+    (void)rng;
+    const int layout = s.layout % 4;
+    const RoomPlan p = RoomLayout(s.theme, layout);
+    // Seen from the other side, the room is painted anew.
+    const Rgb wall = s.mirrored ? Rgb::Hex(p.wall).Mix(Rgb::Hex(p.trim), 0.4) : Rgb::Hex(p.wall);
+    Band(cr, 0, p.floorY, wall.Lighter(0.08), wall.Darker(0.06));
+    if (p.pattern == 1) {
+        for (double x = 0; x < W; x += 64) cairo_rectangle(cr, x, 0, 24, p.floorY);
+        Flat(cr, wall.Darker(0.06));
+    } else if (p.pattern == 2) {
+        for (double y = 0; y < p.floorY; y += 56) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, W, y);
+        }
+        for (double x = 0; x < W; x += 56) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, p.floorY);
+        }
+        Stroke(cr, wall.Darker(0.1), 2);
+    } else if (p.pattern == 3) {
+        for (double x = 0; x < W; x += 120) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, p.floorY);
+        }
+        Stroke(cr, wall.Darker(0.14), 3);
+    }
+    if (p.windowW > 0) {
+        const bool door = s.theme == Theme::Garage && layout < 2;
+        const double wy = door ? 140 : 70, wh = door ? p.floorY - 140 : 280;
+        cairo_rectangle(cr, p.windowX, wy, p.windowW, wh);
+        Gradient(cr, wy, wy + wh, s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
+                 Rgb::Hex(0xdff2fb));
+        if (door) {
+            // The roller door, half open: its slats above the street.
+            cairo_rectangle(cr, p.windowX, wy, p.windowW, wh * 0.45);
+            Shaded(cr, Rgb::Hex(0xb8bcc4), 3);
+            for (double y = wy + 24; y < wy + wh * 0.45; y += 24) {
+                cairo_move_to(cr, p.windowX, y);
+                cairo_line_to(cr, p.windowX + p.windowW, y);
+            }
+            Stroke(cr, Rgb::Hex(0x8a8e98), 2);
+        }
+        cairo_rectangle(cr, p.windowX, wy, p.windowW, wh);
+        if (!door) {
+            cairo_move_to(cr, p.windowX + p.windowW / 2, wy);
+            cairo_line_to(cr, p.windowX + p.windowW / 2, wy + wh);
+        }
+        Stroke(cr, Rgb::Hex(p.trim), 10);
+    }
+    if (s.theme == Theme::Bakery && layout == 3) {
+        // The stall's striped awning.
+        for (int i = 0; i < 16; ++i) {
+            cairo_rectangle(cr, i * W / 16, 0, W / 16, 120);
+            Flat(cr, i % 2 ? Rgb::Hex(0xfbfaf5) : Rgb::Hex(p.trim));
+        }
+        for (int i = 0; i < 16; ++i) Circle(cr, i * W / 16 + W / 32, 120, W / 32);
+        Flat(cr, Rgb::Hex(p.trim));
+    }
+    Band(cr, p.floorY, H, Rgb::Hex(p.floor), Rgb::Hex(p.floor).Darker(0.2));
+    for (double x = 0; x < W; x += s.theme == Theme::Garage ? 240 : 96) {
+        cairo_move_to(cr, x, p.floorY);
+        cairo_line_to(cr, x + (x - W / 2) * 0.2, H);
+    }
+    Stroke(cr, Rgb::Hex(p.floor).Darker(0.12), 2);
+    if (s.theme == Theme::Garage) {
+        // A pegboard with tools hung on it, over the workbench where the shelves leave room.
+        const double by = p.table.y - 30;
+        double bx = p.table.x + p.table.w / 2 - 160;
+        auto clear = [&](double x) {
+            const Rect board{static_cast<int>(x), static_cast<int>(by - 190), 320, 170};
+            if (p.windowW > 0 && board.Intersects({static_cast<int>(p.windowX) - 20, 0,
+                                                   static_cast<int>(p.windowW) + 40, 1066}))
+                return false;
+            return std::none_of(p.shelves.begin(), p.shelves.end(), [&](const Board& shelf) {
+                return shelf.w > 0 && board.Inflated(20).Intersects({static_cast<int>(shelf.x),
+                                                                     static_cast<int>(shelf.y) - 160,
+                                                                     static_cast<int>(shelf.w), 176});
+            });
+        };
+        for (double x : {bx, p.table.x + 20, p.table.x + p.table.w - 340}) {
+            if (clear(x)) {
+                bx = x;
+                break;
+            }
+        }
+        cairo_rectangle(cr, bx, by - 190, 320, 170);
+        Shaded(cr, Rgb::Hex(0xc8a878), 2.4);
+        for (double x = bx + 20; x < bx + 320; x += 20)
+            for (double y = by - 175; y < by - 20; y += 20) Circle(cr, x, y, 2.2);
+        Flat(cr, Rgb::Hex(0x8a6a48));
+        for (int i = 0; i < 4; ++i) {
+            double tx = bx + 40 + i * 72;
+            cairo_rectangle(cr, tx, by - 160, 10 + 4 * (i % 2), 90 + 16 * (i % 3));
+        }
+        Shaded(cr, Rgb::Hex(0x5a5f6a), 2);
+    }
+    if (s.theme == Theme::LivingRoom) {
+        // A sofa against the wall and a rug on the floor.
+        const double sx = layout % 2 ? 180 : 1180, sy = p.floorY + 60;
+        Ellipse(cr, W / 2, p.floorY + 200, 640, 90);
+        Shaded(cr, Rgb::Hex(layout % 2 ? 0xc86a5a : 0x5a7ab0), 2.4);
+        RoundRect(cr, sx, sy - 200, 560, 120, 30);
+        RoundRect(cr, sx - 20, sy - 110, 600, 110, 30);
+        Shaded(cr, Rgb::Hex(layout % 3 == 0 ? 0x6a8a5a : 0xa0784a), 3);
+        if (layout == 2) {
+            // The fireplace under the mantel shelf.
+            cairo_rectangle(cr, 600, 480, 480, p.floorY - 480);
+            Shaded(cr, Rgb::Hex(0xb8a090), 3);
+            cairo_rectangle(cr, 700, 580, 280, p.floorY - 580);
+            Flat(cr, Rgb::Hex(0x3a2a22));
+        }
+    }
+    for (const Board& b : p.shelves) {
+        if (b.w > 0) cairo_rectangle(cr, b.x, b.y, b.w, 16);
+    }
+    Shaded(cr, Rgb::Hex(p.wood), 2.4);
+    // The table, counter or workbench: its top, then its front down to the floor.
+    if (p.table.w > 0) {
+        const bool counter = s.theme == Theme::Bakery;
+        cairo_rectangle(cr, p.table.x, p.table.y, p.table.w, 24);
+        Shaded(cr, Rgb::Hex(p.wood).Lighter(0.1), 2.4);
+        if (counter) {
+            cairo_rectangle(cr, p.table.x + 10, p.table.y + 24, p.table.w - 20, H - p.table.y - 24);
+            Shaded(cr, Rgb::Hex(p.trim), 3);
+            for (double x = p.table.x + 80; x < p.table.x + p.table.w - 40; x += 160) {
+                cairo_rectangle(cr, x - 50, p.table.y + 60, 100, H - p.table.y - 100);
+            }
+            Stroke(cr, Rgb::Hex(p.trim).Darker(0.2), 3);
+        } else {
+            for (double x : {p.table.x + 20, p.table.x + p.table.w - 40}) {
+                cairo_rectangle(cr, x, p.table.y + 24, 20,
+                                std::min(H, p.floorY + 120.0) - p.table.y - 24);
+            }
+            Shaded(cr, Rgb::Hex(p.wood), 2.4);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawBackdrop(cairo_t* cr, const Scene& scene) {
     Rng rng(scene.backdropSeed);
+    cairo_save(cr);
+    if (scene.mirrored) {
+        cairo_translate(cr, W, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (scene.theme) {
         case Theme::Meadow:
@@ -604,19 +974,58 @@ void DrawBackdrop(cairo_t* cr, const Scene& scene) {
         case Theme::Desert:
             Desert(cr, scene, rng);
             break;
+        case Theme::Park:
+            Park(cr, scene, rng);
+            break;
+        case Theme::Mountains:
+            Mountains(cr, scene, rng);
+            break;
+        case Theme::Island:
+            Island(cr, scene, rng);
+            break;
+        case Theme::LivingRoom:
+        case Theme::Bakery:
+        case Theme::Garage:
+            Room(cr, scene, rng);
+            break;
         case Theme::Count:
             break;
     }
+    cairo_restore(cr);
     // By night the land lies in the moon's blue light (the winter village tints its own snow).
     if (scene.mood == Mood::Night && scene.theme != Theme::Winter) {
         cairo_rectangle(cr, 0, 0, W, H);
         Flat(cr, Rgb::Hex(0x10183a), 0.38);
     }
+    // At sunset the land takes the warm light too, a room a little of it.
+    if (scene.mood == Mood::Sunset) {
+        cairo_rectangle(cr, 0, 0, W, H);
+        Flat(cr, Rgb::Hex(0xd8643a), IsOutdoors(scene.theme) ? 0.14 : 0.08);
+    }
 }
 
 void RenderScene(cairo_t* cr, const Scene& scene) {
     DrawBackdrop(cr, scene);
-    for (const Prop& prop : scene.props) DrawProp(cr, prop);
+    // The sky's own things come in the light of the hour already; the things on the ground take
+    // the same light as the land: warm and a little dimmer at sunset, blue and dark at night.
+    auto first = std::find_if(scene.props.begin(), scene.props.end(),
+                              [](const Prop& p) { return p.layer != 0; });
+    for (auto it = scene.props.begin(); it != first; ++it) DrawProp(cr, *it);
+    if (scene.mood == Mood::Day) {
+        for (auto it = first; it != scene.props.end(); ++it) DrawProp(cr, *it);
+        return;
+    }
+    cairo_push_group(cr);
+    for (auto it = first; it != scene.props.end(); ++it) DrawProp(cr, *it);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    const bool night = scene.mood == Mood::Night;
+    const Rgb light = Rgb::Hex(night ? 0x141c44 : 0xd8643a);
+    cairo_set_source_rgba(cr, light.r, light.g, light.b,
+                          night ? (scene.theme == Theme::Winter ? 0.36 : 0.42)
+                                : (IsOutdoors(scene.theme) ? 0.16 : 0.1));
+    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
 }
 
 }  // namespace Tools::Levelgen

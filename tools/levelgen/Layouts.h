@@ -11,7 +11,7 @@
 // stand on what is painted under them.
 namespace Tools::Levelgen {
 
-// Every theme has this many layouts; each round of levels through the themes takes the next.
+// Every theme of the first ten has this many layouts; the later ones four (LevelPlan.h).
 inline constexpr int kLayouts = 6;
 
 // Where the meadow's grass begins.
@@ -30,6 +30,115 @@ inline double BeachShore(int layout) {
 inline double HarbourQuay(int layout) {
     constexpr std::array<double, kLayouts> y{810, 780, 840, 800, 770, 830};
     return y[static_cast<std::size_t>(layout % kLayouts)];
+}
+
+// Where the park's lawn begins.
+inline double ParkHorizon(int layout) {
+    constexpr std::array<double, 4> h{480, 530, 500, 550};
+    return h[static_cast<std::size_t>(layout % 4)];
+}
+
+// Where the mountain meadow begins below the peaks.
+inline double MountainMeadow(int layout) {
+    constexpr std::array<double, 4> h{610, 570, 630, 590};
+    return h[static_cast<std::size_t>(layout % 4)];
+}
+
+// The island's beach: the sand below `shore` between x0 and x1 (its ends slope into the sea);
+// the sea lies behind it from the horizon.
+struct IslandPlan {
+    double horizon = 460, shore = 700, x0 = 0, x1 = 0;
+};
+inline IslandPlan IslandLayout(int layout) {
+    constexpr double W = kPictureWidth;
+    switch (layout % 4) {
+        case 0:
+            return {450, 690, -40, W * 0.72};
+        case 1:
+            return {480, 720, W * 0.3, W + 40};
+        case 2:
+            return {430, 660, W * 0.12, W * 0.88};
+        default:
+            return {470, 640, -40, W + 40};
+    }
+}
+
+// A room's fixed furniture: the boards things stand on, the top of its table, counter or
+// workbench, its window and where its floor begins.
+struct Board {
+    double x = 0, y = 0, w = 0;  // the left end, the top and the length
+};
+struct RoomPlan {
+    double windowX = 0, windowW = 0;  // no window when 0 wide
+    std::array<Board, 3> shelves{};
+    Board table{};
+    double floorY = 800;
+    unsigned wall = 0, trim = 0, floor = 0, wood = 0;
+    int pattern = 0;  // 0 plain, 1 stripes, 2 tiles, 3 boards
+};
+
+inline RoomPlan RoomLayout(Theme theme, int layout) {
+    layout %= 4;
+    RoomPlan p;
+    if (theme == Theme::LivingRoom) {
+        switch (layout) {
+            case 0:  // a window on the left, a bookcase's shelves on the right, a low table
+                p = {140, 420, {{{1240, 300, 560}, {1240, 500, 560}, {}}}, {700, 800, 520}, 760,
+                     0xe8d8c0, 0xb89a70, 0xa0704a, 0x7a4a2a, 1};
+                break;
+            case 1:  // a wide window in the middle, shelves either side, a sideboard
+                p = {640, 640, {{{80, 330, 440}, {1400, 330, 440}, {}}}, {1260, 760, 600}, 740,
+                     0xd8e4ec, 0x8aa0b8, 0xb88a5a, 0x5a4030, 0};
+                break;
+            case 2:  // a fireplace's mantel, a window on the right, a long shelf high up
+                p = {1380, 380, {{{120, 240, 900}, {560, 470, 560}, {}}}, {160, 820, 420}, 780,
+                     0xf0dcd8, 0xc0908a, 0x8a5a3a, 0x6a3a2a, 1};
+                break;
+            default:  // no window: picture wall, three short shelves, a table on the right
+                p = {0, 0, {{{200, 280, 420}, {760, 380, 420}, {200, 520, 420}}},
+                     {1250, 800, 560}, 770, 0xe4ecd8, 0x90a878, 0x9a6a40, 0x5a3a22, 0};
+                break;
+        }
+    } else if (theme == Theme::Bakery) {
+        switch (layout) {
+            case 0:  // shelves along the back wall, the counter across the front
+                p = {1500, 360, {{{80, 230, 1300}, {80, 430, 1300}, {}}}, {120, 700, 1680}, 900,
+                     0xf6e6c8, 0xc8945a, 0xc8b8a0, 0x9a6030, 2};
+                break;
+            case 1:  // a shop window on the left, shelves on the right, the counter below
+                p = {100, 520, {{{760, 260, 1080}, {760, 460, 1080}, {}}}, {640, 720, 1200}, 920,
+                     0xe8eef0, 0x6a8aa8, 0xb0a08a, 0xd8d0c4, 2};
+                break;
+            case 2:  // three rows of shelves, a short counter on the left
+                p = {0, 0, {{{640, 200, 1200}, {640, 380, 1200}, {640, 560, 1200}}},
+                     {60, 720, 520}, 900, 0xf0d8c0, 0xa8704a, 0xa89880, 0x8a5a34, 3};
+                break;
+            default:  // a market stall under an awning: one shelf, a long table
+                p = {0, 0, {{{240, 420, 1440}, {}, {}}}, {160, 740, 1600}, 880, 0xd8e8f4,
+                     0xd84a3a, 0xb8b4a8, 0xa0683a, 1};
+                break;
+        }
+    } else {  // Garage
+        switch (layout) {
+            case 0:  // a roller door on the right, shelves and a workbench on the left
+                p = {1160, 640, {{{80, 260, 560}, {80, 440, 560}, {}}}, {80, 700, 700}, 740,
+                     0xc8ccd0, 0x8a9098, 0x9a9a9a, 0x8a6a48, 0};
+                break;
+            case 1:  // the door on the left, a pegboard wall and a bench on the right
+                p = {120, 600, {{{1100, 260, 720}, {}, {}}}, {1000, 700, 860}, 760, 0xd8d0c0,
+                     0xa89880, 0x8a8a8a, 0x6a5a48, 3};
+                break;
+            case 2:  // no door: long shelves, a low bench in the middle
+                p = {0, 0, {{{100, 240, 800}, {1000, 240, 800}, {100, 430, 1700}}},
+                     {640, 720, 640}, 780, 0xb8c4c8, 0x6a7a80, 0xa0a4a8, 0x7a5a3a, 2};
+                break;
+            default:  // a small window, one shelf, a bench along the left
+                p = {1300, 320, {{{700, 300, 500}, {}, {}}}, {60, 720, 560}, 760, 0xe0d4c8,
+                     0x9a7a60, 0x929292, 0x8a5a34, 1};
+                break;
+        }
+    }
+    return p;
 }
 
 // A pond, lake, oasis or frozen pond painted on the ground: an ellipse.
@@ -59,6 +168,14 @@ inline std::optional<Pool> PoolOf(Theme theme, int layout) {
             break;
         case Theme::Desert:
             if (layout % 3 == 1) return Pool{layout == 1 ? W * 0.26 : W * 0.74, 730, 220, 44};
+            break;
+        case Theme::Park:
+            if (layout % 4 == 0) return Pool{W * 0.62, 760, 260, 70};
+            if (layout % 4 == 2) return Pool{W * 0.24, 820, 200, 56};
+            break;
+        case Theme::Mountains:
+            if (layout % 4 == 0) return Pool{W * 0.7, MountainMeadow(0) + 90, 320, 60};
+            if (layout % 4 == 2) return Pool{W * 0.32, MountainMeadow(2) + 80, 360, 56};
             break;
         default:
             break;

@@ -183,7 +183,7 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
             Judgement judgement = JudgeLevel(bottom, trial, {frame}, JudgeRules{});
             if (!judgement.Clean() || judgement.differences[0].changed < FrameRules::kMinChanged)
                 continue;
-            Rect changed = PixelDiff::Compare(bottom, trial, JudgeRules{}.threshold).BoundsIn(patch);
+            Rect changed = judgement.differences[0].bounds;
             if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent) continue;
             bottom = std::move(trial);
             differences.push_back({change, "patch", frame});

@@ -28,22 +28,54 @@ void Person(cairo_t* cr, const Prop& p) {
     RoundRect(cr, -18, -70, 15, 70, 6);
     RoundRect(cr, 3, -70, 15, 70, 6);
     Shaded(cr, p.accent, 2.4);
-    // One arm waves, so a mirrored person is easy to tell apart.
-    cairo_move_to(cr, -20, -118);
-    cairo_line_to(cr, -30, -74);
-    Stroke(cr, p.main.Darker(0.45), 13);
-    cairo_move_to(cr, -20, -118);
-    cairo_line_to(cr, -30, -74);
-    Stroke(cr, p.main, 8);
-    cairo_move_to(cr, 20, -118);
-    cairo_line_to(cr, 40, -150);
-    Stroke(cr, p.main.Darker(0.45), 13);
-    cairo_move_to(cr, 20, -118);
-    cairo_line_to(cr, 40, -150);
-    Stroke(cr, p.main, 8);
-    Circle(cr, 41, -154, 7);
+    // People stand in a few poses, none of them symmetric, so a mirrored person is easy to tell
+    // apart: waving, carrying a bag, pointing, or with a basket on the arm.
+    const int pose = (p.variant / 16) % 4;
+    auto arm = [&](double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        Stroke(cr, p.main.Darker(0.45), 13);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        Stroke(cr, p.main, 8);
+    };
+    double hx = 41, hy = -154;  // where the second hand is
+    arm(-20, -118, -30, -74);
+    switch (pose) {
+        case 0:
+            arm(20, -118, 40, -150);
+            break;
+        case 1:
+            hx = 32, hy = -72;
+            arm(20, -118, hx, hy);
+            break;
+        case 2:
+            hx = 62, hy = -112;
+            arm(20, -118, hx, hy);
+            break;
+        default:
+            hx = 34, hy = -90;
+            arm(20, -118, 40, -100);
+            break;
+    }
+    Circle(cr, hx, hy, 7);
     Circle(cr, -30, -70, 7);
     Shaded(cr, skin, 1.6);
+    if (pose == 1) {
+        // A shopping bag in the hand.
+        RoundRect(cr, hx - 16, hy + 4, 32, 34, 4);
+        Shaded(cr, p.main.HueShifted(120), 2);
+        cairo_move_to(cr, hx - 8, hy + 6);
+        cairo_curve_to(cr, hx - 8, hy - 6, hx + 8, hy - 6, hx + 8, hy + 6);
+        Stroke(cr, kInk, 2);
+    } else if (pose == 3) {
+        // A basket on the arm.
+        Polygon(cr, {28, -96, 66, -96, 60, -70, 34, -70});
+        Shaded(cr, Rgb::Hex(0xc8964a), 2);
+        cairo_move_to(cr, 32, -96);
+        cairo_curve_to(cr, 34, -120, 60, -120, 62, -96);
+        Stroke(cr, Rgb::Hex(0x8a5a2a), 3);
+    }
     RoundRect(cr, -24, -128, 48, 64, 12);
     Shaded(cr, p.main);
     Circle(cr, 0, -148, 22);

@@ -20,6 +20,12 @@ enum class Theme {
     Winter,
     Kitchen,
     Desert,
+    Park,
+    Mountains,
+    Island,
+    LivingRoom,
+    Bakery,
+    Garage,
     Count
 };
 enum class Mood { Day, Sunset, Night };
@@ -35,6 +41,7 @@ struct Scene {
     Theme theme = Theme::Meadow;
     Mood mood = Mood::Day;
     int layout = 0;  // which of the theme's backdrop layouts (see Layouts.h)
+    bool mirrored = false;  // the layout and everything on it seen from the other side
     std::uint64_t backdropSeed = 0;
     std::vector<Prop> props;
 };
@@ -49,5 +56,8 @@ void DrawBackdrop(cairo_t* cr, const Scene& scene);
 // Composes a scene of the theme in one of its layouts from a seed; the same seed always gives
 // the same scene.
 Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed);
+
+// The same scene mirrored left to right: its backdrop and every prop.
+void Mirror(Scene& scene);
 
 }  // namespace Tools::Levelgen

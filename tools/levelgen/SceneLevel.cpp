@@ -6,9 +6,10 @@
 #include <optional>
 
 #include "tools/common/LevelJudge.h"
-#include "tools/common/PixelDiff.h"
 #include "tools/common/Rng.h"
 #include "tools/levelgen/Layouts.h"
+#include "tools/levelgen/LevelPlan.h"
+#include "tools/levelgen/Placement.h"
 #include "tools/levelgen/PropPainter.h"
 
 namespace Tools::Levelgen {
@@ -51,14 +52,23 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Theme theme, Rng& rn
             p.mirrored = !p.mirrored;
             return p;
         case Change::Moved: {
+            // Any of eight directions; things on the ground move less up and down, where a
+            // step is a step in depth.
             Rect ink = InkBounds(prop);
-            double dx = std::clamp(ink.w * rng.Uniform(0.45, 0.7), 50.0, 130.0);
-            p.x += rng.Chance(0.5) ? dx : -dx;
+            double angle = rng.Int(0, 7) * 0.785398163397448 + rng.Uniform(-0.2, 0.2);
+            double reach = std::clamp(std::max(ink.w, ink.h) * rng.Uniform(0.45, 0.7), 50.0, 130.0);
+            double vertical = prop.layer != 1 || Floats(prop.kind) ? 1.0
+                              : IsOutdoors(theme)                  ? 0.4
+                                                                   : 0.0;
+            p.x += reach * std::cos(angle);
+            p.y += reach * std::sin(angle) * vertical;
             return p;
         }
         case Change::Resized: {
+            // People and animals come in one size for where they stand.
+            if (IsCreature(prop.kind)) return std::nullopt;
             Rect ink = InkBounds(prop);
-            p.scale *= std::max(ink.w, ink.h) < 200 ? 1.45 : 0.66;
+            p.scale *= std::max(ink.w, ink.h) < 200 ? 1.4 : 0.68;
             return p;
         }
         case Change::Detail:
@@ -72,11 +82,18 @@ std::optional<Prop> Edited(const Prop& prop, Change change, Theme theme, Rng& rn
     return std::nullopt;
 }
 
+// Measured on the finished pictures a level comes out about 4 % easier than its differences
+// measured one by one on their own regions.
+constexpr double kRegionBias = 1.04;
+
 class Planner {
 public:
-    // `target` is the difficulty (0..1) each difference should come near.
-    Planner(const Scene& scene, Rng& rng, double target)
-        : _top(scene), _bottom(scene), _rng(rng), _target(target) {}
+    // `choices`: how many fair changes of each kind are weighed before one is made.
+    Planner(const Scene& scene, Rng& rng, const LevelPlan& plan, int choices)
+        : _top(scene), _bottom(scene), _rng(rng), _plan(plan), _choices(choices),
+          _target(plan.target / 100.0),
+          // A cloud or a hat now and then, never as the rule.
+          _cloudsAllowed(rng.Chance(0.25)), _hatsAllowed(rng.Chance(0.3)) {}
 
     // Chooses five differences of varied kinds; false when the scene has too few fair ones.
     bool Plan() {
@@ -108,6 +125,8 @@ public:
     const Scene& Top() const { return _top; }
     const Scene& Bottom() const { return _bottom; }
     const std::vector<Difference>& Differences() const { return _differences; }
+    // The level's score from the differences made, measured one by one.
+    double Predicted() const { return ScoreOf(_chosen); }
 
 private:
     static constexpr int kMaxSky = 1;       // differences among the sky's objects
@@ -120,6 +139,7 @@ private:
             sky += other.layer == 0 ? 1 : 0;
             same += other.kind == prop.kind ? 1 : 0;
         }
+        if (prop.kind == PropKind::Cloud && !_cloudsAllowed) return false;
         return (prop.layer != 0 || sky < kMaxSky) && same < kMaxSameKind;
     }
 
@@ -132,14 +152,32 @@ private:
         double difficulty = 0;
     };
 
-    // Weighs a few fair changes of this kind and makes the one whose difficulty is nearest the
-    // level's target.
+    // The level's score if this option were made and the differences still to come met the
+    // plan exactly: later choices make up for earlier ones.
+    double Predicted(double difficulty) const {
+        std::vector<double> scores = _chosen;
+        scores.push_back(difficulty);
+        while (scores.size() < static_cast<std::size_t>(FrameRules::kCount)) scores.push_back(_target);
+        return ScoreOf(scores);
+    }
+
+    static double ScoreOf(const std::vector<double>& difficulties) {
+        std::vector<DifferenceMeasure> measures;
+        for (double d : difficulties) {
+            DifferenceMeasure m;
+            m.difficulty = d;
+            measures.push_back(m);
+        }
+        return LevelDifficulty(measures);
+    }
+
+    // Weighs a few fair changes of this kind and makes the one that brings the level nearest
+    // its target.
     bool TryKind(Change change, std::vector<std::size_t>& candidates) {
-        constexpr int kChoices = 3;
         std::optional<Option> best;
         std::size_t bestAt = 0;
         int found = 0;
-        for (std::size_t k = 0; k < candidates.size() && found < kChoices; ++k) {
+        for (std::size_t k = 0; k < candidates.size() && found < _choices; ++k) {
             std::size_t index = candidates[k];
             if (!Allowed(_top.props[index])) continue;
             // A move or a mirror image: the mirror where it shows, the move otherwise.
@@ -148,7 +186,9 @@ private:
             if (!option) option = Evaluate(index, change);
             if (!option) continue;
             ++found;
-            if (!best || std::abs(option->difficulty - _target) < std::abs(best->difficulty - _target)) {
+            const double goal = _plan.target * kRegionBias;
+            if (!best || std::abs(Predicted(option->difficulty) - goal) <
+                             std::abs(Predicted(best->difficulty) - goal)) {
                 best = option;
                 bestAt = k;
             }
@@ -161,12 +201,21 @@ private:
 
     std::optional<Option> Evaluate(std::size_t index, Change change) {
         const Prop& before = _bottom.props[index];
+        if (change == Change::Detail && before.kind == PropKind::Person && !_hatsAllowed)
+            return std::nullopt;
         std::optional<Prop> after = Edited(before, change, _top.theme, _rng);
         if (!after) return std::nullopt;
-        // A moved thing lands on dry ground, as it was composed.
+        // A moved thing lands on dry ground, as it was composed, and a moved, grown or added
+        // thing stands clear of the others.
         if (change == Change::Moved && after->layer == 1 &&
-            InWater(_top.theme, _top.layout, after->x, after->y))
+            InWater(_top.theme, _top.layout,
+                    _top.mirrored ? kPictureWidth - after->x : after->x, after->y))
             return std::nullopt;
+        if (change == Change::Moved || change == Change::Resized) {
+            Scene placed = _bottom;
+            placed.props[index] = *after;
+            if (PlacementFaultOf(placed, index)) return std::nullopt;
+        }
         // The frame holds the whole object as it is drawn in either picture, so a tap anywhere
         // on it finds the difference.
         Rect object = InkBounds(before).United(InkBounds(*after));
@@ -182,12 +231,11 @@ private:
         Canvas a = RenderRegion(_bottom, region);
         Canvas b = RenderRegion(edited, region);
         Judgement judgement = JudgeLevel(a, b, {local}, JudgeRules{});
-        if (!judgement.Clean() || judgement.differences[0].changed < FrameRules::kMinChanged)
-            return std::nullopt;
-        Rect changed = PixelDiff::Compare(a, b, JudgeRules{}.threshold).BoundsIn(local);
-        if (changed.w < FrameRules::kMinExtent || changed.h < FrameRules::kMinExtent)
-            return std::nullopt;
-        return Option{index, change, *after, frame, judgement.differences[0].difficulty};
+        if (!judgement.Clean()) return std::nullopt;
+        const DifferenceMeasure& m = judgement.differences[0];
+        if (m.changed < FrameRules::kMinChanged || m.glance < _plan.minGlance) return std::nullopt;
+        if (m.bounds.w < _plan.minExtent || m.bounds.h < _plan.minExtent) return std::nullopt;
+        return Option{index, change, *after, frame, m.difficulty};
     }
 
     void Apply(const Option& option) {
@@ -200,14 +248,20 @@ private:
             _bottom.props[option.index] = option.after;
         }
         _changed.push_back(option.index);
+        _chosen.push_back(option.difficulty);
     }
 
     Scene _top;
     Scene _bottom;
     Rng& _rng;
+    LevelPlan _plan;
+    int _choices;
     double _target;
+    bool _cloudsAllowed;
+    bool _hatsAllowed;
     std::vector<Difference> _differences;
     std::vector<std::size_t> _changed;
+    std::vector<double> _chosen;  // the difficulties of the differences made so far
 };
 
 }  // namespace
@@ -220,42 +274,26 @@ Judgement JudgeDifferences(const Canvas& top, const Canvas& bottom,
     return JudgeLevel(top, bottom, frames, JudgeRules{});
 }
 
-Theme ThemeOfLevel(int number) {
-    return static_cast<Theme>((number - 1) % static_cast<int>(Theme::Count));
-}
-
-double TargetDifficulty(int number) {
-    // Each round through the themes aims its differences a little harder.
-    int round = (number - 1) / static_cast<int>(Theme::Count);
-    return std::min(0.2 + 0.07 * round, 0.7);
-}
-
-int LayoutOfLevel(int number) {
-    return ((number - 1) / static_cast<int>(Theme::Count)) % kLayouts;
-}
-
-Mood MoodOfLevel(int number) {
-    int round = (number - 1) / static_cast<int>(Theme::Count);
-    Theme theme = ThemeOfLevel(number);
-    bool hasSky = theme != Theme::Reef && theme != Theme::Space;
-    if (round % 3 == 1 && hasSky) return Mood::Sunset;
-    // The town scenes come back at night in the third round, the open country in the sixth.
-    bool nightTown = theme == Theme::City || theme == Theme::Winter || theme == Theme::Harbour;
-    bool nightCountry = theme == Theme::Meadow || theme == Theme::Desert || theme == Theme::City;
-    if (round % 6 == 2 && nightTown) return Mood::Night;
-    if (round % 6 == 5 && nightCountry) return Mood::Night;
-    return Mood::Day;
-}
-
 Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
-    Theme theme = ThemeOfLevel(number);
-    Mood mood = MoodOfLevel(number);
+    const LevelPlan plan = PlanOfLevel(number);
     Rng rng(seed ^ (static_cast<std::uint64_t>(number) * 0x9e3779b97f4a7c15ull));
-    // A scene occasionally offers too few fair differences; compose another one.
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        Scene scene = ComposeScene(theme, mood, LayoutOfLevel(number), rng.Next());
-        Planner planner(scene, rng, TargetDifficulty(number));
+    // Scenes are drawn until one comes near the level's target; the nearest is kept. A scene
+    // occasionally offers too few fair differences; then another one is composed.
+    constexpr int kAttempts = 8;
+    std::optional<LevelPictures> best;
+    int tries = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        ++tries;
+        Scene scene = ComposeScene(plan.theme, plan.mood, plan.layout, rng.Next());
+        if (plan.mirrored) Mirror(scene);
+        // A scene that missed is followed by ones weighed more widely.
+        Planner planner(scene, rng, plan, 4 + 2 * attempt);
         if (!planner.Plan()) continue;
+        // A scene whose differences, measured one by one, already miss the target by far is
+        // not worth drawing whole while other scenes may still be tried.
+        const double predicted = planner.Predicted() / kRegionBias;
+        if (attempt + 1 < kAttempts && std::abs(predicted - plan.target) > 2 * kTargetTolerance * plan.target)
+            continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());
         std::vector<Difference> differences = planner.Differences();
@@ -265,8 +303,16 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
                   });
         Judgement judgement = JudgeDifferences(top, bottom, differences);
         if (!judgement.Clean()) continue;
-        return LevelPictures{std::move(top), std::move(bottom), std::move(differences),
-                             ThemeName(theme), judgement.difficulty};
+        double miss = std::abs(judgement.difficulty - plan.target);
+        if (!best || miss < std::abs(best->difficulty - plan.target)) {
+            best = LevelPictures{std::move(top), std::move(bottom), std::move(differences),
+                                 ThemeName(plan.theme), judgement.difficulty};
+        }
+        if (miss <= kTargetTolerance * plan.target) break;
+    }
+    if (best) {
+        best->title += " (" + std::to_string(tries) + (tries == 1 ? " scene)" : " scenes)");
+        return std::move(*best);
     }
     return Engine::Result<LevelPictures>::Failure("level " + std::to_string(number) +
                                                   ": no scene with five fair differences");

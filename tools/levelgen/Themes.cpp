@@ -5,6 +5,7 @@
 #include "tools/common/Rng.h"
 #include "tools/levelgen/PropPainter.h"
 #include "tools/levelgen/Layouts.h"
+#include "tools/levelgen/Placement.h"
 #include "tools/levelgen/Scene.h"
 
 namespace Tools::Levelgen {
@@ -61,11 +62,6 @@ const Palette kGrassCap{0x5e9e3a, 0x6aa844};
 const Palette kSandCap{0xf0c888, 0xe8c07a};
 const Palette kDustCap{0x8c8898, 0x9a94a8};
 const Palette kSnowCap{0xf4f8fc};
-
-// Kinds whose boxes may overlap at one depth: a row of buildings along a street.
-bool Rows(PropKind kind) {
-    return kind == PropKind::Tower;
-}
 
 class Composer {
 public:
@@ -138,13 +134,8 @@ private:
             double otherArea = static_cast<double>(other.w) * other.h;
             double smaller = std::min(area, otherArea);
             if (shared > overlap * smaller) return false;
-            // Two solid things standing at about the same depth must not run into each other
-            // (a person inside a rock, two snowmen grown together); one clearly in front of
-            // the other may hide part of it.
-            const Prop& q = _placed[k];
-            if (p.layer == 1 && q.layer == 1 && !(Rows(p.kind) && Rows(q.kind)) &&
-                shared > 0.04 * smaller && std::abs(p.y - q.y) < 36)
-                return false;
+            // Nothing inside another, nothing hiding most of another (Placement.h).
+            if (Clash(p, box, _placed[k], other)) return false;
         }
         return covered <= overlap * area * 1.5;
     }
@@ -368,6 +359,140 @@ void ComposeDesert(Composer& c, Mood mood, int layout) {
     c.Add({K::Rock, 1, 2, 60, W - 60, 900, 1040, 1.0, 1.3, &kStone, &kSandCap});
 }
 
+void ComposePark(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, mood != Mood::Night, 1 + layout % 3, 2);
+    const double h = ParkHorizon(layout);
+    c.Add({K::Tree, 3, 5, 60, W - 60, h + 20, h + 160, 0.75, 1.0, &kFoliage, &kBark});
+    c.Add({K::Bush, 2, 3, 60, W - 60, h + 60, h + 260, 0.8, 1.05, &kFoliage, &kBright});
+    c.Add({K::LampPost, 1, 2, 80, W - 80, h + 120, h + 200, 0.95, 1.05, &kDark, &kDark});
+    c.Add({K::Bench, 1, 2, 120, W - 120, h + 180, h + 300, 0.95, 1.1, &kWood, &kWood});
+    c.Add({K::Person, 2, 3, 120, W - 120, h + 240, 960, 1.0, 1.2, &kBright, &kDark});
+    c.Add({K::BeachBall, 0, 1, 120, W - 120, 880, 1000, 1.0, 1.15, &kBright, &kBright});
+    // Flowers grow in the lawn; the promenade's are in the beds behind it.
+    if (layout == 3)
+        c.Add({K::Flower, 3, 5, 60, W - 60, h + 110, h + 220, 1.0, 1.2, &kBright, &kBright});
+    else
+        c.Add({K::Flower, 3, 5, 60, W - 60, 930, 1040, 1.3, 1.5, &kBright, &kBright});
+    c.Add({K::Bird, 0, 1, 120, W - 120, 900, 1000, 0.9, 1.0, &kBright, &kBright, 1});
+    c.Add({K::Rock, 0, 1, 60, W - 60, 900, 1020, 1.0, 1.2, &kStone, &kGrassCap});
+}
+
+void ComposeMountains(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 1 + layout % 2);
+    const double m = MountainMeadow(layout);
+    Side farm = PartOf(layout % 2, 0.06, 0.4);
+    c.Add({K::Pine, 3, 5, 60, W - 60, m + 10, m + 120, 0.7, 0.95, &kPines, &kBark});
+    c.Add({K::House, 1, 2, farm.x0, farm.x1, m + 40, m + 90, 0.7, 0.8, &kWalls, &kRoofs});
+    c.Add({K::Tent, 0, 1, 120, W - 120, m + 120, m + 220, 0.85, 0.95, &kBright, &kBright});
+    c.Add({K::Cow, 1, 2, 120, W - 160, m + 150, m + 320, 0.8, 1.0, &kDark, &kDark});
+    c.Add({K::Sheep, 1, 2, 120, W - 120, m + 150, m + 340, 0.85, 1.05, &kWhiteish, &kDark});
+    c.Add({K::Person, 1, 2, 120, W - 120, m + 220, 1000, 1.0, 1.15, &kBright, &kDark});
+    c.Add({K::Rock, 1, 3, 60, W - 60, m + 200, 1030, 1.0, 1.3, &kStone, &kGrassCap});
+    c.Add({K::Flower, 2, 4, 60, W - 60, 950, 1040, 1.3, 1.5, &kBright, &kBright});
+    c.Add({K::Mushroom, 0, 1, 60, W - 60, 980, 1040, 1.2, 1.3, &kBright, &kBright});
+}
+
+void ComposeIsland(Composer& c, Mood mood, int layout) {
+    Sky(c, mood, true, 2 + layout % 2, 2);
+    const IslandPlan plan = IslandLayout(layout);
+    const double x0 = std::max(100.0, plan.x0 + 320), x1 = std::min(W - 100, plan.x1 - 320);
+    // Boats out on the sea, behind the island.
+    c.Add({K::Sailboat, 1, 2, 120, W - 120, plan.horizon + 40, plan.shore - 30, 0.5, 0.75,
+           &kBright, &kWhiteish});
+    c.Add({K::Buoy, 0, 1, 120, W - 120, plan.horizon + 60, plan.shore - 20, 0.7, 0.85, &kBright,
+           &kBright});
+    c.Add({K::Palm, 2, 3, x0, x1, plan.shore + 40, plan.shore + 140, 0.9, 1.1, &kFoliage, &kBark});
+    c.Add({K::Chest, 1, 1, x0, x1, 900, 1010, 1.0, 1.15, &kWood, &kWood});
+    c.Add({K::Barrel, 1, 2, x0, x1, plan.shore + 120, 1000, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Person, 1, 1, x0, x1, plan.shore + 160, 1010, 1.0, 1.15, &kBright, &kBright});
+    c.Add({K::Turtle, 0, 1, x0, x1, 960, 1030, 0.8, 0.9, &kFoliage, &kFoliage});
+    c.Add({K::Crab, 1, 2, x0, x1, 940, 1040, 1.0, 1.15, &kCoral, &kCoral});
+    c.Add({K::Starfish, 1, 2, x0, x1, 960, 1030, 0.9, 1.0, &kCoral, &kCoral});
+    c.Add({K::Rock, 1, 2, x0, x1, plan.shore + 80, 1030, 0.9, 1.2, &kStone, &kSandCap});
+}
+
+// Where on the wall a clock may hang: the widest stretch the window leaves, below the ceiling.
+Side ClockWall(const RoomPlan& plan) {
+    if (plan.windowW <= 0) return {300, W - 300};
+    const double left = plan.windowX - 140, right = W - (plan.windowX + plan.windowW) - 140;
+    return left > right ? Side{120, std::max(121.0, left)}
+                        : Side{std::min(W - 121, plan.windowX + plan.windowW + 140), W - 120};
+}
+
+// The things of a room stand on its boards and its table; `onBoards` and `onTable` name them.
+void FurnishRoom(Composer& c, const RoomPlan& plan, const std::vector<PropKind>& onBoards,
+                 const std::vector<PropKind>& onTable, double scale) {
+    const Palette jam{0xc0304a, 0xf28c28, 0x7b3aa0, 0xe8c03a};
+    const Palette glass{0x3a8a52, 0x3a6ab0, 0x8a3a2a};
+    auto mainsOf = [&](PropKind k) -> const Palette* {
+        switch (k) {
+            case K::Jar:
+                return &jam;
+            case K::Bottle:
+                return &glass;
+            case K::Bread:
+                return &kSand;
+            case K::PlantPot:
+                return &kCoral;
+            case K::Crate:
+            case K::Barrel:
+                return &kWood;
+            default:
+                return &kBright;
+        }
+    };
+    for (const Board& b : plan.shelves) {
+        if (b.w <= 0) continue;
+        for (PropKind k : onBoards) {
+            c.Add({k, 0, 2, b.x + 30, b.x + b.w - 30, b.y, b.y, scale, scale, mainsOf(k), &kBright,
+                   1, true, 0.05});
+        }
+    }
+    if (plan.table.w > 0) {
+        for (PropKind k : onTable) {
+            c.Add({k, 0, 2, plan.table.x + 40, plan.table.x + plan.table.w - 40, plan.table.y,
+                   plan.table.y, scale * 1.15, scale * 1.15, mainsOf(k), &kBright, 1, true, 0.05});
+        }
+    }
+}
+
+void ComposeLivingRoom(Composer& c, Mood, int layout) {
+    const RoomPlan plan = RoomLayout(Theme::LivingRoom, layout);
+    const Side clock = ClockWall(plan);
+    c.Add({K::WallClock, 1, 1, clock.x0, clock.x1, 130, 150, 1.2, 1.3, &kBright, &kBright, 0});
+    FurnishRoom(c, plan, {K::PlantPot, K::Jar, K::Cup, K::Bottle, K::Gift},
+                {K::Cup, K::Apple, K::Kettle, K::Gift}, 1.2);
+    // Toys and a big plant on the floor.
+    c.Add({K::PlantPot, 1, 1, 80, W - 80, plan.floorY + 100, plan.floorY + 160, 2.2, 2.4, &kCoral,
+           &kBright});
+    c.Add({K::BeachBall, 0, 1, 120, W - 120, plan.floorY + 180, 1040, 1.0, 1.1, &kBright,
+           &kBright});
+    c.Add({K::Gift, 0, 2, 120, W - 120, plan.floorY + 200, 1040, 1.3, 1.5, &kBright, &kBright});
+}
+
+void ComposeBakery(Composer& c, Mood, int layout) {
+    const RoomPlan plan = RoomLayout(Theme::Bakery, layout);
+    FurnishRoom(c, plan, {K::Bread, K::Jar, K::Bottle, K::Cup},
+                {K::Bread, K::Apple, K::Cup, K::Kettle, K::Jar}, 1.25);
+    if (layout == 3) {
+        c.Add({K::Crate, 1, 2, 120, W - 120, 1000, 1040, 1.0, 1.1, &kWood, &kWood});
+        c.Add({K::Barrel, 0, 1, 120, W - 120, 1000, 1040, 1.0, 1.1, &kWood, &kWood});
+    }
+}
+
+void ComposeGarage(Composer& c, Mood, int layout) {
+    const RoomPlan plan = RoomLayout(Theme::Garage, layout);
+    const Side clock = ClockWall(plan);
+    c.Add({K::WallClock, 0, 1, clock.x0, clock.x1, 120, 140, 1.1, 1.2, &kBright, &kBright, 0});
+    FurnishRoom(c, plan, {K::Bottle, K::Jar, K::Crate, K::Cup},
+                {K::Bottle, K::Kettle, K::Cup, K::Jar, K::Pot}, 1.1);
+    // The family car, parked: the largest thing in the room, never a difference.
+    c.Add({K::Car, 1, 1, 520, W - 520, 1020, 1040, 2.6, 2.7, &kBright, &kBright, 1, false});
+    c.Add({K::Barrel, 1, 2, 80, W - 80, plan.floorY + 120, 1040, 1.0, 1.2, &kBright, &kWood});
+    c.Add({K::Crate, 1, 2, 80, W - 80, plan.floorY + 140, 1040, 1.0, 1.2, &kWood, &kWood});
+    c.Add({K::Sled, 0, 1, 80, W - 80, plan.floorY + 140, 1040, 1.0, 1.1, &kBright, &kBright});
+}
+
 }  // namespace
 
 const char* ThemeName(Theme theme) {
@@ -392,10 +517,30 @@ const char* ThemeName(Theme theme) {
             return "kitchen";
         case Theme::Desert:
             return "desert caravan";
+        case Theme::Park:
+            return "town park";
+        case Theme::Mountains:
+            return "mountain valley";
+        case Theme::Island:
+            return "treasure island";
+        case Theme::LivingRoom:
+            return "living room";
+        case Theme::Bakery:
+            return "bakery";
+        case Theme::Garage:
+            return "garage";
         case Theme::Count:
             break;
     }
     return "?";
+}
+
+void Mirror(Scene& scene) {
+    scene.mirrored = !scene.mirrored;
+    for (Prop& p : scene.props) {
+        p.x = W - p.x;
+        p.mirrored = !p.mirrored;
+    }
 }
 
 Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed) {
@@ -436,6 +581,24 @@ Scene ComposeScene(Theme theme, Mood mood, int layout, std::uint64_t seed) {
             break;
         case Theme::Desert:
             ComposeDesert(c, mood, layout);
+            break;
+        case Theme::Park:
+            ComposePark(c, mood, layout);
+            break;
+        case Theme::Mountains:
+            ComposeMountains(c, mood, layout);
+            break;
+        case Theme::Island:
+            ComposeIsland(c, mood, layout);
+            break;
+        case Theme::LivingRoom:
+            ComposeLivingRoom(c, mood, layout);
+            break;
+        case Theme::Bakery:
+            ComposeBakery(c, mood, layout);
+            break;
+        case Theme::Garage:
+            ComposeGarage(c, mood, layout);
             break;
         case Theme::Count:
             break;

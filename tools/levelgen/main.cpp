@@ -1,7 +1,10 @@
-// levelgen: draws the game's levels. By default it makes the shipped pack (levels "1" to "60",
-// each an illustrated scene with five differences, in order of measured difficulty) into an
-// assets folder; with --from-picture it
-// makes one level from a picture a content maker brings and adds it to the pack's level list.
+// levelgen: draws the game's levels. By default it makes the shipped pack (levels "1" to
+// "120", each an illustrated scene with five differences) into an assets folder; with
+// --from-picture it makes one level from a picture a content maker brings and adds it to the
+// pack's level list.
+//
+// A level is drawn from its number and the seed alone (LevelPlan.h says what each number is to
+// be), so a larger --count appends levels and leaves every earlier one byte for byte as it was.
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -16,8 +19,8 @@
 
 #include "tools/common/ProgressLine.h"
 #include "tools/levelgen/PackWriter.h"
+#include "tools/levelgen/LevelPlan.h"
 #include "tools/levelgen/PhotoLevel.h"
-#include "tools/levelgen/Ramp.h"
 #include "tools/levelgen/SceneLevel.h"
 
 namespace fs = std::filesystem;
@@ -53,19 +56,14 @@ std::vector<Tools::Rect> FramesOf(const LevelPictures& level) {
     return frames;
 }
 
-// Draws the levels of the given numbers. A whole pack (`ordered`) is drawn into a scratch
-// folder first and then put in play order by measured difficulty, level 1 the easiest: the
-// pictures of the level drawn as number n become those of the level at its place in the ramp.
-// A single level (--only) keeps its number.
+// Draws the levels of the given numbers, each under its own number, and writes their list.
 int MakePack(const std::string& outDir, std::uint64_t seed, const std::vector<int>& numbers,
-             unsigned jobs, bool ordered) {
+             unsigned jobs) {
     const std::string imagesDir = (fs::path(outDir) / "Images").string();
-    const std::string draftDir = (fs::path(outDir) / "Images" / ".drafts").string();
-    fs::create_directories(ordered ? draftDir : imagesDir);
+    fs::create_directories(imagesDir);
 
     Tools::ProgressLine progress(static_cast<int>(numbers.size()));
     std::map<int, std::vector<Tools::Rect>> frames;
-    std::map<int, double> difficulty;
     std::vector<std::string> errors;
     std::mutex mutex;
     std::atomic<std::size_t> next{0};
@@ -79,22 +77,19 @@ int MakePack(const std::string& outDir, std::uint64_t seed, const std::vector<in
             auto started = std::chrono::steady_clock::now();
             Engine::Result<LevelPictures> level = MakeSceneLevel(number, seed);
             std::optional<std::string> error =
-                level ? SaveLevel(ordered ? draftDir : imagesDir, id, *level)
-                      : level.ErrorMessage();
+                level ? SaveLevel(imagesDir, id, *level) : level.ErrorMessage();
             double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             {
                 std::lock_guard lock(mutex);
-                if (error) {
+                if (error)
                     errors.push_back(*error);
-                } else {
+                else
                     frames[number] = FramesOf(*level);
-                    difficulty[number] = level->difficulty;
-                }
             }
-            char timing[64];
-            std::snprintf(timing, sizeof timing, "difficulty %.1f  %.2f s",
-                          level ? level->difficulty : 0.0, seconds);
+            char timing[96];
+            std::snprintf(timing, sizeof timing, "difficulty %.1f (aim %.1f)  %.2f s",
+                          level ? level->difficulty : 0.0, PlanOfLevel(number).target, seconds);
             progress.Finished("drew " + id + "  " +
                               (error ? "FAILED: " + *error : Describe(*level)) + "  " + timing);
         }
@@ -106,39 +101,8 @@ int MakePack(const std::string& outDir, std::uint64_t seed, const std::vector<in
     for (const std::string& e : errors) std::fprintf(stderr, "levelgen: %s\n", e.c_str());
     if (!errors.empty()) return 1;
 
-    std::vector<int> order = numbers;
-    if (ordered) {
-        std::vector<RampItem> items;
-        for (int number : numbers) {
-            items.push_back(
-                {number, difficulty[number], static_cast<int>(ThemeOfLevel(number))});
-        }
-        order = RampOrder(items);
-        for (std::size_t place = 0; place < order.size(); ++place) {
-            const std::string from = std::to_string(order[place]);
-            const std::string to = std::to_string(place + 1);
-            for (const char* side : {"_top.png", "_bottom.png"}) {
-                std::error_code error;
-                fs::rename(fs::path(draftDir) / (from + side), fs::path(imagesDir) / (to + side),
-                           error);
-                if (error) {
-                    std::fprintf(stderr, "levelgen: %s: %s\n", (to + side).c_str(),
-                                 error.message().c_str());
-                    return 1;
-                }
-            }
-            std::printf("level %-3s is the one drawn as %-3s difficulty %.1f\n", to.c_str(),
-                        from.c_str(), difficulty[order[place]]);
-        }
-        std::error_code ignored;
-        fs::remove(draftDir, ignored);
-    }
-
     std::vector<LevelEntry> list;
-    for (std::size_t place = 0; place < order.size(); ++place) {
-        const int id = ordered ? static_cast<int>(place) + 1 : order[place];
-        list.push_back({std::to_string(id), frames[order[place]]});
-    }
+    for (int number : numbers) list.push_back({std::to_string(number), frames[number]});
     if (auto r = WriteLevelList((fs::path(outDir) / kListName).string(), list); !r) {
         std::fprintf(stderr, "levelgen: %s\n", r.ErrorMessage().c_str());
         return 1;
@@ -199,7 +163,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Draws the levels of the game: pictures and the level list."};
     std::string outDir;
     std::uint64_t seed = 20240611;
-    int count = 60;
+    int count = 120;
     int only = 0;
     unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::string picture;
@@ -207,10 +171,10 @@ int main(int argc, char** argv) {
     app.add_option("--out", outDir, "assets folder: gets Images/ and LevelsConfig.json")
         ->required();
     app.add_option("--seed", seed, "seed of the pack; the same seed gives the same pictures");
-    app.add_option("--count", count, "number of levels of the pack")->check(CLI::Range(1, 999));
-    app.add_option("--only", only,
-                   "draw only the level of this number, kept under its number (the whole pack "
-                   "is put in order of difficulty after drawing)")
+    app.add_option("--count", count,
+                   "number of levels of the pack; more levels append to the same earlier ones")
+        ->check(CLI::Range(1, 999));
+    app.add_option("--only", only, "draw only the level of this number")
         ->check(CLI::Range(1, 999));
     app.add_option("--jobs", jobs, "levels drawn at the same time")->check(CLI::Range(1, 64));
     app.add_option("--from-picture", picture, "make one level from this PNG instead");
@@ -235,7 +199,7 @@ int main(int argc, char** argv) {
     else
         for (int n = 1; n <= count; ++n) numbers.push_back(n);
     auto started = std::chrono::steady_clock::now();
-    int status = MakePack(outDir, seed, numbers, jobs, only == 0);
+    int status = MakePack(outDir, seed, numbers, jobs);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (status == 0) {

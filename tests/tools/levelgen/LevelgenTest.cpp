@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "tools/common/Canvas.h"
 #include "tools/levelcheck/LevelList.h"
 #include "tools/levelcheck/PackCheck.h"
+#include "tools/levelgen/LevelPlan.h"
 
 namespace fs = std::filesystem;
 
@@ -62,38 +64,99 @@ TEST_F(LevelgenTest, SameSeedDrawsTheSameBytes) {
     EXPECT_FALSE(Bytes(_dir / "a/Images/7_top.png") == Bytes(_dir / "c/Images/7_top.png"));
 }
 
-TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheckInOrderOfDifficulty) {
-    // Two rounds through the themes, the second at sunset where there is a sky.
-    ASSERT_EQ(Run("--out " + _dir.string() + " --count 20 --seed 5"), 0) << Bytes(_dir / "log.txt");
-    auto report = Tools::Levelcheck::ReviewPack((_dir / "LevelsConfig.json").string(),
-                                                (_dir / "Images").string());
-    for (const auto& f : report.faults) ADD_FAILURE() << "level " << f.level << ": " << f.message;
-    ASSERT_EQ(report.scores.size(), 20u);
-    // Measured by the checker, the pack starts with its easiest level and ends harder.
-    EXPECT_EQ(report.scores[0].level, "1");
-    double first = report.scores[0].difficulty, lastFive = 0, firstFive = 0;
-    for (std::size_t i = 0; i < 5; ++i) {
-        firstFive += report.scores[i].difficulty;
-        lastFive += report.scores[15 + i].difficulty;
-    }
-    for (const auto& s : report.scores) EXPECT_GE(s.difficulty, first) << "level " << s.level;
-    EXPECT_GT(lastFive, firstFive);
-    EXPECT_FALSE(fs::exists(_dir / "Images" / ".drafts"));
+// A small pack and the same pack grown by twenty levels, drawn once for the tests below.
+class GrownPackTest : public ::testing::Test {
+protected:
+    static constexpr int kSmall = 4;
+    static constexpr int kGrown = kSmall + 20;
 
+    static void SetUpTestSuite() {
+        _dir = fs::path(::testing::TempDir()) / "levelgen-grown";
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        for (auto [name, count] : {std::pair{"small", kSmall}, std::pair{"grown", kGrown}}) {
+            std::string command = std::string(LEVELGEN_EXE) + " --out " + (_dir / name).string() +
+                                  " --seed 5 --jobs 4 --count " + std::to_string(count) + " > " +
+                                  (_dir / (std::string(name) + ".log")).string() + " 2>&1";
+            _status = _status == 0 ? std::system(command.c_str()) : _status;
+        }
+    }
+    static void TearDownTestSuite() { fs::remove_all(_dir); }
+
+    void SetUp() override { ASSERT_EQ(_status, 0) << Bytes(_dir / "grown.log"); }
+
+    // The checks of the grown pack; one test runs them all, so the packs are drawn once.
+    void EarlierLevelsStayByteIdentical();
+    void LevelsPassTheCheckAndFollowTheirPlannedCurve();
+    void EachLevelChangesFiveThingsOfVariedKinds();
+
+    static inline fs::path _dir;
+    static inline int _status = 0;
+};
+
+void GrownPackTest::EarlierLevelsStayByteIdentical() {
+    for (int n = 1; n <= kSmall; ++n) {
+        for (const char* side : {"_top.png", "_bottom.png"}) {
+            const std::string file = "Images/" + std::to_string(n) + side;
+            std::string before = Bytes(_dir / "small" / file);
+            ASSERT_FALSE(before.empty()) << file;
+            EXPECT_TRUE(before == Bytes(_dir / "grown" / file)) << file << " was redrawn";
+        }
+    }
+    // The list keeps the earlier levels' lines as they were and appends the new ones after.
+    std::istringstream small(Bytes(_dir / "small/LevelsConfig.json"));
+    std::istringstream grown(Bytes(_dir / "grown/LevelsConfig.json"));
+    std::vector<std::string> a, b;
+    for (std::string line; std::getline(small, line);) a.push_back(line);
+    for (std::string line; std::getline(grown, line);) b.push_back(line);
+    ASSERT_GE(a.size(), static_cast<std::size_t>(kSmall));
+    for (int n = 1; n < kSmall; ++n) {
+        // Every line but the small pack's last, which lost its closing bracket to a comma.
+        EXPECT_EQ(a[static_cast<std::size_t>(n)], b[static_cast<std::size_t>(n)]) << "line " << n;
+    }
+    EXPECT_EQ(a[kSmall] + ",", b[kSmall]);
+    auto list = Tools::Levelcheck::ReadLevelList((_dir / "grown/LevelsConfig.json").string());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), static_cast<std::size_t>(kGrown));
+    for (int n = 1; n <= kGrown; ++n) EXPECT_EQ((*list)[static_cast<std::size_t>(n - 1)].id, std::to_string(n));
+}
+
+void GrownPackTest::LevelsPassTheCheckAndFollowTheirPlannedCurve() {
+    auto report = Tools::Levelcheck::ReviewPack((_dir / "grown/LevelsConfig.json").string(),
+                                                (_dir / "grown/Images").string());
+    for (const auto& f : report.faults) ADD_FAILURE() << "level " << f.level << ": " << f.message;
+    ASSERT_EQ(report.scores.size(), static_cast<std::size_t>(kGrown));
+    for (int n = 1; n <= kGrown; ++n) {
+        const double score = report.scores[static_cast<std::size_t>(n - 1)].difficulty;
+        const Tools::Levelgen::LevelPlan plan = Tools::Levelgen::PlanOfLevel(n);
+        EXPECT_NEAR(score, plan.target, 0.15 * plan.target) << "level " << n;
+        if (plan.rest) {
+            EXPECT_LT(score, report.scores[static_cast<std::size_t>(n - 2)].difficulty)
+                << "the rest at level " << n << " is easier than the level before it";
+        }
+        for (const auto& d : report.scores[static_cast<std::size_t>(n - 1)].differences) {
+            EXPECT_GE(std::min(d.bounds.w, d.bounds.h), plan.minExtent) << "level " << n;
+            EXPECT_GE(d.glance, plan.minGlance) << "level " << n;
+        }
+    }
+}
+
+void GrownPackTest::EachLevelChangesFiveThingsOfVariedKinds() {
     // Each drawn level, as the log describes it ("drew 7  outer space: ufo added, star resized,
     // ..."), changes at most one thing in the sky and at most two things of one kind.
-    std::istringstream log(Bytes(_dir / "log.txt"));
+    std::istringstream log(Bytes(_dir / "grown.log"));
     const std::set<std::string> sky{"cloud", "bird", "sun", "star", "planet", "wall clock"};
     int levels = 0;
+    std::map<std::string, int> changes;
     for (std::string line; std::getline(log, line);) {
         auto drew = line.find("drew ");
         auto colon = line.find(": ", drew);
         if (drew == std::string::npos || colon == std::string::npos) continue;
         ++levels;
-        std::string changes = line.substr(colon + 2, line.find("  difficulty") - colon - 2);
+        std::string described = line.substr(colon + 2, line.find("  difficulty") - colon - 2);
         std::map<std::string, int> kinds;
         int inSky = 0;
-        std::istringstream items(changes);
+        std::istringstream items(described);
         for (std::string item; std::getline(items, item, ',');) {
             item.erase(0, item.find_first_not_of(' '));
             // The object is the words before the change ("beach ball removed", "jar detail
@@ -103,7 +166,10 @@ TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheckInOrderOfDifficulty) {
                                                    " detail changed"};
             std::string kind = item;
             for (const char* c : kChanges) {
-                if (auto at = item.rfind(c); at != std::string::npos) kind = item.substr(0, at);
+                if (auto at = item.rfind(c); at != std::string::npos) {
+                    kind = item.substr(0, at);
+                    ++changes[c + 1];
+                }
             }
             ++kinds[kind];
             inSky += sky.count(kind) ? 1 : 0;
@@ -115,7 +181,25 @@ TEST_F(LevelgenTest, SceneLevelsOfEveryThemePassTheCheckInOrderOfDifficulty) {
                   5)
             << line;
     }
-    EXPECT_EQ(levels, 20);
+    EXPECT_EQ(levels, kGrown);
+    // No kind of change makes up more than a quarter of even a short pack.
+    for (const auto& [change, n] : changes) EXPECT_LE(n, 5 * kGrown / 4) << change;
+    EXPECT_GE(changes.size(), 6u);
+}
+
+TEST_F(GrownPackTest, GrowingThePackAppendsLevelsAndLeavesEveryEarlierOneByteIdentical) {
+    {
+        SCOPED_TRACE("earlier levels");
+        EarlierLevelsStayByteIdentical();
+    }
+    {
+        SCOPED_TRACE("the check and the curve");
+        LevelsPassTheCheckAndFollowTheirPlannedCurve();
+    }
+    {
+        SCOPED_TRACE("kinds of change");
+        EachLevelChangesFiveThingsOfVariedKinds();
+    }
 }
 
 // A picture a content maker brings: not of the level shape, with some shapes to edit.
