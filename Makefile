@@ -6,7 +6,11 @@ export CCACHE_BASEDIR := $(CURDIR)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build
+# `make serve-web`: where the browser build is served.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+
+.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build web web-deps serve-web
 
 deps:
 	@scripts/install-deps
@@ -18,11 +22,23 @@ build: deps
 play: build
 	./build/spotdiff
 
-# The tests, then every fuzz target over its corpus once, so a crash found once stays a
-# regression case.
+# The tests (the browser build's among them, in headless Chromium), then every fuzz target over
+# its corpus once, so a crash found once stays a regression case.
 test: build fuzz-build
 	@cd build && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run --regress build-fuzz
+
+# The game for the browser, as a static site in build-web/: its libraries come from Debian's
+# source packages (built once, then from the cache), its content from the desktop build.
+web-deps: deps
+	@scripts/build-web-deps --jobs $(JOBS)
+
+web: build web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web:
+	@tests/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT) build-web
 
 # The libFuzzer targets of fuzz/, built by clang with the address and undefined-behaviour
 # sanitizers into build-fuzz/.
@@ -56,4 +72,4 @@ tsan: deps
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L tsan
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-fuzz build-web
