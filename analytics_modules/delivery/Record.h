@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/compat/Memory.h"
 #include "service_host/analytics/AnalyticsParameters.h"
 
 namespace Quorvel::Modules::Delivery {

@@ -52,10 +52,10 @@ void Animator::Play(std::string_view stateName) {
                      stateName);
         return;
     }
-    Start(*state);
+    Enter(*state);
 }
 
-void Animator::Start(const State& state) {
+void Animator::Enter(const State& state) {
     _playing.Kill();
     _playing = Tween{};
     _current = state.name;

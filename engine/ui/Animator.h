@@ -62,7 +62,7 @@ private:
         std::string state;
     };
 
-    void Start(const State& state);
+    void Enter(const State& state);
 
     std::vector<State> _states;
     std::vector<Trigger> _triggers;
