@@ -41,7 +41,7 @@ Deliverer::Deliverer(Options options, Drain drain)
         };
     }
     if (this->options.format && !this->options.transport) {
-        this->options.transport = CreateCurlTransport();
+        this->options.transport = CreateHttpTransport();
     }
     batchLimit = this->options.format ? this->options.format->MaxBatch() : LinesPerWrite;
 }

@@ -30,7 +30,8 @@ public:
     virtual HttpResponse Post(const HttpRequest& request, std::chrono::milliseconds timeout) = 0;
 };
 
-// libcurl over HTTPS (certificates checked) or plain HTTP.
-std::shared_ptr<IHttpTransport> CreateCurlTransport();
+// HTTPS (certificates checked) or plain HTTP: libcurl on the desktop, the browser's fetch on
+// the web (where the page's origin rules apply).
+std::shared_ptr<IHttpTransport> CreateHttpTransport();
 
 }  // namespace Quorvel::Modules::Delivery
