@@ -12,6 +12,11 @@ void OfferFile(const std::filesystem::path&) {}
 
 bool FetchIfMissing(const std::filesystem::path&, std::string&) { return true; }
 
+void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done) {
+    std::error_code error;
+    done(std::filesystem::exists(path, error));
+}
+
 void SetQueryHandler(std::function<std::string(std::string_view)>) {}
 
 std::optional<SafeAreaPoints> PlatformSafeArea() { return std::nullopt; }

@@ -28,6 +28,12 @@ void OfferFile(const std::filesystem::path& path);
 // be had; on the desktop always true (opening it tells).
 bool FetchIfMissing(const std::filesystem::path& path, std::string& error);
 
+// Fetches `path` in the background when the platform left it out of the start-up download (a
+// page's music, which is large and plays only after the first touch anyway), then calls `done`
+// on the main thread with whether the file is there now. On the desktop `done` runs at once:
+// a file that is not there stays missing.
+void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done);
+
 // Answers a test's questions about the running game (JSON); the page exposes it as
 // window.spotdiffQuery. Nothing on the desktop, whose tests drive the game by script.
 void SetQueryHandler(std::function<std::string(std::string_view)> handler);

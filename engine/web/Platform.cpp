@@ -8,7 +8,10 @@
 #include <emscripten/fetch.h>
 #include <emscripten/threading.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <fstream>
 #include <system_error>
 
@@ -109,6 +112,55 @@ bool FetchIfMissing(const std::filesystem::path& path, std::string& error) {
     }
     emscripten_fetch_close(fetch);
     return ok && error.empty();
+}
+
+namespace {
+
+// The fetches under way, by path, with whoever waits on each.
+std::map<std::string, std::vector<std::function<void(bool)>>>& BackgroundFetches() {
+    static std::map<std::string, std::vector<std::function<void(bool)>>> fetches;
+    return fetches;
+}
+
+void BackgroundFetchEnded(emscripten_fetch_t* fetch) {
+    const std::string path(static_cast<const char*>(fetch->userData));
+    std::free(fetch->userData);
+    bool ok = fetch->status == 200;
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::ofstream out(path, std::ios::binary);
+        out.write(fetch->data, static_cast<std::streamsize>(fetch->numBytes));
+        ok = static_cast<bool>(out);
+        Log::Debug("Fetched {} in the background ({} bytes)", path, fetch->numBytes);
+    } else {
+        Log::Warning("Fetching {} answered {}", path, fetch->status);
+    }
+    emscripten_fetch_close(fetch);
+    auto node = BackgroundFetches().extract(path);
+    if (node.empty()) return;
+    for (const auto& done : node.mapped()) done(ok);
+}
+
+}  // namespace
+
+void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        done(true);
+        return;
+    }
+    auto& waiting = BackgroundFetches()[path.string()];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;  // already on its way
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.userData = strdup(path.string().c_str());
+    attr.onsuccess = &BackgroundFetchEnded;
+    attr.onerror = &BackgroundFetchEnded;
+    emscripten_fetch(&attr, path.relative_path().string().c_str());
 }
 
 void SetQueryHandler(std::function<std::string(std::string_view)> handler) {
