@@ -6,6 +6,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
+# The browser build with threads (1) or without (0); its libraries are built to match.
+WEB_THREADS ?= 1
 # `make serve-web`: where the browser build is served.
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
@@ -31,7 +33,7 @@ test: build fuzz-build
 # The game for the browser, as a static site in build-web/: its libraries come from Debian's
 # source packages (built once, then from the cache), its content from the desktop build.
 web-deps: deps
-	@scripts/build-web-deps --jobs $(JOBS)
+	@scripts/build-web-deps --jobs $(JOBS) $(if $(filter 1,$(WEB_THREADS)),--threads)
 
 web: build web-deps
 	@cmake --preset web >/dev/null

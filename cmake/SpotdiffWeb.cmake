@@ -11,12 +11,29 @@ if(NOT EXISTS ${SPOTDIFF_WEB_DEPS}/.complete)
                       "run scripts/build-web-deps (`make web` does).")
 endif()
 
+# Threads or none is the libraries' choice (scripts/build-web-deps --threads): every object of a
+# module with threads is compiled for wasm's shared memory, ours too.
+file(STRINGS ${SPOTDIFF_WEB_DEPS}/.complete _web_deps_threads REGEX "^threads=")
+if(_web_deps_threads STREQUAL "threads=1")
+  set(SPOTDIFF_WEB_THREADS ON)
+  add_compile_options(-pthread)
+  add_link_options(-pthread)
+else()
+  set(SPOTDIFF_WEB_THREADS OFF)
+endif()
+message(STATUS "Browser build with threads: ${SPOTDIFF_WEB_THREADS}")
+
 # emcc's JavaScript passes need Debian's node modules, which a node from elsewhere does not look
 # for by itself: set for the configure checks here, and for every link at build time.
 set(SPOTDIFF_WEB_NODE_PATH /usr/share/nodejs)
 set(ENV{NODE_PATH} ${SPOTDIFF_WEB_NODE_PATH})
 set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${SPOTDIFF_WEB_NODE_PATH})
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SPOTDIFF_WEB_NODE_PATH})
+
+# SDL2's browser code calls these JavaScript helpers of emcc's library, which emcc's own SDL2
+# port asks to be linked in and a SDL2 built from source cannot (a file, since `$` would not
+# survive the shell).
+add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-sdl2-js-functions.json)
 
 # Every find_package and pkg-config look-up sees the browser's libraries only.
 list(PREPEND CMAKE_FIND_ROOT_PATH ${SPOTDIFF_WEB_DEPS})

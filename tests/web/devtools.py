@@ -1,5 +1,5 @@
 """A headless Chromium driven through the DevTools protocol: start it, talk to one page, emulate a
-phone, touch the screen, read the console and the network."""
+phone, touch the screen, read the console."""
 
 import base64
 import collections
@@ -258,37 +258,3 @@ def _remote_text(arg):
         value = arg["value"]
         return value if isinstance(value, str) else json.dumps(value)
     return arg.get("description", arg.get("type", ""))
-
-
-class NetworkMeter:
-    """Bytes the page received over the network, counted per request as they arrive."""
-
-    def __init__(self, page):
-        self.received = {}
-        self.urls = {}
-        page.on("Network.requestWillBeSent", self._on_request)
-        page.on("Network.dataReceived", self._on_data)
-        page.on("Network.loadingFinished", self._on_finished)
-        page.call("Network.enable")
-        # The browser's cache would hide what a first visit costs.
-        page.call("Network.setCacheDisabled", cacheDisabled=True)
-
-    def _on_request(self, params):
-        self.urls[params["requestId"]] = params["request"]["url"]
-
-    def _on_data(self, params):
-        rid = params["requestId"]
-        self.received[rid] = self.received.get(rid, 0) + params.get("encodedDataLength", 0)
-
-    def _on_finished(self, params):
-        rid = params["requestId"]
-        self.received[rid] = max(self.received.get(rid, 0), params.get("encodedDataLength", 0))
-
-    def total(self):
-        return sum(self.received.values())
-
-    def by_url(self):
-        out = collections.Counter()
-        for rid, size in self.received.items():
-            out[self.urls.get(rid, rid)] += size
-        return out

@@ -33,7 +33,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(extra)))
         self.end_headers()
         self.wfile.write(extra)
+        self.server.count(self.path, len(extra))
         return None
+
+    def copyfile(self, source, outputfile):
+        super().copyfile(source, outputfile)
+        self.server.count(self.path, source.tell())
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         if self.server.quiet:
@@ -46,6 +51,15 @@ class _Server(http.server.ThreadingHTTPServer):
     quiet = True
     extra = {}
 
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.sent_lock = threading.Lock()
+        self.sent = []  # (path, body bytes) of every answer, in order
+
+    def count(self, path, size):
+        with self.sent_lock:
+            self.sent.append((path, size))
+
 
 class StaticSite:
     """The folder served on host:port (port 0 picks a free one) from a thread of this process;
@@ -57,6 +71,11 @@ class StaticSite:
         self.server.quiet = quiet
         self.server.extra = dict(extra or {})
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def sent(self):
+        """(path, body bytes) of every file served so far."""
+        with self.server.sent_lock:
+            return list(self.server.sent)
 
     @property
     def url(self):
