@@ -30,11 +30,6 @@ set(ENV{NODE_PATH} ${SPOTDIFF_WEB_NODE_PATH})
 set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${SPOTDIFF_WEB_NODE_PATH})
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SPOTDIFF_WEB_NODE_PATH})
 
-# SDL2's browser code calls these JavaScript helpers of emcc's library, which emcc's own SDL2
-# port asks to be linked in and a SDL2 built from source cannot (a file, since `$` would not
-# survive the shell).
-add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-sdl2-js-functions.json)
-
 # Every find_package and pkg-config look-up sees the browser's libraries only.
 list(PREPEND CMAKE_FIND_ROOT_PATH ${SPOTDIFF_WEB_DEPS})
 list(PREPEND CMAKE_PREFIX_PATH ${SPOTDIFF_WEB_DEPS})
