@@ -11,9 +11,23 @@ if(NOT EXISTS ${SPOTDIFF_WEB_DEPS}/.complete)
                       "run scripts/build-web-deps (`make web` does).")
 endif()
 
-# Threads or none is the libraries' choice (scripts/build-web-deps --threads): every object of a
-# module with threads is compiled for wasm's shared memory, ours too.
+# New libraries (their recipe changed, so build-web/deps points elsewhere) make the pkg-config
+# results this build remembers stale: they are looked up again.
+get_filename_component(_web_deps_real ${SPOTDIFF_WEB_DEPS} REALPATH)
+if(NOT _web_deps_real STREQUAL SPOTDIFF_WEB_DEPS_SEEN)
+  get_cmake_property(_cached CACHE_VARIABLES)
+  foreach(var ${_cached})
+    if(var MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)")
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+  set(SPOTDIFF_WEB_DEPS_SEEN ${_web_deps_real} CACHE INTERNAL "The libraries the last configure used")
+endif()
+
+# Threads or none, and how C++ code throws, are the libraries' choice (scripts/build-web-deps
+# --threads --exceptions): every object of a module is compiled the same way, ours too.
 file(STRINGS ${SPOTDIFF_WEB_DEPS}/.complete _web_deps_threads REGEX "^threads=")
+file(STRINGS ${SPOTDIFF_WEB_DEPS}/.complete _web_deps_exceptions REGEX "^exceptions=")
 if(_web_deps_threads STREQUAL "threads=1")
   set(SPOTDIFF_WEB_THREADS ON)
   add_compile_options(-pthread)
@@ -21,7 +35,15 @@ if(_web_deps_threads STREQUAL "threads=1")
 else()
   set(SPOTDIFF_WEB_THREADS OFF)
 endif()
-message(STATUS "Browser build with threads: ${SPOTDIFF_WEB_THREADS}")
+if(_web_deps_exceptions STREQUAL "exceptions=wasm")
+  set(SPOTDIFF_WEB_EXCEPTIONS -fwasm-exceptions)
+else()
+  set(SPOTDIFF_WEB_EXCEPTIONS -fexceptions)
+endif()
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:${SPOTDIFF_WEB_EXCEPTIONS}>)
+add_link_options(${SPOTDIFF_WEB_EXCEPTIONS})
+message(STATUS "Browser build with threads: ${SPOTDIFF_WEB_THREADS}; "
+               "exceptions: ${SPOTDIFF_WEB_EXCEPTIONS}")
 
 # emcc's JavaScript passes need Debian's node modules, which a node from elsewhere does not look
 # for by itself: set for the configure checks here, and for every link at build time.
