@@ -180,6 +180,15 @@
     });
   }
 
+  // The files the game fetches when it needs them stand in the file system as stubs until
+  // then (on-demand.js lists them): the game knows they exist, and a picture's size.
+  Module.preRun.push(() => {
+    for (const [path, head] of Object.entries(Module.onDemandStubs || {})) {
+      Module.FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      Module.FS.writeFile(path, Uint8Array.from(atob(head), (c) => c.charCodeAt(0)));
+    }
+  });
+
   // The content package first (it adds itself to Module's start-up), then the game.
   function load(src) {
     return new Promise((resolve, reject) => {
@@ -190,6 +199,6 @@
       document.body.appendChild(tag);
     });
   }
-  load("spotdiff.data.js").then(() => load("spotdiff.js"))
+  load("on-demand.js").then(() => load("spotdiff.data.js")).then(() => load("spotdiff.js"))
     .catch((error) => showMessage(error.message));
 })();

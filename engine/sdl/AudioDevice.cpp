@@ -4,9 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <string>
 #include <unordered_map>
 
@@ -119,16 +117,11 @@ public:
     void Play() override {
         if (!_clip || _device.silent) return;
         _requested = _clip;
-        std::error_code error;
-        if (!std::filesystem::exists(_clip->Path(), error)) {
-            // Played once it is there, unless stopped or replaced meanwhile; loading it says
-            // why when it never comes.
-            FetchInBackground(_clip->Path(), [this, alive = _alive, clip = _clip](bool) {
-                if (*alive && _requested == clip) StartPlaying(*clip);
-            });
-            return;
-        }
-        StartPlaying(*_clip);
+        // Played once it is there (at once, unless a page still has to fetch it), unless
+        // stopped or replaced meanwhile; loading it says why when it never comes.
+        FetchInBackground(_clip->Path(), [this, alive = _alive, clip = _clip](bool) {
+            if (*alive && _requested == clip) StartPlaying(*clip);
+        });
     }
     void Stop() override {
         _requested = nullptr;

@@ -23,7 +23,8 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
 void OfferFile(const std::filesystem::path& path);
 
 // Makes sure `path` can be opened: in a browser, a file the page did not load up front (a
-// level's pictures) is fetched from beside the page now. Call from a worker thread; the
+// level's pictures, which stand in the file system as stubs with the picture's size until
+// then) is fetched from beside the page now. Call from a worker thread; the
 // main thread of a page must not wait on the network. False, with the reason, when it cannot
 // be had; on the desktop always true (opening it tells).
 bool FetchIfMissing(const std::filesystem::path& path, std::string& error);

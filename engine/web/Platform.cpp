@@ -42,6 +42,17 @@ namespace Engine::Sdl {
 
 namespace {
 
+// Until the game fetches a file the page left out of its start-up download, a stub stands in
+// its place (on-demand.js): a PNG's signature and header, so that the picture's size is known,
+// or nothing. No real file is that small.
+constexpr std::uintmax_t LargestStub = 33;
+
+bool IsHere(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return !ec && size > LargestStub;
+}
+
 struct Frames {
     std::function<bool()> frame;
     std::function<int()> finish;
@@ -84,7 +95,7 @@ void OfferFile(const std::filesystem::path& path) {
 
 bool FetchIfMissing(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return true;
+    if (IsHere(path)) return true;
     if (emscripten_is_main_browser_thread()) {
         error = fmt::format("{} is not loaded yet, and the page cannot wait for it", path.string());
         return false;
@@ -145,8 +156,7 @@ void BackgroundFetchEnded(emscripten_fetch_t* fetch) {
 }  // namespace
 
 void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    if (IsHere(path)) {
         done(true);
         return;
     }
