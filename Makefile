@@ -26,7 +26,7 @@ play: build
 
 # The tests (the browser build's among them, in headless Chromium), then every fuzz target over
 # its corpus once, so a crash found once stays a regression case.
-test: build fuzz-build
+test: build fuzz-build web
 	@cd build && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run --regress build-fuzz
 

@@ -21,7 +21,7 @@ from serve import StaticSite  # noqa: E402
 
 # The lobby must show after at most this much: the shared content, not the level pictures.
 MAX_BYTES_BEFORE_LOBBY = 8 * 1024 * 1024
-LEVEL_PICTURE = re.compile(r"/levels?/|Level\d+|level_\d+", re.IGNORECASE)
+LEVEL_PICTURE = re.compile(r"/Images/\d+_(top|bottom)\.png")
 
 # The game's analytics events, which it writes to its log with the analytics module switched on.
 EVENT = "[Foundation.Analytics] sending event '{}"
@@ -126,6 +126,7 @@ def play_by_touch(site, out, results):
         # The first visit installs the page's service worker and reloads under it; the second
         # is how the game starts from then on.
         session.boot(f"seed=7&{LOG_OPTIONS}", results, "first_visit")
+        page.pump(3.0)  # what the lobby fetches in the background, so it counts for this visit
         session.boot(f"seed=7&{LOG_OPTIONS}", results, "second_visit")
         page.pump(1.0)  # the lobby's entrance animation
         session.shot("lobby.png")
@@ -138,9 +139,13 @@ def play_by_touch(site, out, results):
         tap_node(page, "GameWindow/Close")  # the help panel's "Got it!"
         page.pump(0.6)
 
-        # Two fingers spread apart on the top picture zoom it in.
+        # Two fingers spread apart on the top picture, among its differences, zoom it in.
+        differences = query(page, "differences")
+        check(isinstance(differences, list) and len(differences) >= 5,
+              f"the game reports no differences for level 1: {differences!r}")
+        centre = (sum(d["x"] for d in differences) / len(differences),
+                  sum(d["y"] for d in differences) / len(differences))
         before = query(page, "zoom")
-        centre = node_centre(page, "GameWindow/topImage")
         page.pinch(centre, 40, 220)
         page.pump(0.5)
         after = query(page, "zoom")
