@@ -6,7 +6,14 @@ export CCACHE_BASEDIR := $(CURDIR)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build format format-check
+# The browser build with threads (1) or without (0); its libraries are built to match.
+WEB_THREADS ?= 1
+# `make serve-web`: where the browser build is served.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+
+.PHONY: play test bench asan tsan fuzz fuzz-build clean deps build format format-check web web-deps \
+        serve-web
 
 deps:
 	@scripts/install-deps
@@ -18,9 +25,10 @@ build: deps
 play: build
 	./build/spotdiff
 
-# The format check, the build (warnings are errors), the tests, then every fuzz target over its
-# corpus once, so a crash found once stays a regression case.
-test: format-check build fuzz-build
+# The format check, the build (warnings are errors), the tests (the browser build's among them,
+# in headless Chromium), then every fuzz target over its corpus once, so a crash found once
+# stays a regression case.
+test: format-check build fuzz-build web
 	@cd build && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run --regress build-fuzz
 
@@ -30,6 +38,18 @@ format-check:
 
 format:
 	@scripts/check-format --fix
+
+# The game for the browser, as a static site in build-web/: its libraries come from Debian's
+# source packages (built once, then from the cache), its content from the desktop build.
+web-deps: deps
+	@scripts/build-web-deps --jobs $(JOBS) $(if $(filter 1,$(WEB_THREADS)),--threads)
+
+web: build web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web:
+	@tests/web/serve.py --host $(WEB_HOST) --port $(WEB_PORT) build-web
 
 # The libFuzzer targets of fuzz/, built by clang with the address and undefined-behaviour
 # sanitizers into build-fuzz/.
@@ -63,4 +83,4 @@ tsan: deps
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L tsan
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-fuzz build-web

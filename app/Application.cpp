@@ -1,11 +1,15 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
@@ -23,6 +27,7 @@
 #include "engine/sdl/EventPump.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/InputTranslator.h"
+#include "engine/sdl/Platform.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlHaptics.h"
 #include "engine/sdl/SdlSystem.h"
@@ -66,7 +71,13 @@ public:
     Runtime(const AppOptions& options, const SceneRegistry& scenes)
         : _options(options), _scenes(scenes) {}
 
-    int Run();
+    // Checks the options, starts everything and builds the first scene: ExitOk, or the code
+    // the run ends with at once.
+    int Begin();
+    // One frame; false once the game is to quit.
+    bool Frame();
+    // After the last frame: tears the scene down, reports; the run's exit code.
+    int Finish();
 
     void ScriptPointer(PointerType type, int id, float x, float y) override {
         _pending.push_back(
@@ -115,6 +126,10 @@ private:
     void BuildOverlays();
     void ShowSaveNotice();
     void PrepareScreen();
+    // A test's question about the running game, answered as JSON (the page's spotdiffQuery).
+    std::string Query(std::string_view question);
+    // A viewport rect as the window's points (origin top-left), which a page's CSS px are.
+    UI::Rect ViewportToWindowPoints(const UI::Rect& rect) const;
     // Handles the keys of the debug console and the frame timer; true when one took the key.
     bool TakeToolKey(std::string_view key);
     void ReportFocus();
@@ -163,6 +178,7 @@ private:
     Sdl::Viewport _viewport;
     bool _quit = false;
     IClock::Monotonic _lastFrame{0};
+    std::optional<FramePacer> _pacer;
 
     // Testers' tools: the debug console (only with --console or in a debug build) and the
     // frame timer, whose live panel F3 shows in any build.
@@ -479,6 +495,13 @@ void Runtime::UpdateScreen() {
     if (_options.launch.safeArea) {
         _canvas->SetSafeArea(SafeAreaInViewport(*_options.launch.safeArea, viewport, outputWidth,
                                                 outputHeight, pixelsPerPoint));
+    } else if (const auto platform = Sdl::PlatformSafeArea()) {
+        // The page's safe area, in CSS px, which are the window's points.
+        const auto round = [](float points) { return static_cast<int>(std::lround(points)); };
+        const Core::Scenes::SafeAreaInsets insets{round(platform->left), round(platform->top),
+                                                  round(platform->right), round(platform->bottom)};
+        _canvas->SetSafeArea(
+            SafeAreaInViewport(insets, viewport, outputWidth, outputHeight, pixelsPerPoint));
     }
 }
 
@@ -487,6 +510,51 @@ UI::Vector2 Runtime::ViewportToReference(UI::Vector2 point) const {
     if (viewport.width <= 0 || viewport.height <= 0) return point;
     return {point.x * Sdl::ReferenceWidth / static_cast<float>(viewport.width),
             Sdl::ReferenceHeight - point.y * Sdl::ReferenceHeight / static_cast<float>(viewport.height)};
+}
+
+UI::Rect Runtime::ViewportToWindowPoints(const UI::Rect& rect) const {
+    const Sdl::Viewport& viewport = _renderer->GetViewport();
+    const int outputWidth = _renderer->OutputWidth();
+    const float pointsPerPixel =
+        outputWidth > 0 ? static_cast<float>(_window->Width()) / static_cast<float>(outputWidth)
+                        : 1.0f;
+    // The rect's top-left corner: y grows up in the viewport, down in the window.
+    const UI::Vector2 topLeft = Sdl::ViewportToOutput(viewport, {rect.x, rect.y + rect.height});
+    return {topLeft.x * pointsPerPixel, topLeft.y * pointsPerPixel, rect.width * pointsPerPixel,
+            rect.height * pointsPerPixel};
+}
+
+std::string Runtime::Query(std::string_view question) {
+    using Json = nlohmann::json;
+    const auto rectJson = [](const UI::Rect& r) {
+        return Json{{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}};
+    };
+    if (question.starts_with("node ")) {
+        const std::string_view path = question.substr(5);
+        const std::size_t slash = path.find('/');
+        if (slash == std::string_view::npos) return "null";
+        auto rect = FindNodeRect(*_canvas, path.substr(0, slash), path.substr(slash + 1));
+        if (!rect.Ok()) return "null";
+        return rectJson(ViewportToWindowPoints(*rect)).dump();
+    }
+    if (question == "differences") {
+        Json list = Json::array();
+        for (const DifferenceSpot& spot : ListDifferences(*_canvas)) {
+            const UI::Rect point = ViewportToWindowPoints({spot.center.x, spot.center.y, 0, 0});
+            list.push_back(
+                {{"x", point.x}, {"y", point.y}, {"found", spot.found}, {"inView", spot.inView}});
+        }
+        return list.dump();
+    }
+    if (question == "zoom") {
+        const std::optional<float> zoom = BoardZoom(*_canvas);
+        return zoom ? Json(*zoom).dump() : "null";
+    }
+    if (question == "scene") return Json(_sceneEntry ? _sceneEntry->name : "").dump();
+    if (question == "frame-stats") {
+        return Json(FrameStats::Describe(_frameStats.Summarize())).dump();
+    }
+    return "null";
 }
 
 void Runtime::Render() {
@@ -501,6 +569,7 @@ void Runtime::Render() {
             Log::Error("{}", *error);
         } else {
             Log::Info("Screenshot written to '{}'", path.string());
+            Sdl::OfferFile(path);
         }
     }
     _screenshots.clear();
@@ -524,7 +593,7 @@ double Runtime::NextDeltaTime() {
     return dt;
 }
 
-int Runtime::Run() {
+int Runtime::Begin() {
     // What can be checked without SDL is checked first, so a typo costs no window.
     _sceneEntry = _scenes.Choose(_options.scene, _options.launch);
     if (!_sceneEntry) {
@@ -566,11 +635,15 @@ int Runtime::Run() {
     BuildScene();
 
     const bool vsyncThatWaits = _renderer->HasVsync() && _renderer->Name() != "software";
-    std::optional<FramePacer> pacer;
     if (NeedsPacing(_options.launch.headless, _options.fixedDt.has_value(), vsyncThatWaits)) {
-        pacer.emplace(FramePacer::SixtyHertz());
+        _pacer.emplace(FramePacer::SixtyHertz());
     }
-    while (!_quit) {
+    Sdl::SetQueryHandler([this](std::string_view question) { return Query(question); });
+    return ExitOk;
+}
+
+bool Runtime::Frame() {
+    {
         _frameStats.BeginFrame();
         UpdateScreen();
         if (_script) _script->BeforeFrame(*this);
@@ -590,11 +663,15 @@ int Runtime::Run() {
             BuildScene();
             _frameStats.End(FrameStats::Phase::Update);  // building a scene is update work
         }
-        if (pacer) pacer->EndFrame();
+        if (_pacer) _pacer->EndFrame();
         _frameStats.End(FrameStats::Phase::Wait);
         _frameStats.EndFrame();
     }
+    return !_quit;
+}
 
+int Runtime::Finish() {
+    Sdl::SetQueryHandler(nullptr);
     _quitting.Raise();
     TeardownScene();
     _relay.reset();
@@ -641,14 +718,47 @@ Sdl::RendererOptions GameRendererOptions(const std::filesystem::path& assetsDir,
 }
 
 int RunApplication(const AppOptions& options, const SceneRegistry& scenes) {
-    Runtime runtime(options, scenes);
-    try {
-        return runtime.Run();
-    } catch (const std::exception& e) {
+    // Copies, held with the runtime for as long as the frames run: in a page they run after
+    // this returns.
+    struct Run {
+        Run(const AppOptions& o, const SceneRegistry& s) : options(o), scenes(s) {}
+        AppOptions options;
+        SceneRegistry scenes;
+        Runtime runtime{options, scenes};
+        bool failed = false;
+    };
+    auto run = std::make_shared<Run>(options, scenes);
+    // An error nobody caught ends the run with a failure, wherever it came from.
+    const auto stopped = [run](const std::exception& e) {
         Log::Error("The game stopped on an unexpected error: {}", e.what());
         std::fprintf(stderr, "spotdiff: unexpected error: %s\n", e.what());
+        run->failed = true;
+    };
+    try {
+        if (const int code = run->runtime.Begin(); code != ExitOk) return code;
+    } catch (const std::exception& e) {
+        stopped(e);
         return ExitFailure;
     }
+    const std::optional<int> code = Sdl::DriveFrames(
+        [run, stopped] {
+            try {
+                return run->runtime.Frame();
+            } catch (const std::exception& e) {
+                stopped(e);
+                return false;
+            }
+        },
+        [run, stopped] {
+            if (run->failed) return static_cast<int>(ExitFailure);
+            try {
+                return run->runtime.Finish();
+            } catch (const std::exception& e) {
+                stopped(e);
+                return static_cast<int>(ExitFailure);
+            }
+        });
+    return code.value_or(ExitOk);
 }
 
 }  // namespace App

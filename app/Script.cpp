@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/compat/FromChars.h"
+
 namespace App {
 
 namespace {
@@ -40,7 +42,7 @@ bool ToInt(std::string_view word, int& out) {
 }
 
 bool ToNumber(std::string_view word, double& out) {
-    const auto r = std::from_chars(word.data(), word.data() + word.size(), out);
+    const auto r = Engine::Compat::FromChars(word.data(), word.data() + word.size(), out);
     return r.ec == std::errc{} && r.ptr == word.data() + word.size() && std::isfinite(out);
 }
 

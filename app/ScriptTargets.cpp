@@ -36,26 +36,46 @@ const Node* FindActive(const Node& node, std::string_view name) {
 
 }  // namespace
 
-R FindNodeTarget(Engine::UI::Canvas& canvas, std::string_view window, std::string_view name) {
+Engine::Result<Engine::UI::Rect> FindNodeRect(Engine::UI::Canvas& canvas, std::string_view window,
+                                              std::string_view name) {
+    using RectResult = Engine::Result<Engine::UI::Rect>;
     std::vector<Core::UI::WindowBase*> windows;
     canvas.Root().GetComponentsInChildren(windows);
     const Core::UI::WindowBase* open = nullptr;
     for (const Core::UI::WindowBase* candidate : windows) {
         if (candidate->GetNode().Name() == window && candidate->IsOpened()) open = candidate;
     }
-    if (!open) return R::Failure(fmt::format("no open window '{}'", window));
+    if (!open) return RectResult::Failure(fmt::format("no open window '{}'", window));
     const Node* node = FindActive(open->GetNode(), name);
-    if (!node) return R::Failure(fmt::format("window '{}' has no active node '{}'", window, name));
-    return node->Transform().WorldRect().Center();
+    if (!node) {
+        return RectResult::Failure(
+            fmt::format("window '{}' has no active node '{}'", window, name));
+    }
+    return node->Transform().WorldRect();
 }
 
-R FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference, bool bottom) {
+R FindNodeTarget(Engine::UI::Canvas& canvas, std::string_view window, std::string_view name) {
+    auto rect = FindNodeRect(canvas, window, name);
+    if (!rect.Ok()) return R::Failure(rect.ErrorMessage());
+    return rect->Center();
+}
+
+namespace {
+
+const GameScripts::Levels::LevelView* ActiveBoard(Engine::UI::Canvas& canvas) {
     std::vector<GameScripts::Levels::LevelView*> boards;
     canvas.Root().GetComponentsInChildren(boards);
     const GameScripts::Levels::LevelView* board = nullptr;
     for (const auto* candidate : boards) {
         if (candidate->GetNode().ActiveInHierarchy()) board = candidate;
     }
+    return board;
+}
+
+}  // namespace
+
+R FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference, bool bottom) {
+    const GameScripts::Levels::LevelView* board = ActiveBoard(canvas);
     if (!board) return R::Failure("no level is shown");
     // The pairs the level uses; spare markers stay hidden.
     int seen = 0;
@@ -75,6 +95,31 @@ R FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference, bool bottom) 
     }
     return R::Failure(
         fmt::format("the level shown has {} differences, not {}", seen, difference));
+}
+
+std::vector<DifferenceSpot> ListDifferences(Engine::UI::Canvas& canvas) {
+    std::vector<DifferenceSpot> spots;
+    const GameScripts::Levels::LevelView* board = ActiveBoard(canvas);
+    if (!board) return spots;
+    const Engine::UI::Rect picture = board->TopImage().GetNode().Transform().WorldRect();
+    for (const GameScripts::Levels::MatchPair& pair : board->DifferentPairs()) {
+        const GameScripts::Levels::Different* marker = pair.First();
+        if (!marker || !marker->GetNode().ActiveSelf()) continue;
+        const Engine::UI::Rect rect = marker->GetNode().Transform().WorldRect();
+        const Engine::UI::Rect shown = Engine::UI::Rect::Intersect(rect, picture);
+        DifferenceSpot spot;
+        spot.inView = shown.width > 0 && shown.height > 0;
+        spot.center = spot.inView ? shown.Center() : rect.Center();
+        spot.found = pair.IsClicked();
+        spots.push_back(spot);
+    }
+    return spots;
+}
+
+std::optional<float> BoardZoom(Engine::UI::Canvas& canvas) {
+    const GameScripts::Levels::LevelView* board = ActiveBoard(canvas);
+    if (!board) return std::nullopt;
+    return board->TopImage().Zoom();
 }
 
 }  // namespace App

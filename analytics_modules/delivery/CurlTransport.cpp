@@ -144,7 +144,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<IHttpTransport> CreateCurlTransport() {
+std::shared_ptr<IHttpTransport> CreateHttpTransport() {
     return std::make_shared<CurlTransport>();
 }
 

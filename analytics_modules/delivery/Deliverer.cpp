@@ -66,7 +66,7 @@ Deliverer::Deliverer(Options options, Drain drain)
             return std::uniform_real_distribution<double>(0.0, 1.0)(*engine);
         };
     }
-    if (!this->options.transport) this->options.transport = CreateCurlTransport();
+    if (!this->options.transport) this->options.transport = CreateHttpTransport();
     batchLimit = this->options.format->MaxBatch();
     // What an earlier run left is due at once: the app is starting, the radio is awake.
     if (queue.Count() > 0) queuedSince = Now() - this->options.batchInterval;

@@ -37,8 +37,9 @@ public:
     virtual void Abort() = 0;
 };
 
-// libcurl over HTTPS (certificates checked) or plain HTTP.
-std::shared_ptr<IHttpTransport> CreateCurlTransport();
+// HTTPS (certificates checked) or plain HTTP: libcurl on the desktop, the browser's fetch on
+// the web (where the page's origin rules apply).
+std::shared_ptr<IHttpTransport> CreateHttpTransport();
 
 // Appends each request's body as one line of `path` (synced), and answers 200: what the
 // service would have received, one request per line. Past `maxBytes` the file moves to

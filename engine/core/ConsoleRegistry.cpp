@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/compat/FromChars.h"
 
 namespace Engine {
 
@@ -39,7 +40,7 @@ std::errc ParseNumber(const std::string& word, T& value) {
     const char* first = word.data();
     const char* last = word.data() + word.size();
     if (first == last) return std::errc::invalid_argument;
-    auto [end, error] = std::from_chars(first, last, value);
+    auto [end, error] = Compat::FromChars(first, last, value);
     if (error != std::errc{}) return error;
     if (end != last) return std::errc::invalid_argument;
     return std::errc{};

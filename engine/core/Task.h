@@ -15,7 +15,6 @@
 //   shared state is counted without atomics and recycled through a per-thread pool, which
 //   is what makes a completion cost a few nanoseconds.)
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/SmallObjectPool.h"
+#include "engine/core/compat/Coroutine.h"
 
 namespace Engine {
 

@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/Platform.h"
 #include "engine/sdl/SdlHandles.h"
 
 namespace Engine::Sdl {
@@ -110,17 +112,19 @@ class MusicSource final : public SourceBase {
 public:
     using SourceBase::SourceBase;
 
+    ~MusicSource() override { *_alive = false; }
+
     void Play() override {
         if (!_clip || _device.silent) return;
-        Mix_Music* music = _device.MusicFor(*_clip);
-        if (!music) return;
-        Mix_VolumeMusic(ToMixerVolume(_volume));
-        // Loops: -1 repeats forever, 0 plays once.
-        if (Mix_PlayMusic(music, _loop ? -1 : 0) < 0) {
-            Log::Warning("Music '{}' could not be played: {}", _clip->Name(), Mix_GetError());
-        }
+        _requested = _clip;
+        // Played once it is there (at once, unless a page still has to fetch it), unless
+        // stopped or replaced meanwhile; loading it says why when it never comes.
+        FetchInBackground(_clip->Path(), [this, alive = _alive, clip = _clip](bool) {
+            if (*alive && _requested == clip) StartPlaying(*clip);
+        });
     }
     void Stop() override {
+        _requested = nullptr;
         if (!_device.silent) Mix_HaltMusic();
     }
     bool IsPlaying() const override { return !_device.silent && Mix_PlayingMusic() != 0; }
@@ -128,6 +132,20 @@ public:
         _volume = volume;
         if (!_device.silent) Mix_VolumeMusic(ToMixerVolume(volume));
     }
+
+private:
+    void StartPlaying(const AudioClip& clip) {
+        Mix_Music* music = _device.MusicFor(clip);
+        if (!music) return;
+        Mix_VolumeMusic(ToMixerVolume(_volume));
+        // Loops: -1 repeats forever, 0 plays once.
+        if (Mix_PlayMusic(music, _loop ? -1 : 0) < 0) {
+            Log::Warning("Music '{}' could not be played: {}", clip.Name(), Mix_GetError());
+        }
+    }
+
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<AudioClip> _requested;  // the clip Play was last asked for, until Stop
 };
 
 }  // namespace

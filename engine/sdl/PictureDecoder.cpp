@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/sdl/Platform.h"
 
 namespace Engine::Sdl {
 
@@ -70,6 +71,10 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
                                                   const std::filesystem::path& path) {
     Decoded result;
     result.key = std::move(key);
+    if (!FetchIfMissing(path, result.error)) {
+        Log::Warning("The picture {} is not decoded: {}", path.string(), result.error);
+        return result;
+    }
     // The header says what the decode would cost; a picture no phone could hold is refused
     // before a byte of it is decoded.
     if (std::optional<std::pair<int, int>> size = ReadPngSize(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <optional>
 
 #include "service_host/advertising/BannerPosition.h"

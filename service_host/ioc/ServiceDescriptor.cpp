@@ -1,7 +1,8 @@
 #include "service_host/ioc/ServiceDescriptor.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
+
+#include "engine/core/compat/CxxAbi.h"
 
 #include "service_host/ArgumentException.h"
 #include "service_host/InvalidOperationException.h"
@@ -11,10 +12,7 @@ namespace Quorvel::Foundation::IoC {
 
 void* IServiceDescriptor::DynamicCast(void* object, const std::type_info& from,
                                       const std::type_info& to) {
-    // The run-time half of dynamic_cast in the platform's C++ ABI, which takes both types as
-    // values; -1: nothing is known of how the two types are related.
-    return abi::__dynamic_cast(object, static_cast<const abi::__class_type_info*>(&from),
-                               static_cast<const abi::__class_type_info*>(&to), -1);
+    return Engine::Compat::AbiDynamicCast(object, from, to);
 }
 
 IServiceDescriptor& ServiceDescriptor::BindTo(std::type_index abstraction,

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/compat/FromChars.h"
 #include "engine/core/Scheduler.h"
 #include "shell/sdk/HtmlColor.h"
 
@@ -50,7 +51,7 @@ std::optional<float> ParseFloatText(std::string_view text) {
     if (!digits) return std::nullopt;
     float result = 0.0f;
     const char* end = digits->data() + digits->size();
-    auto [ptr, error] = std::from_chars(digits->data(), end, result, std::chars_format::general);
+    auto [ptr, error] = Engine::Compat::FromChars(digits->data(), end, result);
     if (error != std::errc{} || ptr != end) return std::nullopt;
     return result;
 }

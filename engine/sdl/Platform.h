@@ -1,0 +1,50 @@
+#pragma once
+
+// What differs between running as a desktop process and as a page in a browser, behind one
+// set of calls: the desktop's implementations are in Platform.cpp, the browser's in
+// engine/web. The game calls these and never asks which it runs on.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine::Sdl {
+
+// Calls `frame` once per displayed frame until it returns false, then `finish` once, whose
+// value is the run's exit code. On the desktop this loops here and returns that code; in a
+// browser the page's animation frames drive `frame`, this returns nothing at once, and the
+// code goes to the page when the run ends.
+std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish);
+
+// A file the game wrote for the player (a screenshot): the page offers it for download and
+// keeps it for a test to read back. Nothing to do on the desktop, where it is on the disk.
+void OfferFile(const std::filesystem::path& path);
+
+// Makes sure `path` can be opened: in a browser, a file the page did not load up front (a
+// level's pictures, which stand in the file system as stubs with the picture's size until
+// then) is fetched from beside the page now. Call from a worker thread; the
+// main thread of a page must not wait on the network. False, with the reason, when it cannot
+// be had; on the desktop always true (opening it tells).
+bool FetchIfMissing(const std::filesystem::path& path, std::string& error);
+
+// Fetches `path` in the background when the platform left it out of the start-up download (a
+// page's music, which is large and plays only after the first touch anyway), then calls `done`
+// on the main thread with whether the file is there now. On the desktop `done` runs at once:
+// a file that is not there stays missing.
+void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done);
+
+// Answers a test's questions about the running game (JSON); the page exposes it as
+// window.spotdiffQuery. Nothing on the desktop, whose tests drive the game by script.
+void SetQueryHandler(std::function<std::string(std::string_view)> handler);
+
+// The device's safe area in window points (top, right, bottom, left), when the platform says
+// (a page reads its env(safe-area-inset-*)); nothing on the desktop, where --safe-area
+// stands in for it.
+struct SafeAreaPoints {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+std::optional<SafeAreaPoints> PlatformSafeArea();
+
+}  // namespace Engine::Sdl

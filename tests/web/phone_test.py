@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""The browser build played on an emulated phone in headless Chromium.
+
+It boots to the lobby, taps Play where the game says the button is, dismisses the tutorial,
+pinches the board and checks the zoom changed, wins level 1 by tapping its differences, and then
+plays a level from an automation script given in the page's query string. Every step is checked
+through the game's log in the browser's console, and screenshots are kept in the output folder.
+It prints what it measured: bytes before the lobby, time to the first frame, frame times."""
+
+import argparse
+import json
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import devtools  # noqa: E402
+from serve import StaticSite  # noqa: E402
+
+# The lobby must show after at most this much: the shared content, not the level pictures.
+MAX_BYTES_BEFORE_LOBBY = 8 * 1024 * 1024
+LEVEL_PICTURE = re.compile(r"/Images/\d+_(top|bottom)\.png")
+
+# The game's analytics events, which it writes to its log with the analytics module switched on.
+EVENT = "[Foundation.Analytics] sending event '{}"
+LOG_OPTIONS = "log-modules=4"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def event_pattern(text):
+    return re.escape(EVENT.format(text))
+
+
+def query(page, what):
+    """What the game reports about itself, as the page's spotdiffQuery gives it."""
+    reply = page.evaluate(f"window.spotdiffQuery ? window.spotdiffQuery({json.dumps(what)}) : "
+                          f"'\"no spotdiffQuery on the page\"'")
+    value = json.loads(reply) if isinstance(reply, str) else reply
+    if isinstance(value, str) and value.startswith("no spotdiffQuery"):
+        raise Failure("the page has no spotdiffQuery function")
+    return value
+
+
+def node_centre(page, path):
+    rect = query(page, f"node {path}")
+    check(isinstance(rect, dict) and rect.get("w", 0) > 0 and rect.get("h", 0) > 0,
+          f"the game reports no visible node {path}: {rect!r}")
+    return rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
+
+
+def tap_node(page, path):
+    x, y = node_centre(page, path)
+    page.tap(x, y)
+    return x, y
+
+
+class PhoneSession:
+    """One fresh browser (an empty profile) with a phone-sized tab on the site."""
+
+    def __init__(self, site, out):
+        self.site = site
+        self.site_url = site.url
+        self.out = out
+        self.browser = devtools.Browser()
+        try:
+            self.page = self.browser.page()
+            self.page.call("Runtime.enable")
+            self.page.call("Page.enable")
+            self.page.emulate_phone()
+        except Exception:
+            self.browser.close()
+            raise
+
+    def open(self, options):
+        self.started = time.time() * 1000
+        self.sent_before = len(self.site.sent())
+        self.console_before = len(self.page.console)
+        self.page.call("Page.navigate", url=f"{self.site_url}?{options}")
+
+    def boot(self, options, results, name):
+        """Opens the page and waits for the lobby; what it cost goes into results[name]."""
+        self.open(options)
+        first = self.page.wait_for_console(r"First frame drawn", timeout=90,
+                                           start=self.console_before)
+        self.page.wait_for_console(event_pattern("open_screen") + r".*Lobby", timeout=60,
+                                   start=self.console_before)
+        served = self.site.sent()[self.sent_before:]
+        files = {}
+        for path, size in served:
+            files[path.split("?", 1)[0]] = files.get(path.split("?", 1)[0], 0) + size
+        results[name] = {"first_frame_ms": round(first.timestamp - self.started),
+                         "bytes_before_lobby": sum(files.values()),
+                         "files": len(served)}
+        early_pictures = [u for u in files if LEVEL_PICTURE.search(u)]
+        check(not early_pictures,
+              f"level pictures were fetched before the lobby showed: {early_pictures[:5]}")
+        biggest = sorted(files.items(), key=lambda item: -item[1])[:5]
+        check(results[name]["bytes_before_lobby"] <= MAX_BYTES_BEFORE_LOBBY,
+              f"{results[name]['bytes_before_lobby']} bytes before the lobby, more than "
+              f"{MAX_BYTES_BEFORE_LOBBY}: {biggest}")
+        results[name]["largest"] = biggest
+
+    def shot(self, name):
+        path = os.path.join(self.out, name)
+        self.page.screenshot(path)
+        return path
+
+    def close(self):
+        self.browser.close()
+
+
+def play_by_touch(site, out, results):
+    session = PhoneSession(site, out)
+    page = session.page
+    try:
+        # The first visit installs the page's service worker and reloads under it; the second
+        # is how the game starts from then on.
+        session.boot(f"seed=7&{LOG_OPTIONS}", results, "first_visit")
+        page.pump(3.0)  # what the lobby fetches in the background, so it counts for this visit
+        session.boot(f"seed=7&{LOG_OPTIONS}", results, "second_visit")
+        page.pump(1.0)  # the lobby's entrance animation
+        session.shot("lobby.png")
+
+        mark = len(page.console)
+        tap_node(page, "LobbyWindow/playGameButton")
+        page.wait_for_console(event_pattern("open_screen") + r".*Game", start=mark)
+        page.wait_for_console(event_pattern("start_level") + r".*level_id - 1", start=mark)
+        page.pump(1.0)
+        tap_node(page, "GameWindow/Close")  # the help panel's "Got it!"
+        page.pump(0.6)
+
+        # Two fingers spread apart on the top picture, among its differences, zoom it in.
+        differences = query(page, "differences")
+        check(isinstance(differences, list) and len(differences) >= 5,
+              f"the game reports no differences for level 1: {differences!r}")
+        centre = (sum(d["x"] for d in differences) / len(differences),
+                  sum(d["y"] for d in differences) / len(differences))
+        before = query(page, "zoom")
+        page.pinch(centre, 40, 220)
+        page.pump(0.5)
+        after = query(page, "zoom")
+        results["zoom"] = [before, after]
+        check(isinstance(before, (int, float)) and isinstance(after, (int, float)),
+              f"the game reports no zoom: {before!r}, {after!r}")
+        check(after > before * 1.2, f"pinching did not zoom in: {before} -> {after}")
+        session.shot("game-zoomed.png")
+        page.pinch(centre, 220, 20)  # and back out, so every difference is on screen
+        page.pump(0.8)
+
+        differences = query(page, "differences")
+        check(isinstance(differences, list) and len(differences) >= 5,
+              f"the game reports no differences for level 1: {differences!r}")
+        mark = len(page.console)
+        for spot in differences:
+            page.tap(spot["x"], spot["y"])
+            page.pump(0.4)
+        page.wait_for_console(event_pattern("finish_level") + r".*level_id - 1.*Won", start=mark)
+        page.wait_for_console(event_pattern("open_screen") + r".*Win", start=mark, timeout=30)
+        page.pump(2.0)  # the win window's entrance
+        session.shot("win.png")
+        check(not page.exceptions, f"the page threw: {page.exceptions}")
+    finally:
+        session.close()
+
+
+# The automation script served beside the page: the tutorial, level 1 won, a screenshot.
+SCRIPT = "\n".join([
+    "wait 3",
+    "tap-node LobbyWindow/playGameButton",
+    "wait 1",
+    "tap-node GameWindow/Close",
+    "wait 0.5",
+    *[f"tap-difference {i}\nframes 20" for i in range(1, 6)],
+    "wait 3.5",
+    "screenshot script-win.png",
+    "quit",
+]) + "\n"
+
+
+def play_by_script(site, out, results):
+    session = PhoneSession(site, out)
+    page = session.page
+    try:
+        session.open(f"seed=7&{LOG_OPTIONS}&frame-stats=1&script=phone-test-script.txt")
+        page.wait_for_console(event_pattern("finish_level") + r".*level_id - 1.*Won", timeout=120)
+        shot = page.wait_for_console(r"Screenshot written to '([^']+)'", timeout=30)
+        page.wait_for_console(r"Quit after \d+ frames", timeout=30)
+        failed = page.find_console(r"^.*Script .*: ")
+        check(failed is None, f"the script failed: {failed and failed.text}")
+        stats = page.wait_for_console(r"Frame times over \d+ frames", timeout=10)
+        numbers = re.search(r"over (\d+) frames: p50 ([\d.]+) ms, p95 ([\d.]+) ms, "
+                            r"p99 ([\d.]+) ms, max ([\d.]+) ms", stats.text)
+        check(numbers, f"no frame times in {stats.text!r}")
+        frames, p50, p95, p99, worst = numbers.groups()
+        results["script_frames"] = {"frames": int(frames), "p50_ms": float(p50),
+                                    "p95_ms": float(p95), "p99_ms": float(p99),
+                                    "max_ms": float(worst)}
+        # The script's screenshot is read back from the page's file system.
+        path = re.search(r"Screenshot written to '([^']+)'", shot.text).group(1)
+        data = page.evaluate(f"window.spotdiffReadFile({json.dumps(path)})")
+        check(isinstance(data, str) and data, f"the page gave no file {path}")
+        import base64
+        png = base64.b64decode(data)
+        check(png.startswith(b"\x89PNG\r\n\x1a\n"), f"{path} is not a PNG")
+        with open(os.path.join(out, "script-win.png"), "wb") as f:
+            f.write(png)
+        check(not page.exceptions, f"the page threw: {page.exceptions}")
+    finally:
+        session.close()
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", default=os.path.join(root, "build-web"))
+    parser.add_argument("--out", default=None, help="where screenshots go")
+    args = parser.parse_args()
+    out = args.out or os.path.join(args.site, "phone-test")
+    os.makedirs(out, exist_ok=True)
+
+    index = os.path.join(args.site, "index.html")
+    if not os.path.isfile(index):
+        print(f"FAILED: {index} is missing: build the browser version first (make web)")
+        return 1
+
+    results = {}
+    steps = [("play by touch", play_by_touch), ("play by script", play_by_script)]
+    passed = failed = 0
+    with StaticSite(args.site, extra={"phone-test-script.txt": SCRIPT.encode()}) as site:
+        for name, step in steps:
+            try:
+                step(site, out, results)
+                print(f"ok: {name}")
+                passed += 1
+            except (Failure, devtools.DevToolsError) as error:
+                print(f"FAILED: {name}: {error}")
+                failed += 1
+    print("measured:", json.dumps(results, indent=2))
+    print(f"screenshots in {out}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
