@@ -1,6 +1,5 @@
 #include "engine/storage/SaveWriter.h"
 
-#include <pthread.h>
 
 #include <algorithm>
 #include <iterator>
@@ -178,7 +177,6 @@ void SaveWriter::CommitWaiting(std::unique_lock<std::mutex>& lock, Clock::time_p
 }
 
 void SaveWriter::RunWorker() {
-    pthread_setname_np(pthread_self(), "save-writer");
     std::unique_lock lock(_mutex);
     for (;;) {
         if (_stopping) {
