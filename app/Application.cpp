@@ -199,7 +199,8 @@ int Runtime::Start() {
     _launch.dataDir = _dataDir;
     std::error_code error;
     std::filesystem::create_directories(_dataDir, error);
-    Log::Init(_dataDir, true, {}, _options.verbose ? Log::Level::Debug : Log::Level::Warning);
+    const bool everyLine = _options.verbose || Sdl::ConsoleShowsEveryLine();
+    Log::Init(_dataDir, true, {}, everyLine ? Log::Level::Debug : Log::Level::Warning);
     Log::SetLevel(_options.logLevel.value_or(DefaultLogLevel()));
     const std::uint64_t seed =
         _options.seed ? *_options.seed

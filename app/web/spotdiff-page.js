@@ -64,12 +64,19 @@
     trace: console.debug, debug: console.debug, info: console.info, warning: console.warn,
     error: console.error, critical: console.error,
   };
+  // An entry of several lines goes on in lines indented by four spaces: those keep its level.
+  let entryLevel = null;
   function printLine(line, fallback) {
     line = line.replace(/\x1b\[[0-9;]*m/g, "");
     recent.push(line);
     if (recent.length > 200) recent.shift();
     const match = /\[(trace|debug|info|warning|error|critical)\]/.exec(line);
-    (match ? levels[match[1]] : fallback).call(console, line);
+    if (match) {
+      entryLevel = levels[match[1]];
+    } else if (!line.startsWith("    ")) {
+      entryLevel = null;
+    }
+    (entryLevel || fallback).call(console, line);
   }
 
   // --- Safe area --------------------------------------------------------------------------

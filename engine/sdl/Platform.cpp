@@ -19,6 +19,8 @@ void FetchInBackground(const std::filesystem::path& path, std::function<void(boo
 
 void SetQueryHandler(std::function<std::string(std::string_view)>) {}
 
+bool ConsoleShowsEveryLine() { return false; }
+
 std::optional<SafeAreaPoints> PlatformSafeArea() { return std::nullopt; }
 
 }  // namespace Engine::Sdl

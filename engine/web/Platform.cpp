@@ -177,6 +177,8 @@ void SetQueryHandler(std::function<std::string(std::string_view)> handler) {
     QueryHandler() = std::move(handler);
 }
 
+bool ConsoleShowsEveryLine() { return true; }
+
 std::optional<SafeAreaPoints> PlatformSafeArea() {
     if (spotdiff_page_safe_area(0) < 0) return std::nullopt;
     SafeAreaPoints points;

@@ -196,10 +196,20 @@ class Page:
         self.exceptions.append(exception.get("description") or details.get("text", "?"))
 
     def find_console(self, pattern, start=0):
-        """The first console line from index `start` on matching `pattern`, or None."""
-        regex = re.compile(pattern)
-        for line in self.console[start:]:
-            if regex.search(line.text):
+        """The first console entry from index `start` on matching `pattern`, or None. An entry
+        is a line with the lines indented by four spaces that follow it (the game writes an
+        entry of several lines that way), searched as one text joined by newlines."""
+        regex = re.compile(pattern, re.S)
+        lines = self.console[start:]
+        for i, line in enumerate(lines):
+            if line.text.startswith("    "):
+                continue
+            text = line.text
+            for more in lines[i + 1:]:
+                if not more.text.startswith("    "):
+                    break
+                text += "\n" + more.text
+            if regex.search(text):
                 return line
         return None
 
