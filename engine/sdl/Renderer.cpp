@@ -490,6 +490,10 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     SDL_RenderCopyF(_renderer.get(), text.texture, nullptr, &dst);
 }
 
+void Renderer::Flush() {
+    SDL_RenderFlush(_renderer.get());
+}
+
 void Renderer::Present() {
     SDL_RenderPresent(_renderer.get());
 }

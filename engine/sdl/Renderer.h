@@ -84,6 +84,8 @@ public:
     // Clears the output (the letterbox black, the viewport in the list's clear colour) and
     // draws every command in order. Call Present() afterwards to show it.
     void Render(const UI::DrawList& list);
+    // Carries out the drawing SDL still holds queued (Present does it anyway).
+    void Flush();
     void Present();
     // Writes the frame drawn by the last Render() as a PNG; an error message on failure.
     // Call it between Render() and Present().
