@@ -84,7 +84,7 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
     if (entry.state != State::Ready) return {};
     entry.lastUse = ++_tick;
     entry.lastFrameUsed = _frame;
-    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha};
+    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha, entry.solid};
 }
 
 PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
@@ -111,7 +111,7 @@ PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
     if (entry.state != State::Ready) return {};
     entry.lastUse = ++_tick;
     entry.lastFrameUsed = _frame;
-    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha};
+    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha, entry.solid};
 }
 
 void PictureCache::Prefetch(const Picture& picture) {
@@ -144,6 +144,7 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
     entry.width = surface->w;
     entry.height = surface->h;
     entry.hasAlpha = decoded.hasAlpha;
+    entry.solid = decoded.solid;
     entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     entry.lastUse = ++_tick;
     _bytes += entry.bytes;

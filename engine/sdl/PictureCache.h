@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,8 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool hasAlpha = false;
+        // A picture of one colour (ARGB8888), which the renderer draws as a solid fill.
+        std::optional<std::uint32_t> solid;
     };
 
     // `opaqueFormat`, when not 0, is the pixel format opaque pictures are uploaded in: the
@@ -92,6 +95,7 @@ private:
         TexturePtr texture;
         int width = 0, height = 0;
         bool hasAlpha = false;
+        std::optional<std::uint32_t> solid;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;  // a tick, for least-recently-used order
         std::uint64_t lastFrameUsed = 0;

@@ -28,6 +28,20 @@ bool HasTranslucentPixel(const SDL_Surface& surface) {
     return false;
 }
 
+// The one colour of a picture whose pixels are all the same.
+std::optional<std::uint32_t> SolidColor(const SDL_Surface& surface) {
+    if (surface.w <= 0 || surface.h <= 0) return std::nullopt;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if (row[x] != first) return std::nullopt;
+        }
+    }
+    return first;
+}
+
 }  // namespace
 
 PictureDecoder::~PictureDecoder() {
@@ -99,6 +113,7 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
         }
     }
     result.hasAlpha = HasTranslucentPixel(*result.surface);
+    result.solid = SolidColor(*result.surface);
     return result;
 }
 

@@ -6,9 +6,11 @@
 // for decodes here and turns the finished surfaces into textures at the start of a frame.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,9 @@ public:
         SurfacePtr surface;     // ARGB8888; null when decoding failed
         std::string error;      // why it failed
         bool hasAlpha = false;  // some pixel is not fully opaque
+        // Every pixel the same (a plain fill's art): that pixel, as ARGB8888. Drawn as a
+        // solid fill, it needs no texture sampling, no stretch and no scratch surface.
+        std::optional<std::uint32_t> solid;
     };
 
     PictureDecoder() = default;

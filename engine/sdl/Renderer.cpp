@@ -37,6 +37,15 @@ SDL_FRect ToWholePixels(const SDL_FRect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A one-colour picture (ARGB8888) under a draw's tint: the colour of every pixel it draws.
+UI::Color TintedSolid(std::uint32_t argb, const UI::Color& tint) {
+    const auto channel = [](std::uint32_t v, int shift) {
+        return static_cast<float>((v >> shift) & 0xffu) / 255.0f;
+    };
+    return {channel(argb, 16) * tint.r, channel(argb, 8) * tint.g, channel(argb, 0) * tint.b,
+            channel(argb, 24) * tint.a};
+}
+
 }  // namespace
 
 void Renderer::RendererDeleter::operator()(SDL_Renderer* renderer) const {
@@ -180,10 +189,12 @@ void Renderer::Render(const UI::DrawList& list) {
     // beside it) is drawn as the clear, not as a second fill over it.
     std::span<const UI::DrawCommand> commands(list.commands);
     UI::Color clear = list.clearColor;
-    if (!commands.empty() && CoversOutput(commands.front())) {
-        clear = commands.front().color;
+    std::optional<UI::Color> first = commands.empty() ? std::nullopt : FillOf(commands.front());
+    if (first && CoversOutput(commands.front(), *first)) {
+        clear = *first;
+        const bool rect = commands.front().kind == UI::DrawCommand::Kind::SolidRect;
         commands = commands.subspan(1);
-        ++_stats.rectDraws;
+        ++(rect ? _stats.rectDraws : _stats.pictureDraws);
         ++_stats.rectsAsClear;
     }
     SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
@@ -249,12 +260,18 @@ void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
     SDL_RenderSetClipRect(_renderer.get(), &rect);
 }
 
-bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
+std::optional<UI::Color> Renderer::FillOf(const UI::DrawCommand& command) {
+    if (command.kind == UI::DrawCommand::Kind::SolidRect) return command.color;
+    if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) return std::nullopt;
+    const PictureCache::Texture picture = _pictures->Acquire(*command.picture);
+    if (!picture.texture || !picture.solid) return std::nullopt;
+    return TintedSolid(*picture.solid, command.color);
+}
+
+bool Renderer::CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const {
     // Every command is clipped to the viewport: with letterbox bars beside it, none covers.
     if (_viewport != Viewport{0, 0, _outputWidth, _outputHeight}) return false;
-    if (command.kind != UI::DrawCommand::Kind::SolidRect || ToByte(command.color.a) != 255) {
-        return false;
-    }
+    if (ToByte(fill.a) != 255) return false;
     // SDL's software renderer fills a float rect from its truncated position over its
     // truncated size (DrawRect), a GPU covers the pixels whose centres the rect holds: the rect
     // must cover the output either way. A clip takes its rounded edges (SetClip).
@@ -271,14 +288,18 @@ bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
 }
 
 void Renderer::DrawRect(const UI::DrawCommand& command) {
-    SDL_Renderer* r = _renderer.get();
-    const Uint8 alpha = ToByte(command.color.a);
-    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, ToByte(command.color.r), ToByte(command.color.g),
-                           ToByte(command.color.b), alpha);
-    const SDL_FRect dst = ToOutput(_viewport, command.rect);
-    SDL_RenderFillRectF(r, &dst);
+    Fill(ToOutput(_viewport, command.rect), command.color);
     ++_stats.rectDraws;
+}
+
+void Renderer::Fill(const SDL_FRect& rect, const UI::Color& color) {
+    SDL_Renderer* r = _renderer.get();
+    const Uint8 alpha = ToByte(color.a);
+    if (alpha == 0) return;
+    // Opaque, a fill is a plain store; translucent, one blend a pixel: never a scratch surface.
+    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+    SDL_RenderFillRectF(r, &rect);
 }
 
 void Renderer::DrawPicture(const UI::DrawCommand& command) {
@@ -286,6 +307,13 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const PictureCache::Texture picture = _pictures->Acquire(*command.picture);
     if (!picture.texture) {
         ++_stats.pictureSkips;
+        return;
+    }
+    if (picture.solid) {
+        // A plain fill's art (a dim, a backdrop): the colour it would draw, filled.
+        ++_stats.pictureDraws;
+        const SDL_FRect whole = ToWholePixels(ToOutput(_viewport, command.rect));
+        if (whole.w > 0 && whole.h > 0) Fill(whole, TintedSolid(*picture.solid, command.color));
         return;
     }
     SDL_Renderer* r = _renderer.get();
@@ -375,7 +403,7 @@ void Renderer::Prepare(const UI::DrawList& list) {
         }
         if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) continue;
         const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
-        if (!picture.texture || !_sprites || !picture.hasAlpha) continue;
+        if (!picture.texture || !_sprites || !picture.hasAlpha || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
         if (form.key.tint != SpriteCache::Untinted) {
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);

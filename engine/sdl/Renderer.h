@@ -143,9 +143,14 @@ private:
     void UpdateSpriteStats();
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
+    // Fills `rect` (output pixels) with `color`, blended when translucent.
+    void Fill(const SDL_FRect& rect, const UI::Color& color);
+    // The colour `command` paints every pixel of its rect with: a solid rect's, or a one-colour
+    // picture's under its tint. None for any other command.
+    std::optional<UI::Color> FillOf(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
     // Whether `command` is an opaque rect that paints every pixel of the output.
-    bool CoversOutput(const UI::DrawCommand& command) const;
+    bool CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const;
     // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.

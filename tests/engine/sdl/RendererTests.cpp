@@ -94,6 +94,52 @@ TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
     EXPECT_EQ(At(10, 50), (Rgb{0, 0, 255}));
 }
 
+// A dim or a plain backdrop is a one-colour picture stretched over the screen: it is drawn as
+// the fill it amounts to (tint times its colour, blended when translucent), composes no
+// sprite, and as the first command over the whole output it is the clear.
+TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
+    const auto white = WriteSolidPng("white", 4, 4, 0xffffffff);
+    const auto grey = WriteSolidPng("grey", 2, 2, 0x80808080);  // half-transparent mid grey
+    const Picture whitePicture("white", white, 4, 4), greyPicture("grey", grey, 2, 2);
+    struct Case {
+        const char* what;
+        std::vector<DrawCommand> commands;
+        Rgb inside, outside;
+        std::uint64_t asClear;
+    };
+    const Case cases[] = {
+        {"a dim over the board",
+         {DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 1}),
+          DrawCommand::OfPicture(whitePicture, {0, 40, 90, 80}, {0, 0, 0, 0.5f})},
+         {128, 0, 0}, {255, 0, 0}, 1},
+        {"a tinted backdrop as the clear",
+         {DrawCommand::OfPicture(whitePicture, {0, 0, 90, 160}, {0.2f, 0.4f, 0.6f, 1}),
+          DrawCommand::Solid({0, 0, 1, 1}, {0, 0, 0, 0})},
+         {51, 102, 153}, {51, 102, 153}, 1},
+        {"the picture's own alpha and colour under a tint",
+         {DrawCommand::OfPicture(greyPicture, {0, 40, 90, 80}, {1, 1, 0, 1})},
+         {64, 64, 127}, {0, 0, 255}, 0},
+        {"an invisible one",
+         {DrawCommand::OfPicture(whitePicture, {0, 40, 90, 80}, {1, 1, 1, 0})},
+         {0, 0, 255}, {0, 0, 255}, 0},
+    };
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    for (const Case& c : cases) {
+        auto made = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+        Renderer& r = *made.Value();
+        list.commands = c.commands;
+        r.Render(list);
+        r.Render(list);  // a steady second frame would compose a held sprite
+        const auto at = [&](int x, int y) { return ToRgb(r.ReadPixel(x, Height - 1 - y)); };
+        EXPECT_TRUE(Near(at(45, 80), c.inside, 2)) << c.what << ": " << ::testing::PrintToString(at(45, 80));
+        EXPECT_TRUE(Near(at(45, 10), c.outside, 2)) << c.what << ": " << ::testing::PrintToString(at(45, 10));
+        EXPECT_EQ(r.Stats().spritesStretched, 0u) << c.what;
+        EXPECT_EQ(r.Stats().rectsAsClear, 2 * c.asClear) << c.what;
+    }
+}
+
 TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     // Red above, green below, in the file's own top-down rows.
     const auto path =
@@ -467,7 +513,9 @@ TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
 }
 
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
-    const auto path = WriteSolidPng("green", 30, 30, 0xc000ff00);
+    // Two greens a shade apart: a one-colour picture would be drawn as a fill, not a sprite.
+    const auto path =
+        WritePng("green", 30, 30, [](int x, int y) { return (x + y) % 2 ? 0xc000ff00u : 0xc000fe00u; });
     const Picture picture("green", path, 30, 30);
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
