@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/SpriteRuns.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/Window.h"
 
@@ -292,10 +293,47 @@ void Renderer::DrawRect(const UI::DrawCommand& command) {
     ++_stats.rectDraws;
 }
 
+SDL_Surface* Renderer::FrameSurface() const {
+    if (!_sprites) return nullptr;  // not the software renderer
+    SDL_Renderer* r = _renderer.get();
+    if (SDL_GetRenderTarget(r)) return nullptr;  // composing a sprite
+    SDL_Surface* frame = _target ? _target.get() : nullptr;
+    if (!frame) {
+        SDL_Window* window = SDL_RenderGetWindow(r);
+        frame = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!frame || SDL_MUSTLOCK(frame) || !frame->pixels) return nullptr;
+    const Uint32 format = frame->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? frame : nullptr;
+}
+
 void Renderer::Fill(const SDL_FRect& rect, const UI::Color& color) {
     SDL_Renderer* r = _renderer.get();
     const Uint8 alpha = ToByte(color.a);
     if (alpha == 0) return;
+    SDL_Surface* frame = alpha != 255 ? FrameSurface() : nullptr;
+    if (frame) {
+        // A dim over the whole frame is the largest blend there is: done four pixels at a time
+        // straight into the frame, the colour's share worked out once, where SDL's fill
+        // blends one pixel at a time. Its pixels are the
+        // ones SDL would fill: position and size truncated, at least one pixel.
+        SDL_RenderFlush(r);  // what SDL still holds queued lies below
+        const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+        const int x0 = std::max({x, _clip[0], 0});
+        const int y0 = std::max({y, _clip[1], 0});
+        const int x1 = std::min({x + std::max(static_cast<int>(rect.w), 1), _clip[0] + _clip[2], frame->w});
+        const int y1 = std::min({y + std::max(static_cast<int>(rect.h), 1), _clip[1] + _clip[3], frame->h});
+        if (x1 <= x0 || y1 <= y0) return;
+        const std::uint32_t pixel = Uint32{alpha} << 24 | Uint32{ToByte(color.r)} << 16 |
+                                    Uint32{ToByte(color.g)} << 8 | ToByte(color.b);
+        auto* bytes = static_cast<std::uint8_t*>(frame->pixels);
+        for (int row = y0; row < y1; ++row) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(row) * frame->pitch);
+            BlendFill(pixel, dst + x0, x1 - x0);
+        }
+        ++_stats.ownBlends;
+        return;
+    }
     // Opaque, a fill is a plain store; translucent, one blend a pixel: never a scratch surface.
     SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
@@ -332,7 +370,7 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const std::uint32_t tint = form.key.tint;
     const float left = command.border[0], bottom = command.border[1];
     const float right = command.border[2], top = command.border[3];
-    if (_sprites && picture.hasAlpha && (stretched || tint != SpriteCache::Untinted)) {
+    if (_sprites && UsesSprite(picture, form)) {
         SpriteCache::Key& key = form.key;
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
@@ -369,6 +407,17 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
 }
 
+bool Renderer::UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form) {
+    const bool tinted = form.key.tint != SpriteCache::Untinted;
+    const bool sliced = form.key.sourceBorder[0] > 0 || form.key.sourceBorder[1] > 0 ||
+                        form.key.sourceBorder[2] > 0 || form.key.sourceBorder[3] > 0;
+    // Translucent art drawn at another size or tinted, and opaque art tinted or sliced: SDL
+    // would stretch and blend it through scratch surfaces on every draw. An opaque picture
+    // only stretched (a level picture, zoomed) is scaled straight into the frame instead.
+    if (picture.hasAlpha) return form.stretched || tinted;
+    return tinted || (sliced && form.stretched);
+}
+
 Renderer::SpriteForm Renderer::SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
                                             int pictureHeight) const {
     SpriteForm form;
@@ -403,8 +452,9 @@ void Renderer::Prepare(const UI::DrawList& list) {
         }
         if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) continue;
         const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
-        if (!picture.texture || !_sprites || !picture.hasAlpha || picture.solid) continue;
+        if (!picture.texture || !_sprites || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
+        if (!UsesSprite(picture, form)) continue;
         if (form.key.tint != SpriteCache::Untinted) {
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
         }

@@ -140,9 +140,14 @@ private:
     SpriteForm SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
                             int pictureHeight) const;
     void DrawPicture(const UI::DrawCommand& command);
+    // Whether the software renderer draws `picture` in `form` from the sprite cache.
+    static bool UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form);
     void UpdateSpriteStats();
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
+    // The software renderer's frame as a surface our own loops may write (after a flush):
+    // the offscreen target or the window's surface, 32-bit RGB. Null otherwise.
+    SDL_Surface* FrameSurface() const;
     // Fills `rect` (output pixels) with `color`, blended when translucent.
     void Fill(const SDL_FRect& rect, const UI::Color& color);
     // The colour `command` paints every pixel of its rect with: a solid rect's, or a one-colour

@@ -101,6 +101,8 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
     const auto white = WriteSolidPng("white", 4, 4, 0xffffffff);
     const auto grey = WriteSolidPng("grey", 2, 2, 0x80808080);  // half-transparent mid grey
     const Picture whitePicture("white", white, 4, 4), greyPicture("grey", grey, 2, 2);
+    // On a 180 x 320 output (a window's smallest), in viewport pixels with y up.
+    constexpr int W = 180, H = 320;
     struct Case {
         const char* what;
         std::vector<DrawCommand> commands;
@@ -109,34 +111,44 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
     };
     const Case cases[] = {
         {"a dim over the board",
-         {DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 1}),
-          DrawCommand::OfPicture(whitePicture, {0, 40, 90, 80}, {0, 0, 0, 0.5f})},
+         {DrawCommand::Solid({0, 0, W, H}, {1, 0, 0, 1}),
+          DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {0, 0, 0, 0.5f})},
          {128, 0, 0}, {255, 0, 0}, 1},
         {"a tinted backdrop as the clear",
-         {DrawCommand::OfPicture(whitePicture, {0, 0, 90, 160}, {0.2f, 0.4f, 0.6f, 1}),
+         {DrawCommand::OfPicture(whitePicture, {0, 0, W, H}, {0.2f, 0.4f, 0.6f, 1}),
           DrawCommand::Solid({0, 0, 1, 1}, {0, 0, 0, 0})},
          {51, 102, 153}, {51, 102, 153}, 1},
         {"the picture's own alpha and colour under a tint",
-         {DrawCommand::OfPicture(greyPicture, {0, 40, 90, 80}, {1, 1, 0, 1})},
+         {DrawCommand::OfPicture(greyPicture, {0, 80, W, 160}, {1, 1, 0, 1})},
          {64, 64, 127}, {0, 0, 255}, 0},
         {"an invisible one",
-         {DrawCommand::OfPicture(whitePicture, {0, 40, 90, 80}, {1, 1, 1, 0})},
+         {DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {1, 1, 1, 0})},
          {0, 0, 255}, {0, 0, 255}, 0},
     };
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
-    for (const Case& c : cases) {
-        auto made = Renderer::Offscreen(Width, Height, options);
-        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
-        Renderer& r = *made.Value();
-        list.commands = c.commands;
-        r.Render(list);
-        r.Render(list);  // a steady second frame would compose a held sprite
-        const auto at = [&](int x, int y) { return ToRgb(r.ReadPixel(x, Height - 1 - y)); };
-        EXPECT_TRUE(Near(at(45, 80), c.inside, 2)) << c.what << ": " << ::testing::PrintToString(at(45, 80));
-        EXPECT_TRUE(Near(at(45, 10), c.outside, 2)) << c.what << ": " << ::testing::PrintToString(at(45, 10));
-        EXPECT_EQ(r.Stats().spritesStretched, 0u) << c.what;
-        EXPECT_EQ(r.Stats().rectsAsClear, 2 * c.asClear) << c.what;
+    // Offscreen, and on a window as a headless run draws: a translucent fill is blended into
+    // the frame by our own loop either way.
+    auto window = Window::Create({"test", W, H, false});
+    ASSERT_TRUE(window.Ok()) << window.ErrorMessage();
+    for (const bool onWindow : {false, true}) {
+        for (const Case& c : cases) {
+            auto made = onWindow ? Renderer::ForWindow(*window.Value(), RendererKind::Software, options)
+                                 : Renderer::Offscreen(W, H, options);
+            ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+            Renderer& r = *made.Value();
+            ASSERT_EQ(r.OutputWidth(), W);
+            list.commands = c.commands;
+            r.Render(list);
+            r.Render(list);  // a steady second frame would compose a held sprite
+            const auto at = [&](int x, int y) { return ToRgb(r.ReadPixel(x, H - 1 - y)); };
+            EXPECT_TRUE(Near(at(90, 160), c.inside, 2))
+                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 160));
+            EXPECT_TRUE(Near(at(90, 20), c.outside, 2))
+                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 20));
+            EXPECT_EQ(r.Stats().spritesStretched, 0u) << c.what;
+            EXPECT_EQ(r.Stats().rectsAsClear, 2 * c.asClear) << c.what;
+        }
     }
 }
 
