@@ -88,24 +88,17 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
 }
 
 PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
+    // Nothing is decoded here: a picture not asked for yet goes to the worker. A run that must
+    // show every picture on its first draw (DecodeNow) waits for interface art to come back
+    // and uploads it whole, so its frames stay the same from run to run; the game asks for
+    // its screens' art ahead (while the lobby is up), so that wait is normally over at once.
     const bool small =
         static_cast<long long>(picture.Width()) * picture.Height() <= PrepareNowPixels;
+    Prefetch(picture);
     auto it = _entries.find(picture.Path().native());
-    if (it == _entries.end() && !small) {
-        Prefetch(picture);
-        return {};
-    }
-    if (it == _entries.end() || (small && it->second.state != State::Ready)) {
-        // Asked for before, maybe still on the worker: decoding it again here is cheap for
-        // interface art, and the worker's copy is then dropped as already decoded.
-        if (it == _entries.end()) it = _entries.try_emplace(picture.Path().native()).first;
-        if (it->second.state == State::Decoding) {
-            PictureDecoder::Decoded decoded =
-                PictureDecoder::DecodeNow(picture.Path().native(), picture.Path());
-            Upload(decoded, UploadMode::Whole);
-        } else if (it->second.state == State::Uploading) {
-            UploadRows(it->second, SIZE_MAX);
-        }
+    if (small && _policy == PictureMissPolicy::DecodeNow) {
+        if (it->second.state == State::Decoding) IsReady(picture);
+        if (it->second.state == State::Uploading) UploadRows(it->second, SIZE_MAX);
     }
     Entry& entry = it->second;
     if (entry.state != State::Ready) return {};
@@ -236,7 +229,7 @@ bool PictureCache::IsReady(const Picture& picture) {
     auto it = _entries.find(picture.Path().native());
     if (it == _entries.end()) return false;
     if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
-        _decoder.WaitIdle();
+        _decoder.WaitFor(it->first);
         _decoder.TakeFinished(_finished);
         for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
         _finished.clear();

@@ -54,9 +54,10 @@ public:
     Texture Acquire(const Picture& picture);
     // Starts decoding `picture` on the worker unless it is cached or already on its way.
     void Prefetch(const Picture& picture);
-    // For a screen being prepared: Acquire, except that a missing picture of at most
-    // `PrepareNowPixels` (interface art) is decoded now whatever the policy, and a larger one
-    // (a level picture) is only prefetched.
+    // For a screen being prepared: Acquire, except that nothing is decoded on the calling
+    // thread. A missing picture is prefetched; with DecodeNow, one of at most
+    // `PrepareNowPixels` (interface art) is waited for and uploaded whole, a larger one (a
+    // level picture) only prefetched.
     static constexpr long long PrepareNowPixels = 1 << 20;
     Texture Prepare(const Picture& picture);
     // Drops every texture and forgets failures (e.g. after the renderer was reset).

@@ -75,6 +75,17 @@ void PictureDecoder::WaitIdle() {
     _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
 }
 
+void PictureDecoder::WaitFor(const std::string& key) {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this, &key] {
+        if (_busy != 0 && _decoding == key) return false;
+        for (const Job& job : _jobs) {
+            if (job.key == key) return false;
+        }
+        return true;
+    });
+}
+
 std::size_t PictureDecoder::InFlight() const {
     std::lock_guard lock(_mutex);
     return _jobs.size() + static_cast<std::size_t>(_busy) + _finished.size();
@@ -125,12 +136,14 @@ void PictureDecoder::Run() {
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
         ++_busy;
+        _decoding = job.key;
         lock.unlock();
         Decoded decoded = DecodeNow(std::move(job.key), job.path);
         lock.lock();
         --_busy;
         _finished.push_back(std::move(decoded));
-        if (_jobs.empty() && _busy == 0) _idle.notify_all();
+        // Every decode that finishes wakes the waiters: one may wait for this very picture.
+        _idle.notify_all();
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void TakeFinished(std::vector<Decoded>& out);
     // Waits until every queued decode has finished. For tests and shutdown paths.
     void WaitIdle();
+    // Waits until the decode of `key` has finished (or was never queued), not for the others.
+    void WaitFor(const std::string& key);
     // Requests queued or being decoded, not yet taken.
     std::size_t InFlight() const;
 
@@ -62,6 +64,7 @@ private:
     std::deque<Job> _jobs;
     std::vector<Decoded> _finished;
     int _busy = 0;
+    std::string _decoding;  // the key the worker is on, while _busy
     bool _stop = false;
     std::thread _worker;
 };

@@ -876,9 +876,22 @@ TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeInBackground;  // as on a phone
     options.fontPath = TextCache::FindFont({});
+    // Preparing decodes nothing on the calling thread: art never asked for goes to the worker
+    // and the frame draws without it.
+    {
+        auto cold = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(cold.Ok()) << cold.ErrorMessage();
+        cold.Value()->Prepare(list);
+        EXPECT_FALSE(cold.Value()->PictureReady(picture));
+        EXPECT_EQ(cold.Value()->Pictures().Uploads(), 0u);
+    }
+    // Asked for ahead (the game does so while the lobby is up) and in by the time the screen
+    // is built, it is composed and labelled by Prepare, and the first frame only draws.
     auto made = Renderer::Offscreen(Width, Height, options);
     ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
     Renderer& prepared = *made.Value();
+    prepared.Prefetch(picture);
+    prepared.Pictures().WaitForDecodes();
     prepared.Prepare(list);
     const std::uint64_t composed = prepared.Stats().spritesStretched;
     const std::uint64_t labels = prepared.Texts().Renders();
