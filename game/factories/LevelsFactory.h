@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +38,12 @@ private:
     std::unordered_set<std::string> _levelIds;
     mutable std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
     const GameServices& _services;
+    // The level Create(levelIndex) plays: that one, or the next whose frames fit its
+    // pictures; null when none does.
+    const Configs::LevelConfig* PlayableAt(int levelIndex) const;
+
+    // Each level's fit with its pictures, read when it is first made: the fault, or nothing.
+    mutable std::unordered_map<std::string, std::optional<std::string>> _pictureFaults;
     mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
 };
 
