@@ -548,7 +548,30 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     // Whole pixels keep the glyphs sharp.
     const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - th) / 2), tw, th};
     ++_stats.textDraws;
-    if (_directSprites && std::lround(tw) == text.width && std::lround(th) == text.height) {
+    const bool scaled = std::lround(tw) != text.width || std::lround(th) != text.height;
+    if (_sprites && scaled) {
+        // A label scaled by an animation (a pulsing button) comes from the sprite cache at each
+        // size it holds, tint baked in, instead of SDL stretching it through a scratch surface
+        // on every draw.
+        _textSpriteName.assign("text:");
+        for (int shift = 60; shift >= 0; shift -= 4) _textSpriteName += "0123456789abcdef"[(text.key >> shift) & 0xf];
+        const SpriteCache::Key key{&_textSpriteName,
+                                   static_cast<int>(std::lround(tw)),
+                                   static_cast<int>(std::lround(th)),
+                                   {0, 0, 0, 0},
+                                   {0, 0, 0, 0},
+                                   Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
+                                       Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+        SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(text.texture, 255);
+        if (const SpriteCache::Sprite sprite =
+                _sprites->Acquire(key, text.texture, text.width, text.height)) {
+            DrawSprite(sprite.texture, *sprite.runs, {dst.x, dst.y, static_cast<float>(key.width),
+                                                      static_cast<float>(key.height)});
+            return;
+        }
+    }
+    if (_directSprites && !scaled) {
         // At its own size, a label whose tint holds is blended from its tinted pixels.
         const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
                                    Uint32{ToByte(command.color.g)} << 16 |
