@@ -13,6 +13,8 @@
 //   allocations per frame (goal: none; the countdown's label is rendered again only when its
 //   text changes, once a second).
 // - BM_PulsingHintFrame: the same with the hint button pulsing, for its cost and allocations.
+// - BM_DimmedPopupFrame: the same screen under the quit prompt (a dim over the whole screen,
+//   the panel, its buttons) once it has popped in; frame cost and allocations (goal: none).
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
+#include "game/ui/windows/CloseIntent.h"
+#include "game/ui/windows/CloseWindow.h"
 #include "game/ui/windows/GameScreens.h"
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/ScreenTemplates.h"
@@ -271,6 +275,41 @@ void SteadyFrames(benchmark::State& state, bool pulse) {
         quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0);
 }
 
+void BM_DimmedPopupFrame(benchmark::State& state) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
+    }
+    h.game->CreateNewLevel();
+    h.game->StartLevel();
+    h.screen->GetParts().useHintButton->StopBouncing();
+    auto& prompt = h.windows->Open<GameScripts::UI::Windows::CloseWindow>(
+        std::make_shared<GameScripts::UI::Windows::CloseIntent>(*h.game));
+    for (int i = 0; i < 90; ++i) h.Frame();  // the pop-in, the first labels
+    std::uint64_t allocations = 0, quiet = 0;
+    std::int64_t frames = 0, quietFrames = 0;
+    const UI::Text& label = h.screen->GetParts().timer->Label();
+    for (auto _ : state) {
+        const auto before = Bench::AllocationCount();
+        const auto key = label.CacheKey();
+        h.Frame();
+        const auto made = Bench::AllocationCount() - before;
+        allocations += made;
+        if (label.CacheKey() == key) {
+            quiet += made;
+            ++quietFrames;
+        }
+        ++frames;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["quiet_allocs/frame"] = benchmark::Counter(
+        quietFrames ? static_cast<double>(quiet) / static_cast<double>(quietFrames) : 0);
+    prompt.Close();
+    for (int i = 0; i < 60; ++i) h.Frame();
+}
+
 void BM_SteadyCountdownFrame(benchmark::State& state) {
     SteadyFrames(state, false);
 }
@@ -284,6 +323,7 @@ BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DimmedPopupFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
