@@ -23,8 +23,10 @@ const Configs::LevelConfig* LevelsFactory::PlayableAt(int levelIndex) const {
     // Whether a level's frames fit its pictures is read when it is first made: one whose
     // frames do not is never played (the next one is, with a line naming it and the frame).
     for (int step = 0; step < count; ++step) {
-        const Configs::LevelConfig& config = configs[static_cast<std::size_t>((index + step) % count)];
-        auto [checked, added] = _pictureFaults.try_emplace(config.Id);
+        const auto at = static_cast<std::size_t>((index + step) % count);
+        const Configs::LevelConfig& config = configs[at];
+        // By place in the list: two entries may share an id and not their frames.
+        auto [checked, added] = _pictureFaults.try_emplace(at);
         if (added) {
             checked->second = _configurations.PicturesFault(config);
             if (checked->second) {

@@ -42,8 +42,9 @@ private:
     // pictures; null when none does.
     const Configs::LevelConfig* PlayableAt(int levelIndex) const;
 
-    // Each level's fit with its pictures, read when it is first made: the fault, or nothing.
-    mutable std::unordered_map<std::string, std::optional<std::string>> _pictureFaults;
+    // Each level's fit with its pictures, by its place in the list, read when it is first
+    // made: the fault, or nothing.
+    mutable std::unordered_map<std::size_t, std::optional<std::string>> _pictureFaults;
     mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
 };
 
