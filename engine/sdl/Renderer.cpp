@@ -370,7 +370,7 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const std::uint32_t tint = form.key.tint;
     const float left = command.border[0], bottom = command.border[1];
     const float right = command.border[2], top = command.border[3];
-    if (_sprites && UsesSprite(picture, form)) {
+    if (_sprites && UsesSprite(picture, form, InsideClip(dst))) {
         SpriteCache::Key& key = form.key;
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
@@ -407,15 +407,23 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
 }
 
-bool Renderer::UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form) {
+bool Renderer::InsideClip(const SDL_FRect& r) const {
+    return r.x >= static_cast<float>(_clip[0]) && r.y >= static_cast<float>(_clip[1]) &&
+           r.x + r.w <= static_cast<float>(_clip[0] + _clip[2]) &&
+           r.y + r.h <= static_cast<float>(_clip[1] + _clip[3]);
+}
+
+bool Renderer::UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form,
+                          bool wholeShows) {
     const bool tinted = form.key.tint != SpriteCache::Untinted;
     const bool sliced = form.key.sourceBorder[0] > 0 || form.key.sourceBorder[1] > 0 ||
                         form.key.sourceBorder[2] > 0 || form.key.sourceBorder[3] > 0;
     // Translucent art drawn at another size or tinted, and opaque art tinted or sliced: SDL
-    // would stretch and blend it through scratch surfaces on every draw. An opaque picture
-    // only stretched (a level picture, zoomed) is scaled straight into the frame instead.
+    // would stretch and blend it through scratch surfaces on every draw. So would an opaque
+    // picture only stretched (a level picture on the board at rest), which is cached once it
+    // holds its size; zoomed past its mask, only its visible part is scaled into the frame.
     if (picture.hasAlpha) return form.stretched || tinted;
-    return tinted || (sliced && form.stretched);
+    return tinted || (form.stretched && (sliced || wholeShows));
 }
 
 Renderer::SpriteForm Renderer::SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
@@ -454,7 +462,7 @@ void Renderer::Prepare(const UI::DrawList& list) {
         const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
         if (!picture.texture || !_sprites || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
-        if (!UsesSprite(picture, form)) continue;
+        if (!UsesSprite(picture, form, false)) continue;
         if (form.key.tint != SpriteCache::Untinted) {
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
         }

@@ -140,8 +140,12 @@ private:
     SpriteForm SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
                             int pictureHeight) const;
     void DrawPicture(const UI::DrawCommand& command);
-    // Whether the software renderer draws `picture` in `form` from the sprite cache.
-    static bool UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form);
+    // Whether the software renderer draws `picture` in `form` from the sprite cache;
+    // `wholeShows`: all of it lies inside the clip.
+    static bool UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form,
+                           bool wholeShows);
+    // Whether `r` (output pixels) lies wholly inside the clip set now.
+    bool InsideClip(const SDL_FRect& r) const;
     void UpdateSpriteStats();
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);

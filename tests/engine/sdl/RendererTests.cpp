@@ -152,6 +152,41 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
     }
 }
 
+// A level picture on the board at rest is opaque and drawn smaller than it is: once its size
+// holds it comes from the sprite cache (stretched once, then copied), and looks the same.
+// Zoomed past its mask, it is not cached: only its visible part is scaled into the frame.
+TEST_F(RendererTest, AnOpaquePictureAtRestIsStretchedOnceAndZoomedOneIsNot) {
+    const auto path = WritePng("level", 64, 32, [](int x, int y) {
+        return 0xff000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 8) << 8;
+    });
+    const Picture picture("level", path, 64, 32);
+    const DrawCommand atRest = DrawCommand::OfPicture(picture, {5, 60, 80, 40}).ClipTo({0, 50, 90, 60});
+    const DrawCommand zoomed = DrawCommand::OfPicture(picture, {-40, 30, 200, 100}).ClipTo({0, 50, 90, 60});
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    options.ownSpriteBlend = false;  // as on a window
+    auto made = Renderer::Offscreen(Width, Height, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& direct = *made.Value();
+    list.commands = {atRest};
+    renderer->Render(list);
+    const std::uint64_t first = renderer->Stats().spritesStretched;
+    renderer->Render(list);
+    renderer->Render(list);
+    EXPECT_EQ(first, 0u) << "a size first drawn now may be a step of a zoom";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+    direct.Render(list);  // its first frame: drawn by SDL, not from the cache
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Rgb a = ToRgb(renderer->ReadPixel(x, y)), b = ToRgb(direct.ReadPixel(x, y));
+            ASSERT_TRUE(Near(a, b, 1)) << "at " << x << ", " << y;
+        }
+    }
+    list.commands = {zoomed};
+    for (int i = 0; i < 3; ++i) renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+}
+
 TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     // Red above, green below, in the file's own top-down rows.
     const auto path =
