@@ -276,6 +276,32 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
     EXPECT_EQ(At(30, 81), (Rgb{0, 0, 255}));
 }
 
+// A pop-up scaling in draws its sliced panel at fractional places and sizes, a new one every
+// frame (so not from the sprite cache): the slices must still meet, with no hairline of what
+// lies below between them.
+TEST_F(RendererTest, NineSlicedArtAtFractionalSizesHasNoSeams) {
+    // Two reds a shade apart, so it is not drawn as a one-colour fill.
+    const auto flat = WritePng("panel_flat", 12, 12, [](int x, int) { return x < 6 ? 0xffff0000u : 0xfffe0000u; });
+    const Picture picture("panel_flat", flat, 12, 12);
+    for (const float scale : {0.63f, 0.71f, 0.87f, 0.93f, 1.37f}) {
+        DrawCommand sliced = DrawCommand::OfPicture(picture, {10.3f, 20.6f, 61.7f * scale, 97.3f * scale});
+        for (float& b : sliced.border) b = 4;
+        sliced.borderScale = 1.55f * scale;
+        list.commands = {sliced};
+        renderer->Render(list);
+        const SDL_FRect r{10.3f, static_cast<float>(Height) - (20.6f + 97.3f * scale), 61.7f * scale, 97.3f * scale};
+        const int bottom = std::min(Height, static_cast<int>(r.y + r.h) - 1);
+        const int right = std::min(Width, static_cast<int>(r.x + r.w) - 1);
+        for (int y = std::max(0, static_cast<int>(std::ceil(r.y)) + 1); y < bottom; ++y) {
+            for (int x = static_cast<int>(std::ceil(r.x)) + 1; x < right; ++x) {
+                const Rgb c = ToRgb(renderer->ReadPixel(x, y));
+                ASSERT_TRUE(c.r >= 250 && c.b == 0) << "scale " << scale << " at " << x << ", " << y << ": "
+                                                    << ::testing::PrintToString(c);
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, AZoomedPictureCoversExactlyThePixelsItCoversAtRest) {
     // The board's pictures sit at fractional positions (at 540 x 960 a picture is 281.98
     // pixels high). Zoomed or not, the picture must fill its mask to the same whole pixels:
