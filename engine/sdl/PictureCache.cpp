@@ -7,8 +7,13 @@
 namespace Engine::Sdl {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
-                           PictureMissPolicy policy, std::uint32_t opaqueFormat)
-    : _renderer(renderer), _budget(budgetBytes), _policy(policy), _opaqueFormat(opaqueFormat) {}
+                           PictureMissPolicy policy, std::uint32_t opaqueFormat,
+                           std::unique_ptr<DecodeWorker> decoder)
+    : _renderer(renderer),
+      _budget(budgetBytes),
+      _policy(policy),
+      _opaqueFormat(opaqueFormat),
+      _decoder(decoder ? std::move(decoder) : std::make_unique<PictureDecoder>()) {}
 
 SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
                                         bool withPixels) const {
@@ -36,7 +41,7 @@ SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
 
 void PictureCache::BeginFrame() {
     ++_frame;
-    _decoder.TakeFinished(_finished);
+    _decoder->TakeFinished(_finished);
     for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
     _finished.clear();
     std::size_t left = _uploadBudget > 0 ? _uploadBudget : SIZE_MAX;
@@ -112,7 +117,7 @@ void PictureCache::Prefetch(const Picture& picture) {
     auto [it, inserted] = _entries.try_emplace(key);
     if (!inserted) return;
     it->second.state = State::Decoding;
-    _decoder.Request(key, picture.Path());
+    _decoder->Request(key, picture.Path());
 }
 
 void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
@@ -201,8 +206,8 @@ void PictureCache::Trim(std::uint64_t spareFrame) {
 }
 
 void PictureCache::Clear() {
-    _decoder.WaitIdle();
-    _decoder.TakeFinished(_finished);
+    _decoder->WaitIdle();
+    _decoder->TakeFinished(_finished);
     _finished.clear();
     _uploading.clear();
     _entries.clear();
@@ -229,8 +234,8 @@ bool PictureCache::IsReady(const Picture& picture) {
     auto it = _entries.find(picture.Path().native());
     if (it == _entries.end()) return false;
     if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
-        _decoder.WaitFor(it->first);
-        _decoder.TakeFinished(_finished);
+        _decoder->WaitFor(it->first);
+        _decoder->TakeFinished(_finished);
         for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
         _finished.clear();
     }
@@ -238,8 +243,8 @@ bool PictureCache::IsReady(const Picture& picture) {
 }
 
 void PictureCache::WaitForDecodes() {
-    _decoder.WaitIdle();
-    _decoder.TakeFinished(_finished);
+    _decoder->WaitIdle();
+    _decoder->TakeFinished(_finished);
     for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Whole);
     _finished.clear();
     for (const std::string& key : _uploading) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,8 +38,9 @@ public:
     // `opaqueFormat`, when not 0, is the pixel format opaque pictures are uploaded in: the
     // format of a software renderer's output (see Renderer), so that SDL stretches them straight
     // into it rather than through scratch surfaces it makes and frees on every draw.
+    // `decoder`: where pictures are decoded (default: a worker thread).
     PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes, PictureMissPolicy policy,
-                 std::uint32_t opaqueFormat = 0);
+                 std::uint32_t opaqueFormat = 0, std::unique_ptr<DecodeWorker> decoder = nullptr);
 
     // Bytes of decoded pixels a frame copies into textures by default: a band of about a
     // third of a 1928 x 1066 level picture. Measured with the software renderer at 1080 x
@@ -119,7 +121,7 @@ private:
     std::size_t _budget;
     PictureMissPolicy _policy;
     std::uint32_t _opaqueFormat = 0;
-    PictureDecoder _decoder;
+    std::unique_ptr<DecodeWorker> _decoder;
     std::unordered_map<std::string, Entry> _entries;  // by file path
     std::vector<PictureDecoder::Decoded> _finished;   // reused between frames
     std::vector<std::string> _uploading;              // keys being uploaded, oldest first

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include <fmt/format.h>
@@ -126,6 +127,33 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
     result.hasAlpha = HasTranslucentPixel(*result.surface);
     result.solid = SolidColor(*result.surface);
     return result;
+}
+
+void FrameSlicedDecoder::Request(std::string key, std::filesystem::path path) {
+    _jobs.emplace_back(std::move(key), std::move(path));
+}
+
+void FrameSlicedDecoder::DecodeFront() {
+    auto [key, path] = std::move(_jobs.front());
+    _jobs.pop_front();
+    _finished.push_back(PictureDecoder::DecodeNow(std::move(key), path));
+}
+
+void FrameSlicedDecoder::TakeFinished(std::vector<Decoded>& out) {
+    if (!_jobs.empty()) DecodeFront();  // this frame's slice
+    for (Decoded& d : _finished) out.push_back(std::move(d));
+    _finished.clear();
+}
+
+void FrameSlicedDecoder::WaitIdle() {
+    while (!_jobs.empty()) DecodeFront();
+}
+
+void FrameSlicedDecoder::WaitFor(const std::string& key) {
+    const auto queued = [this, &key] {
+        return std::any_of(_jobs.begin(), _jobs.end(), [&key](const auto& job) { return job.first == key; });
+    };
+    while (queued()) DecodeFront();
 }
 
 void PictureDecoder::Run() {

@@ -70,8 +70,10 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
             outputFormat = SDL_GetWindowPixelFormat(window);
         }
     }
+    std::unique_ptr<DecodeWorker> decoder;
+    if (!options.decodeOnWorkerThread) decoder = std::make_unique<FrameSlicedDecoder>();
     _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
-                                               options.missPolicy, outputFormat);
+                                               options.missPolicy, outputFormat, std::move(decoder));
     _pictures->SetUploadBudget(options.uploadBudgetBytes);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);

@@ -45,6 +45,9 @@ struct RendererOptions {
     // one switch for that loop, which is frozen (see SpriteRuns.h).
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
+    // Pictures are decoded on a worker thread; false decodes one a frame on the frame loop
+    // (FrameSlicedDecoder), for builds without threads.
+    bool decodeOnWorkerThread = true;
     // Bytes of prefetched pictures copied into textures a frame (0: each picture whole).
     std::size_t uploadBudgetBytes = PictureCache::DefaultUploadBudgetBytes;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
