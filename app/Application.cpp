@@ -564,6 +564,8 @@ void Runtime::Render() {
     _canvas->BuildDrawList(_drawList);
     _frameStats.End(FrameStats::Phase::Layout);
     _renderer->Render(_drawList);
+    // SDL queues the drawing until the present: done here, it is timed as the drawing it is.
+    _renderer->Flush();
     _frameStats.End(FrameStats::Phase::Render);
     for (const auto& path : _screenshots) {
         if (auto error = _renderer->SaveScreenshot(path)) {
@@ -620,6 +622,7 @@ int Runtime::Begin() {
 #endif
     _launch.consoleEnabled = _consoleReachable;
     if (!_options.frameStatsPath.empty()) {
+        _frameStats.SetAllocationCounter(FrameStats::PreloadedAllocationCounter());
         std::string error;
         if (!_frameStats.OpenCsv(_options.frameStatsPath, error)) {
             std::fprintf(stderr, "spotdiff: %s\n", error.c_str());

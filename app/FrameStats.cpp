@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <dlfcn.h>
+
 #include <fmt/format.h>
 
 namespace App {
@@ -52,8 +54,9 @@ bool FrameStats::OpenCsv(const std::filesystem::path& path, std::string& error) 
         error = fmt::format("cannot write the frame statistics to '{}'", path.string());
         return false;
     }
-    std::string header = "frame,total_ms";
+    std::string header = "frame,total_ms,busy_ms";
     for (std::size_t i = 0; i < PhaseCount; ++i) header += fmt::format(",{}_ms", PhaseName(static_cast<Phase>(i)));
+    if (_allocations) header += ",allocations";
     std::fputs((header + "\n").c_str(), _csv.get());
     return true;
 }
@@ -63,9 +66,14 @@ void FrameStats::SetHistoryLimit(std::size_t frames) {
     if (frames > 0) _frames.reserve(2 * frames);
 }
 
+FrameStats::AllocationCounter FrameStats::PreloadedAllocationCounter() {
+    return reinterpret_cast<AllocationCounter>(dlsym(RTLD_DEFAULT, "spotdiff_thread_allocations"));
+}
+
 void FrameStats::BeginFrame() {
     _current = Frame{};
     _current.index = _frameCount;
+    if (_allocations) _allocationsAtStart = _allocations();
     _frameStart = _phaseStart = Now();
     _inFrame = true;
 }
@@ -80,8 +88,11 @@ void FrameStats::End(Phase phase) {
 void FrameStats::EndFrame() {
     if (!_inFrame) return;
     _inFrame = false;
+    // Counted before the row is written: the timer's own bookkeeping is not the frame's.
+    if (_allocations) _current.allocations = _allocations() - _allocationsAtStart;
     _current.totalMs = Milliseconds(Now() - _frameStart) -
                        _current.phaseMs[static_cast<std::size_t>(Phase::Capture)];
+    _current.busyMs = _current.totalMs - _current.phaseMs[static_cast<std::size_t>(Phase::Wait)];
     ++_frameCount;
     // Past twice the limit the oldest half goes at once: the storage is reused, never grown.
     if (_historyLimit > 0 && _frames.size() >= 2 * _historyLimit) {
@@ -89,16 +100,23 @@ void FrameStats::EndFrame() {
     }
     _frames.push_back(_current);
     if (_csv) {
-        std::string row = fmt::format("{},{:.3f}", _current.index, _current.totalMs);
+        std::string row = fmt::format("{},{:.3f},{:.3f}", _current.index, _current.totalMs, _current.busyMs);
         for (double ms : _current.phaseMs) row += fmt::format(",{:.3f}", ms);
+        if (_allocations) row += fmt::format(",{}", _current.allocations);
         row += '\n';
         std::fputs(row.c_str(), _csv.get());
     }
 }
 
 FrameStats::Phase FrameStats::Frame::Slowest() const {
-    const auto it = std::max_element(phaseMs.begin(), phaseMs.end());
-    return static_cast<Phase>(it - phaseMs.begin());
+    // Of the phases that are the frame's work: not the tester's capture, not the pacer's wait.
+    Phase slowest = Phase::Input;
+    for (std::size_t i = 0; i < PhaseCount; ++i) {
+        const auto phase = static_cast<Phase>(i);
+        if (phase == Phase::Capture || phase == Phase::Wait) continue;
+        if (phaseMs[i] > phaseMs[static_cast<std::size_t>(slowest)]) slowest = phase;
+    }
+    return slowest;
 }
 
 FrameStats::Summary FrameStats::Summarize(std::size_t window) const {
@@ -108,8 +126,8 @@ FrameStats::Summary FrameStats::Summarize(std::size_t window) const {
     totals.reserve(_frames.size() - first);
     for (std::size_t i = first; i < _frames.size(); ++i) {
         const Frame& frame = _frames[i];
-        totals.push_back(frame.totalMs);
-        if (frame.totalMs > SlowFrameMs) summary.slowFrames.push_back(frame);
+        totals.push_back(frame.busyMs);
+        if (frame.busyMs > SlowFrameMs) summary.slowFrames.push_back(frame);
     }
     std::sort(totals.begin(), totals.end());
     summary.frames = totals.size();
@@ -121,13 +139,13 @@ FrameStats::Summary FrameStats::Summarize(std::size_t window) const {
 }
 
 std::string FrameStats::Describe(const Summary& summary) {
-    std::string text = fmt::format("Frame times over {} frames: p50 {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
+    std::string text = fmt::format("Busy frame times over {} frames: p50 {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
                                    summary.frames, summary.p50, summary.p95, summary.p99, summary.max);
     if (summary.slowFrames.empty()) return text + "; no frame over 16.7 ms";
     text += fmt::format("; {} over 16.7 ms:", summary.slowFrames.size());
     for (const Frame& frame : summary.slowFrames) {
         const Phase slowest = frame.Slowest();
-        text += fmt::format("\n  frame {}: {:.2f} ms, {} {:.2f} ms", frame.index, frame.totalMs, PhaseName(slowest),
+        text += fmt::format("\n  frame {}: {:.2f} ms, {} {:.2f} ms", frame.index, frame.busyMs, PhaseName(slowest),
                             frame.phaseMs[static_cast<std::size_t>(slowest)]);
     }
     return text;

@@ -14,8 +14,12 @@ namespace App {
 
 // The game's own frame timer: how long each frame took and where the time went, measured on
 // the real clock around the runtime's phases. A frame's total leaves out the capture phase (a
-// script's screenshot), so a scripted run's figures are the ones a player would see. With a file it writes one CSV row per frame;
-// at the end it summarizes the run (percentiles, the slow frames and what made them slow).
+// script's screenshot), so a scripted run's figures are the ones a player would see. Its busy
+// time also leaves out the pacer's wait: that is the frame's work, what the percentiles and the
+// slow frames are judged by (a paced frame's total is the pacing period whatever it did).
+// With a file it writes one CSV row per frame; at the end it summarizes the run (percentiles,
+// the slow frames and what made them slow). With an allocation counter (a malloc hook that
+// is preloaded into the process) each frame also counts the main thread's allocations.
 // It measures; nothing in the game reads it.
 class FrameStats {
 public:
@@ -34,6 +38,8 @@ public:
     static constexpr double SlowFrameMs = 1000.0 / 60.0;
 
     using Clock = std::function<std::chrono::nanoseconds()>;
+    // Heap allocations the calling thread has made so far.
+    using AllocationCounter = std::uint64_t (*)();
 
     // `clock` is the real monotonic clock by default; tests hand in their own.
     explicit FrameStats(Clock clock = {});
@@ -48,6 +54,11 @@ public:
     // Keeps only about the last `frames` frames (0: every frame), so a long run without a file
     // holds a bounded history and a steady frame allocates nothing.
     void SetHistoryLimit(std::size_t frames);
+    // Counts every frame's allocations with `counter` (null: none are counted). Set it before
+    // OpenCsv, which then adds the "allocations" column.
+    void SetAllocationCounter(AllocationCounter counter) { _allocations = counter; }
+    // The counter of a preloaded allocation hook (tools/alloc-hook), or null without one.
+    static AllocationCounter PreloadedAllocationCounter();
 
     // Frame boundaries: BeginFrame, then End(phase) as each phase finishes, then EndFrame.
     void BeginFrame();
@@ -57,13 +68,15 @@ public:
     struct Frame {
         std::uint64_t index = 0;
         double totalMs = 0;
+        double busyMs = 0;  // the total without the wait
         std::array<double, PhaseCount> phaseMs{};
+        std::uint64_t allocations = 0;  // with a counter
         Phase Slowest() const;
     };
     struct Summary {
         std::uint64_t frames = 0;
-        double p50 = 0, p95 = 0, p99 = 0, max = 0;
-        std::vector<Frame> slowFrames;  // over SlowFrameMs, in order
+        double p50 = 0, p95 = 0, p99 = 0, max = 0;  // of the busy times
+        std::vector<Frame> slowFrames;  // busy over SlowFrameMs, in order
     };
     // Over every frame so far (or the last `window` frames, for the live overlay).
     Summary Summarize(std::size_t window = 0) const;
@@ -83,6 +96,8 @@ private:
     bool _inFrame = false;
     std::size_t _historyLimit = 0;
     std::uint64_t _frameCount = 0;
+    AllocationCounter _allocations = nullptr;
+    std::uint64_t _allocationsAtStart = 0;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> _csv{nullptr, &std::fclose};
 };
 

@@ -64,7 +64,7 @@ void FrameStatsOverlay::Update(float deltaTime) {
 void FrameStatsOverlay::Refresh() {
     _sinceRefresh = 0;
     const FrameStats::Summary summary = _stats.Summarize(WindowFrames);
-    const double last = _stats.Frames().empty() ? 0 : _stats.Frames().back().totalMs;
+    const double last = _stats.Frames().empty() ? 0 : _stats.Frames().back().busyMs;
     _lines[0]->SetText(fmt::format("frame {:.1f} ms   over 16.7: {}", last, summary.slowFrames.size()));
     _lines[1]->SetText(fmt::format("p50 {:.1f}  p95 {:.1f}  p99 {:.1f}  max {:.1f}", summary.p50, summary.p95,
                                    summary.p99, summary.max));

@@ -1,13 +1,16 @@
 // The level list, through the catalogue, the factory and the level: any bytes as the list.
 // Either the catalogue is a named error and empty, or every level in it has a valid id and
-// one frame per marker pair lying inside its pictures; any index, also a damaged save's
-// INT_MIN or INT_MAX, makes a level whose number does not overflow and whose markers land
-// inside the picture.
+// one frame per marker pair of a valid shape; any index, also a damaged save's INT_MIN or
+// INT_MAX, makes a level whose frames lie inside its pictures (the catalogue does not read
+// them; the factory skips a level whose frames miss them) and whose number does not overflow,
+// or, when no level fits its pictures, a named refusal.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "fuzz/FuzzSupport.h"
 #include "game/configs/Configurations.h"
@@ -73,23 +76,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(f[0] >= 0 && f[1] >= 0 && f[2] > 0 && f[3] > 0,
                        "level \"{}\" kept the frame [{}, {}, {}, {}]", level.Id, f[0], f[1], f[2],
                        f[3]);
-            if (HasPictures(level.Id)) {
-                FUZZ_CHECK(std::int64_t{f[0]} + f[2] <= PictureWidth &&
-                               std::int64_t{f[1]} + f[3] <= PictureHeight,
-                           "level \"{}\" kept a frame outside its picture", level.Id);
-            }
             const auto marker = GameScripts::Levels::PlaceMarker(f, 0.5f);
             FUZZ_CHECK(marker && marker->position.y <= 0.0f && std::isfinite(marker->width),
                        "marker of level \"{}\"", level.Id);
         }
     }
 
+    const auto fits = [](const LevelConfig& level) {
+        for (const LevelConfig::Frame& f : level.Frames) {
+            if (HasPictures(level.Id) && (std::int64_t{f[0]} + f[2] > PictureWidth ||
+                                          std::int64_t{f[1]} + f[3] > PictureHeight)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool anyFits = std::any_of(levels.begin(), levels.end(), fits);
     GameScripts::Factories::LevelsFactory factory(configurations, world.game.services);
     const int count = static_cast<int>(levels.size());
     constexpr int max = std::numeric_limits<int>::max();
     for (int index : {0, count - 1, count, -1, max, std::numeric_limits<int>::min()}) {
-        std::shared_ptr<GameScripts::Levels::Level> level = factory.Create(index);
+        std::shared_ptr<GameScripts::Levels::Level> level;
+        try {
+            level = factory.Create(index);
+        } catch (const std::logic_error& e) {
+            FUZZ_CHECK(!anyFits, "index {} refused with a level that fits: {}", index, e.what());
+            continue;
+        }
         FUZZ_CHECK(level != nullptr, "no level for index {}", index);
+        for (const LevelConfig::Frame& f : level->Frames()) {
+            if (!HasPictures(level->LevelId())) break;
+            FUZZ_CHECK(std::int64_t{f[0]} + f[2] <= PictureWidth &&
+                           std::int64_t{f[1]} + f[3] <= PictureHeight,
+                       "level \"{}\" was made with a frame outside its picture", level->LevelId());
+        }
         FUZZ_CHECK(level->LevelNumber() == (index < max ? index + 1 : max),
                    "index {} became level number {}", index, level->LevelNumber());
         FUZZ_CHECK(level->Frames().size() == LevelConfig::FrameCount, "a level of {} frames",

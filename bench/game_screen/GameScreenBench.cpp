@@ -13,9 +13,12 @@
 //   allocations per frame (goal: none; the countdown's label is rendered again only when its
 //   text changes, once a second).
 // - BM_PulsingHintFrame: the same with the hint button pulsing, for its cost and allocations.
+// - BM_DimmedPopupFrame: the same screen under the quit prompt (a dim over the whole screen,
+//   the panel, its buttons) once it has popped in; frame cost and allocations (goal: none).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +54,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
+#include "game/ui/windows/CloseIntent.h"
+#include "game/ui/windows/CloseWindow.h"
 #include "game/ui/windows/GameScreens.h"
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/ScreenTemplates.h"
@@ -211,6 +216,34 @@ void BM_GameScreenPinchFrame(benchmark::State& state) {
     }
 }
 
+// A steady stretch's allocations, frame by frame, and those of the frames whose countdown text
+// stayed the same (what a steady frame allocates; the text changes once a second).
+struct FrameAllocations {
+    const UI::Text& label;
+    std::uint64_t all = 0, quiet = 0;
+    std::int64_t frames = 0, quietFrames = 0, allocatingFrames = 0;
+
+    void Frame(Harness& h) {
+        const auto before = Bench::AllocationCount();
+        const auto key = label.CacheKey();
+        h.Frame();
+        const auto made = Bench::AllocationCount() - before;
+        all += made;
+        if (made > 0) ++allocatingFrames;
+        if (label.CacheKey() == key) {
+            quiet += made;
+            ++quietFrames;
+        }
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["allocs/iter"] =
+            benchmark::Counter(static_cast<double>(all) / static_cast<double>(std::max<std::int64_t>(frames, 1)));
+        state.counters["quiet_allocs/frame"] = benchmark::Counter(
+            quietFrames ? static_cast<double>(quiet) / static_cast<double>(quietFrames) : 0);
+    }
+};
+
 void SteadyFrames(benchmark::State& state, bool pulse) {
     Harness& h = TheHarness();
     if (!h.failure.empty()) {
@@ -226,26 +259,11 @@ void SteadyFrames(benchmark::State& state, bool pulse) {
     h.game->StartLevel();
     for (int i = 0; i < 90; ++i) h.Frame();  // settle: the zoom-back, the first labels
     const float startTimer = h.game->Level()->Timer();
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
     GameScripts::UI::HUD::HintButton& hint = *h.screen->GetParts().useHintButton;
     if (pulse) hint.BounceHint();
-    const UI::Text& label = h.screen->GetParts().timer->Label();
-    std::uint64_t quietAllocations = 0;  // in frames whose countdown text stayed the same
-    std::int64_t quietFrames = 0;
-    std::int64_t allocatingFrames = 0;
+    FrameAllocations counted{h.screen->GetParts().timer->Label()};
     for (auto _ : state) {
-        const auto before = Bench::AllocationCount();
-        const auto key = label.CacheKey();
-        h.Frame();
-        const auto made = Bench::AllocationCount() - before;
-        allocations += made;
-        if (made > 0) ++allocatingFrames;
-        if (label.CacheKey() == key) {
-            quietAllocations += made;
-            ++quietFrames;
-        }
-        ++frames;
+        counted.Frame(h);
         if (!pulse && hint.Bouncing()) {
             state.PauseTiming();
             h.screen->RefreshHint();
@@ -260,15 +278,31 @@ void SteadyFrames(benchmark::State& state, bool pulse) {
             state.ResumeTiming();
         }
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    counted.Report(state);
     state.counters["countdown_s"] = startTimer - h.game->Level()->Timer();
-    // Frames in which the countdown's text did not change: what a steady frame allocates.
     // Frames that allocated at all, per second of play.
     state.counters["allocating_frames/s"] = benchmark::Counter(
-        static_cast<double>(allocatingFrames) / (static_cast<double>(frames) * FrameSeconds));
-    state.counters["quiet_allocs/frame"] = benchmark::Counter(
-        quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0);
+        static_cast<double>(counted.allocatingFrames) /
+        (static_cast<double>(counted.frames) * FrameSeconds));
+}
+
+void BM_DimmedPopupFrame(benchmark::State& state) {
+    Harness& h = TheHarness();
+    if (!h.failure.empty()) {
+        state.SkipWithError(h.failure.c_str());
+        return;
+    }
+    h.game->CreateNewLevel();
+    h.game->StartLevel();
+    h.screen->GetParts().useHintButton->StopBouncing();
+    auto& prompt = h.windows->Open<GameScripts::UI::Windows::CloseWindow>(
+        std::make_shared<GameScripts::UI::Windows::CloseIntent>(*h.game));
+    for (int i = 0; i < 90; ++i) h.Frame();  // the pop-in, the first labels
+    FrameAllocations counted{h.screen->GetParts().timer->Label()};
+    for (auto _ : state) counted.Frame(h);
+    counted.Report(state);
+    prompt.Close();
+    for (int i = 0; i < 60; ++i) h.Frame();
 }
 
 void BM_SteadyCountdownFrame(benchmark::State& state) {
@@ -284,6 +318,7 @@ BENCHMARK(BM_GameScreenPinchFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineTwoPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyCountdownFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PulsingHintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DimmedPopupFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

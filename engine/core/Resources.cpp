@@ -107,6 +107,13 @@ std::shared_ptr<Picture> Resources::LoadPicture(std::string_view name) {
     return picture;
 }
 
+std::vector<std::shared_ptr<Picture>> Resources::LoadedPictures() const {
+    std::vector<std::shared_ptr<Picture>> pictures;
+    pictures.reserve(_pictures.size());
+    for (const auto& [name, picture] : _pictures) pictures.push_back(picture);
+    return pictures;
+}
+
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
     const std::string key(name);
     if (auto cached = _clips.find(key); cached != _clips.end()) return cached->second;

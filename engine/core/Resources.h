@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -63,6 +64,8 @@ public:
     // unreadable, or larger than MaxPictureSide a side (logged). The same name gives the same
     // handle.
     std::shared_ptr<Picture> LoadPicture(std::string_view name);
+    // Every picture handle made so far, in no particular order.
+    std::vector<std::shared_ptr<Picture>> LoadedPictures() const;
     // A sound handle (tries .wav, .ogg). Nothing when missing.
     std::shared_ptr<AudioClip> LoadAudioClip(std::string_view name);
 

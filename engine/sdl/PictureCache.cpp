@@ -7,8 +7,13 @@
 namespace Engine::Sdl {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
-                           PictureMissPolicy policy, std::uint32_t opaqueFormat)
-    : _renderer(renderer), _budget(budgetBytes), _policy(policy), _opaqueFormat(opaqueFormat) {}
+                           PictureMissPolicy policy, std::uint32_t opaqueFormat,
+                           std::unique_ptr<DecodeWorker> decoder)
+    : _renderer(renderer),
+      _budget(budgetBytes),
+      _policy(policy),
+      _opaqueFormat(opaqueFormat),
+      _decoder(decoder ? std::move(decoder) : std::make_unique<PictureDecoder>()) {}
 
 SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
                                         bool withPixels) const {
@@ -36,7 +41,7 @@ SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
 
 void PictureCache::BeginFrame() {
     ++_frame;
-    _decoder.TakeFinished(_finished);
+    _decoder->TakeFinished(_finished);
     for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
     _finished.clear();
     std::size_t left = _uploadBudget > 0 ? _uploadBudget : SIZE_MAX;
@@ -84,34 +89,27 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
     if (entry.state != State::Ready) return {};
     entry.lastUse = ++_tick;
     entry.lastFrameUsed = _frame;
-    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha};
+    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha, entry.solid};
 }
 
 PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
+    // Nothing is decoded here: a picture not asked for yet goes to the worker. A run that must
+    // show every picture on its first draw (DecodeNow) waits for interface art to come back
+    // and uploads it whole, so its frames stay the same from run to run; the game asks for
+    // its screens' art ahead (while the lobby is up), so that wait is normally over at once.
     const bool small =
         static_cast<long long>(picture.Width()) * picture.Height() <= PrepareNowPixels;
+    Prefetch(picture);
     auto it = _entries.find(picture.Path().native());
-    if (it == _entries.end() && !small) {
-        Prefetch(picture);
-        return {};
-    }
-    if (it == _entries.end() || (small && it->second.state != State::Ready)) {
-        // Asked for before, maybe still on the worker: decoding it again here is cheap for
-        // interface art, and the worker's copy is then dropped as already decoded.
-        if (it == _entries.end()) it = _entries.try_emplace(picture.Path().native()).first;
-        if (it->second.state == State::Decoding) {
-            PictureDecoder::Decoded decoded =
-                PictureDecoder::DecodeNow(picture.Path().native(), picture.Path());
-            Upload(decoded, UploadMode::Whole);
-        } else if (it->second.state == State::Uploading) {
-            UploadRows(it->second, SIZE_MAX);
-        }
+    if (small && _policy == PictureMissPolicy::DecodeNow) {
+        if (it->second.state == State::Decoding) IsReady(picture);
+        if (it->second.state == State::Uploading) UploadRows(it->second, SIZE_MAX);
     }
     Entry& entry = it->second;
     if (entry.state != State::Ready) return {};
     entry.lastUse = ++_tick;
     entry.lastFrameUsed = _frame;
-    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha};
+    return {entry.texture.get(), entry.width, entry.height, entry.hasAlpha, entry.solid};
 }
 
 void PictureCache::Prefetch(const Picture& picture) {
@@ -119,7 +117,7 @@ void PictureCache::Prefetch(const Picture& picture) {
     auto [it, inserted] = _entries.try_emplace(key);
     if (!inserted) return;
     it->second.state = State::Decoding;
-    _decoder.Request(key, picture.Path());
+    _decoder->Request(key, picture.Path());
 }
 
 void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
@@ -144,6 +142,7 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
     entry.width = surface->w;
     entry.height = surface->h;
     entry.hasAlpha = decoded.hasAlpha;
+    entry.solid = decoded.solid;
     entry.bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     entry.lastUse = ++_tick;
     _bytes += entry.bytes;
@@ -207,8 +206,8 @@ void PictureCache::Trim(std::uint64_t spareFrame) {
 }
 
 void PictureCache::Clear() {
-    _decoder.WaitIdle();
-    _decoder.TakeFinished(_finished);
+    _decoder->WaitIdle();
+    _decoder->TakeFinished(_finished);
     _finished.clear();
     _uploading.clear();
     _entries.clear();
@@ -235,8 +234,8 @@ bool PictureCache::IsReady(const Picture& picture) {
     auto it = _entries.find(picture.Path().native());
     if (it == _entries.end()) return false;
     if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
-        _decoder.WaitIdle();
-        _decoder.TakeFinished(_finished);
+        _decoder->WaitFor(it->first);
+        _decoder->TakeFinished(_finished);
         for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Staged);
         _finished.clear();
     }
@@ -244,8 +243,8 @@ bool PictureCache::IsReady(const Picture& picture) {
 }
 
 void PictureCache::WaitForDecodes() {
-    _decoder.WaitIdle();
-    _decoder.TakeFinished(_finished);
+    _decoder->WaitIdle();
+    _decoder->TakeFinished(_finished);
     for (PictureDecoder::Decoded& decoded : _finished) Upload(decoded, UploadMode::Whole);
     _finished.clear();
     for (const std::string& key : _uploading) {

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,13 +31,16 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool hasAlpha = false;
+        // A picture of one colour (ARGB8888), which the renderer draws as a solid fill.
+        std::optional<std::uint32_t> solid;
     };
 
     // `opaqueFormat`, when not 0, is the pixel format opaque pictures are uploaded in: the
     // format of a software renderer's output (see Renderer), so that SDL stretches them straight
     // into it rather than through scratch surfaces it makes and frees on every draw.
+    // `decoder`: where pictures are decoded (default: a worker thread).
     PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes, PictureMissPolicy policy,
-                 std::uint32_t opaqueFormat = 0);
+                 std::uint32_t opaqueFormat = 0, std::unique_ptr<DecodeWorker> decoder = nullptr);
 
     // Bytes of decoded pixels a frame copies into textures by default: a band of about a
     // third of a 1928 x 1066 level picture. Measured with the software renderer at 1080 x
@@ -51,9 +56,10 @@ public:
     Texture Acquire(const Picture& picture);
     // Starts decoding `picture` on the worker unless it is cached or already on its way.
     void Prefetch(const Picture& picture);
-    // For a screen being prepared: Acquire, except that a missing picture of at most
-    // `PrepareNowPixels` (interface art) is decoded now whatever the policy, and a larger one
-    // (a level picture) is only prefetched.
+    // For a screen being prepared: Acquire, except that nothing is decoded on the calling
+    // thread. A missing picture is prefetched; with DecodeNow, one of at most
+    // `PrepareNowPixels` (interface art) is waited for and uploaded whole, a larger one (a
+    // level picture) only prefetched.
     static constexpr long long PrepareNowPixels = 1 << 20;
     Texture Prepare(const Picture& picture);
     // Drops every texture and forgets failures (e.g. after the renderer was reset).
@@ -92,6 +98,7 @@ private:
         TexturePtr texture;
         int width = 0, height = 0;
         bool hasAlpha = false;
+        std::optional<std::uint32_t> solid;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;  // a tick, for least-recently-used order
         std::uint64_t lastFrameUsed = 0;
@@ -114,7 +121,7 @@ private:
     std::size_t _budget;
     PictureMissPolicy _policy;
     std::uint32_t _opaqueFormat = 0;
-    PictureDecoder _decoder;
+    std::unique_ptr<DecodeWorker> _decoder;
     std::unordered_map<std::string, Entry> _entries;  // by file path
     std::vector<PictureDecoder::Decoded> _finished;   // reused between frames
     std::vector<std::string> _uploading;              // keys being uploaded, oldest first

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include <fmt/format.h>
@@ -27,6 +28,20 @@ bool HasTranslucentPixel(const SDL_Surface& surface) {
         }
     }
     return false;
+}
+
+// The one colour of a picture whose pixels are all the same.
+std::optional<std::uint32_t> SolidColor(const SDL_Surface& surface) {
+    if (surface.w <= 0 || surface.h <= 0) return std::nullopt;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if (row[x] != first) return std::nullopt;
+        }
+    }
+    return first;
 }
 
 }  // namespace
@@ -60,6 +75,17 @@ void PictureDecoder::TakeFinished(std::vector<Decoded>& out) {
 void PictureDecoder::WaitIdle() {
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
+}
+
+void PictureDecoder::WaitFor(const std::string& key) {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this, &key] {
+        if (_busy != 0 && _decoding == key) return false;
+        for (const Job& job : _jobs) {
+            if (job.key == key) return false;
+        }
+        return true;
+    });
 }
 
 std::size_t PictureDecoder::InFlight() const {
@@ -104,7 +130,35 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
         }
     }
     result.hasAlpha = HasTranslucentPixel(*result.surface);
+    result.solid = SolidColor(*result.surface);
     return result;
+}
+
+void FrameSlicedDecoder::Request(std::string key, std::filesystem::path path) {
+    _jobs.emplace_back(std::move(key), std::move(path));
+}
+
+void FrameSlicedDecoder::DecodeFront() {
+    auto [key, path] = std::move(_jobs.front());
+    _jobs.pop_front();
+    _finished.push_back(PictureDecoder::DecodeNow(std::move(key), path));
+}
+
+void FrameSlicedDecoder::TakeFinished(std::vector<Decoded>& out) {
+    if (!_jobs.empty()) DecodeFront();  // this frame's slice
+    for (Decoded& d : _finished) out.push_back(std::move(d));
+    _finished.clear();
+}
+
+void FrameSlicedDecoder::WaitIdle() {
+    while (!_jobs.empty()) DecodeFront();
+}
+
+void FrameSlicedDecoder::WaitFor(const std::string& key) {
+    const auto queued = [this, &key] {
+        return std::any_of(_jobs.begin(), _jobs.end(), [&key](const auto& job) { return job.first == key; });
+    };
+    while (queued()) DecodeFront();
 }
 
 void PictureDecoder::Run() {
@@ -115,12 +169,14 @@ void PictureDecoder::Run() {
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
         ++_busy;
+        _decoding = job.key;
         lock.unlock();
         Decoded decoded = DecodeNow(std::move(job.key), job.path);
         lock.lock();
         --_busy;
         _finished.push_back(std::move(decoded));
-        if (_jobs.empty() && _busy == 0) _idle.notify_all();
+        // Every decode that finishes wakes the waiters: one may wait for this very picture.
+        _idle.notify_all();
     }
 }
 

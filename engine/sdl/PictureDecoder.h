@@ -6,9 +6,11 @@
 // for decodes here and turns the finished surfaces into textures at the start of a frame.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,28 +19,48 @@
 
 namespace Engine::Sdl {
 
-class PictureDecoder {
+// Where pictures are decoded, away from the frame that draws them. PictureDecoder runs a worker
+// thread; a build without threads uses FrameSlicedDecoder, which decodes one picture each
+// time the frame loop collects results, so the work is spread over frames instead.
+class DecodeWorker {
 public:
     struct Decoded {
         std::string key;
         SurfacePtr surface;     // ARGB8888; null when decoding failed
         std::string error;      // why it failed
         bool hasAlpha = false;  // some pixel is not fully opaque
+        // Every pixel the same (a plain fill's art): that pixel, as ARGB8888. Drawn as a
+        // solid fill, it needs no texture sampling, no stretch and no scratch surface.
+        std::optional<std::uint32_t> solid;
     };
 
+    virtual ~DecodeWorker() = default;
+    // Queues a decode (main thread).
+    virtual void Request(std::string key, std::filesystem::path path) = 0;
+    // Moves every finished decode into `out`, in the order they finished (main thread, once a
+    // frame).
+    virtual void TakeFinished(std::vector<Decoded>& out) = 0;
+    // Waits until every queued decode has finished. For tests and shutdown paths.
+    virtual void WaitIdle() = 0;
+    // Waits until the decode of `key` has finished (or was never queued), not for the others.
+    virtual void WaitFor(const std::string& key) = 0;
+    // Requests queued or being decoded, not yet taken.
+    virtual std::size_t InFlight() const = 0;
+};
+
+class PictureDecoder final : public DecodeWorker {
+public:
     PictureDecoder() = default;
-    ~PictureDecoder();
+    ~PictureDecoder() override;
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-    // Queues a decode (main thread). The worker starts on the first request.
-    void Request(std::string key, std::filesystem::path path);
-    // Moves every finished decode into `out`, in the order they finished (main thread).
-    void TakeFinished(std::vector<Decoded>& out);
-    // Waits until every queued decode has finished. For tests and shutdown paths.
-    void WaitIdle();
-    // Requests queued or being decoded, not yet taken.
-    std::size_t InFlight() const;
+    // The worker starts on the first request.
+    void Request(std::string key, std::filesystem::path path) override;
+    void TakeFinished(std::vector<Decoded>& out) override;
+    void WaitIdle() override;
+    void WaitFor(const std::string& key) override;
+    std::size_t InFlight() const override;
 
     // Decodes on the calling thread.
     static Decoded DecodeNow(std::string key, const std::filesystem::path& path);
@@ -57,8 +79,26 @@ private:
     std::deque<Job> _jobs;
     std::vector<Decoded> _finished;
     int _busy = 0;
+    std::string _decoding;  // the key the worker is on, while _busy
     bool _stop = false;
     std::thread _worker;
+};
+
+// Decodes on the calling thread, one queued picture each time TakeFinished is called (once a
+// frame), for builds without threads. Waiting decodes what is waited for at once.
+class FrameSlicedDecoder final : public DecodeWorker {
+public:
+    void Request(std::string key, std::filesystem::path path) override;
+    void TakeFinished(std::vector<Decoded>& out) override;
+    void WaitIdle() override;
+    void WaitFor(const std::string& key) override;
+    std::size_t InFlight() const override { return _jobs.size() + _finished.size(); }
+
+private:
+    void DecodeFront();
+
+    std::deque<std::pair<std::string, std::filesystem::path>> _jobs;
+    std::vector<Decoded> _finished;
 };
 
 }  // namespace Engine::Sdl

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/SpriteRuns.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/Window.h"
 
@@ -37,6 +38,15 @@ SDL_FRect ToWholePixels(const SDL_FRect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A one-colour picture (ARGB8888) under a draw's tint: the colour of every pixel it draws.
+UI::Color TintedSolid(std::uint32_t argb, const UI::Color& tint) {
+    const auto channel = [](std::uint32_t v, int shift) {
+        return static_cast<float>((v >> shift) & 0xffu) / 255.0f;
+    };
+    return {channel(argb, 16) * tint.r, channel(argb, 8) * tint.g, channel(argb, 0) * tint.b,
+            channel(argb, 24) * tint.a};
+}
+
 }  // namespace
 
 void Renderer::RendererDeleter::operator()(SDL_Renderer* renderer) const {
@@ -60,8 +70,10 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
             outputFormat = SDL_GetWindowPixelFormat(window);
         }
     }
+    std::unique_ptr<DecodeWorker> decoder;
+    if (!options.decodeOnWorkerThread) decoder = std::make_unique<FrameSlicedDecoder>();
     _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
-                                               options.missPolicy, outputFormat);
+                                               options.missPolicy, outputFormat, std::move(decoder));
     _pictures->SetUploadBudget(options.uploadBudgetBytes);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
@@ -180,10 +192,12 @@ void Renderer::Render(const UI::DrawList& list) {
     // beside it) is drawn as the clear, not as a second fill over it.
     std::span<const UI::DrawCommand> commands(list.commands);
     UI::Color clear = list.clearColor;
-    if (!commands.empty() && CoversOutput(commands.front())) {
-        clear = commands.front().color;
+    std::optional<UI::Color> first = commands.empty() ? std::nullopt : FillOf(commands.front());
+    if (first && CoversOutput(commands.front(), *first)) {
+        clear = *first;
+        const bool rect = commands.front().kind == UI::DrawCommand::Kind::SolidRect;
         commands = commands.subspan(1);
-        ++_stats.rectDraws;
+        ++(rect ? _stats.rectDraws : _stats.pictureDraws);
         ++_stats.rectsAsClear;
     }
     SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
@@ -249,12 +263,18 @@ void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
     SDL_RenderSetClipRect(_renderer.get(), &rect);
 }
 
-bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
+std::optional<UI::Color> Renderer::FillOf(const UI::DrawCommand& command) {
+    if (command.kind == UI::DrawCommand::Kind::SolidRect) return command.color;
+    if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) return std::nullopt;
+    const PictureCache::Texture picture = _pictures->Acquire(*command.picture);
+    if (!picture.texture || !picture.solid) return std::nullopt;
+    return TintedSolid(*picture.solid, command.color);
+}
+
+bool Renderer::CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const {
     // Every command is clipped to the viewport: with letterbox bars beside it, none covers.
     if (_viewport != Viewport{0, 0, _outputWidth, _outputHeight}) return false;
-    if (command.kind != UI::DrawCommand::Kind::SolidRect || ToByte(command.color.a) != 255) {
-        return false;
-    }
+    if (ToByte(fill.a) != 255) return false;
     // SDL's software renderer fills a float rect from its truncated position over its
     // truncated size (DrawRect), a GPU covers the pixels whose centres the rect holds: the rect
     // must cover the output either way. A clip takes its rounded edges (SetClip).
@@ -271,14 +291,55 @@ bool Renderer::CoversOutput(const UI::DrawCommand& command) const {
 }
 
 void Renderer::DrawRect(const UI::DrawCommand& command) {
-    SDL_Renderer* r = _renderer.get();
-    const Uint8 alpha = ToByte(command.color.a);
-    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, ToByte(command.color.r), ToByte(command.color.g),
-                           ToByte(command.color.b), alpha);
-    const SDL_FRect dst = ToOutput(_viewport, command.rect);
-    SDL_RenderFillRectF(r, &dst);
+    Fill(ToOutput(_viewport, command.rect), command.color);
     ++_stats.rectDraws;
+}
+
+SDL_Surface* Renderer::FrameSurface() const {
+    if (!_sprites) return nullptr;  // not the software renderer
+    SDL_Renderer* r = _renderer.get();
+    if (SDL_GetRenderTarget(r)) return nullptr;  // composing a sprite
+    SDL_Surface* frame = _target ? _target.get() : nullptr;
+    if (!frame) {
+        SDL_Window* window = SDL_RenderGetWindow(r);
+        frame = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    if (!frame || SDL_MUSTLOCK(frame) || !frame->pixels) return nullptr;
+    const Uint32 format = frame->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? frame : nullptr;
+}
+
+void Renderer::Fill(const SDL_FRect& rect, const UI::Color& color) {
+    SDL_Renderer* r = _renderer.get();
+    const Uint8 alpha = ToByte(color.a);
+    if (alpha == 0) return;
+    SDL_Surface* frame = alpha != 255 ? FrameSurface() : nullptr;
+    if (frame) {
+        // A dim over the whole frame is the largest blend there is: done four pixels at a time
+        // straight into the frame, the colour's share worked out once, where SDL's fill
+        // blends one pixel at a time. Its pixels are the
+        // ones SDL would fill: position and size truncated, at least one pixel.
+        SDL_RenderFlush(r);  // what SDL still holds queued lies below
+        const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+        const int x0 = std::max({x, _clip[0], 0});
+        const int y0 = std::max({y, _clip[1], 0});
+        const int x1 = std::min({x + std::max(static_cast<int>(rect.w), 1), _clip[0] + _clip[2], frame->w});
+        const int y1 = std::min({y + std::max(static_cast<int>(rect.h), 1), _clip[1] + _clip[3], frame->h});
+        if (x1 <= x0 || y1 <= y0) return;
+        const std::uint32_t pixel = Uint32{alpha} << 24 | Uint32{ToByte(color.r)} << 16 |
+                                    Uint32{ToByte(color.g)} << 8 | ToByte(color.b);
+        auto* bytes = static_cast<std::uint8_t*>(frame->pixels);
+        for (int row = y0; row < y1; ++row) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(row) * frame->pitch);
+            BlendFill(pixel, dst + x0, x1 - x0);
+        }
+        ++_stats.ownBlends;
+        return;
+    }
+    // Opaque, a fill is a plain store; translucent, one blend a pixel: never a scratch surface.
+    SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha);
+    SDL_RenderFillRectF(r, &rect);
 }
 
 void Renderer::DrawPicture(const UI::DrawCommand& command) {
@@ -286,6 +347,13 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const PictureCache::Texture picture = _pictures->Acquire(*command.picture);
     if (!picture.texture) {
         ++_stats.pictureSkips;
+        return;
+    }
+    if (picture.solid) {
+        // A plain fill's art (a dim, a backdrop): the colour it would draw, filled.
+        ++_stats.pictureDraws;
+        const SDL_FRect whole = ToWholePixels(ToOutput(_viewport, command.rect));
+        if (whole.w > 0 && whole.h > 0) Fill(whole, TintedSolid(*picture.solid, command.color));
         return;
     }
     SDL_Renderer* r = _renderer.get();
@@ -304,7 +372,7 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     const std::uint32_t tint = form.key.tint;
     const float left = command.border[0], bottom = command.border[1];
     const float right = command.border[2], top = command.border[3];
-    if (_sprites && picture.hasAlpha && (stretched || tint != SpriteCache::Untinted)) {
+    if (_sprites && UsesSprite(picture, form, InsideClip(dst))) {
         SpriteCache::Key& key = form.key;
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
@@ -341,6 +409,25 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
     DrawSliced(r, picture.texture, picture.width, picture.height, border, command.border, dst);
 }
 
+bool Renderer::InsideClip(const SDL_FRect& r) const {
+    return r.x >= static_cast<float>(_clip[0]) && r.y >= static_cast<float>(_clip[1]) &&
+           r.x + r.w <= static_cast<float>(_clip[0] + _clip[2]) &&
+           r.y + r.h <= static_cast<float>(_clip[1] + _clip[3]);
+}
+
+bool Renderer::UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form,
+                          bool wholeShows) {
+    const bool tinted = form.key.tint != SpriteCache::Untinted;
+    const bool sliced = form.key.sourceBorder[0] > 0 || form.key.sourceBorder[1] > 0 ||
+                        form.key.sourceBorder[2] > 0 || form.key.sourceBorder[3] > 0;
+    // Translucent art drawn at another size or tinted, and opaque art tinted or sliced: SDL
+    // would stretch and blend it through scratch surfaces on every draw. So would an opaque
+    // picture only stretched (a level picture on the board at rest), which is cached once it
+    // holds its size; zoomed past its mask, only its visible part is scaled into the frame.
+    if (picture.hasAlpha) return form.stretched || tinted;
+    return tinted || (form.stretched && (sliced || wholeShows));
+}
+
 Renderer::SpriteForm Renderer::SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
                                             int pictureHeight) const {
     SpriteForm form;
@@ -375,8 +462,9 @@ void Renderer::Prepare(const UI::DrawList& list) {
         }
         if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) continue;
         const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
-        if (!picture.texture || !_sprites || !picture.hasAlpha) continue;
+        if (!picture.texture || !_sprites || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
+        if (!UsesSprite(picture, form, false)) continue;
         if (form.key.tint != SpriteCache::Untinted) {
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
         }
@@ -470,7 +558,30 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
     // Whole pixels keep the glyphs sharp.
     const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - th) / 2), tw, th};
     ++_stats.textDraws;
-    if (_directSprites && std::lround(tw) == text.width && std::lround(th) == text.height) {
+    const bool scaled = std::lround(tw) != text.width || std::lround(th) != text.height;
+    if (_sprites && scaled) {
+        // A label scaled by an animation (a pulsing button) comes from the sprite cache at each
+        // size it holds, tint baked in, instead of SDL stretching it through a scratch surface
+        // on every draw.
+        _textSpriteName.assign("text:");
+        for (int shift = 60; shift >= 0; shift -= 4) _textSpriteName += "0123456789abcdef"[(text.key >> shift) & 0xf];
+        const SpriteCache::Key key{&_textSpriteName,
+                                   static_cast<int>(std::lround(tw)),
+                                   static_cast<int>(std::lround(th)),
+                                   {0, 0, 0, 0},
+                                   {0, 0, 0, 0},
+                                   Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
+                                       Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+        SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(text.texture, 255);
+        if (const SpriteCache::Sprite sprite =
+                _sprites->Acquire(key, text.texture, text.width, text.height)) {
+            DrawSprite(sprite.texture, *sprite.runs, {dst.x, dst.y, static_cast<float>(key.width),
+                                                      static_cast<float>(key.height)});
+            return;
+        }
+    }
+    if (_directSprites && !scaled) {
         // At its own size, a label whose tint holds is blended from its tinted pixels.
         const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
                                    Uint32{ToByte(command.color.g)} << 16 |
@@ -488,6 +599,10 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
                            ToByte(command.color.b));
     SDL_SetTextureAlphaMod(text.texture, ToByte(command.color.a));
     SDL_RenderCopyF(_renderer.get(), text.texture, nullptr, &dst);
+}
+
+void Renderer::Flush() {
+    SDL_RenderFlush(_renderer.get());
 }
 
 void Renderer::Present() {

@@ -45,6 +45,9 @@ struct RendererOptions {
     // one switch for that loop, which is frozen (see SpriteRuns.h).
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
+    // Pictures are decoded on a worker thread; false decodes one a frame on the frame loop
+    // (FrameSlicedDecoder), for builds without threads.
+    bool decodeOnWorkerThread = true;
     // Bytes of prefetched pictures copied into textures a frame (0: each picture whole).
     std::size_t uploadBudgetBytes = PictureCache::DefaultUploadBudgetBytes;
     std::filesystem::path fontPath;  // a TrueType font; empty draws no text
@@ -84,6 +87,8 @@ public:
     // Clears the output (the letterbox black, the viewport in the list's clear colour) and
     // draws every command in order. Call Present() afterwards to show it.
     void Render(const UI::DrawList& list);
+    // Carries out the drawing SDL still holds queued (Present does it anyway).
+    void Flush();
     void Present();
     // Writes the frame drawn by the last Render() as a PNG; an error message on failure.
     // Call it between Render() and Present().
@@ -138,12 +143,26 @@ private:
     SpriteForm SpriteFormOf(const UI::DrawCommand& command, int pictureWidth,
                             int pictureHeight) const;
     void DrawPicture(const UI::DrawCommand& command);
+    // Whether the software renderer draws `picture` in `form` from the sprite cache;
+    // `wholeShows`: all of it lies inside the clip.
+    static bool UsesSprite(const PictureCache::Texture& picture, const SpriteForm& form,
+                           bool wholeShows);
+    // Whether `r` (output pixels) lies wholly inside the clip set now.
+    bool InsideClip(const SDL_FRect& r) const;
     void UpdateSpriteStats();
     void DrawText(const UI::DrawCommand& command);
     void DrawRect(const UI::DrawCommand& command);
+    // The software renderer's frame as a surface our own loops may write (after a flush):
+    // the offscreen target or the window's surface, 32-bit RGB. Null otherwise.
+    SDL_Surface* FrameSurface() const;
+    // Fills `rect` (output pixels) with `color`, blended when translucent.
+    void Fill(const SDL_FRect& rect, const UI::Color& color);
+    // The colour `command` paints every pixel of its rect with: a solid rect's, or a one-colour
+    // picture's under its tint. None for any other command.
+    std::optional<UI::Color> FillOf(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
     // Whether `command` is an opaque rect that paints every pixel of the output.
-    bool CoversOutput(const UI::DrawCommand& command) const;
+    bool CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const;
     // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
@@ -159,6 +178,7 @@ private:
     int _outputWidth = 0, _outputHeight = 0;  // as UpdateViewport() read them
     int _clip[4] = {0, 0, 0, 0};  // the clip rect set on SDL now: x, y, w, h
     bool _directSprites = false;  // cached sprites and labels drawn into _target by SpriteRuns
+    std::string _textSpriteName;  // a scaled label's name in the sprite cache, reused
     RenderStats _stats;
 };
 

@@ -20,8 +20,12 @@ void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, in
     const float w = static_cast<float>(sourceWidth), h = static_cast<float>(sourceHeight);
     const float srcX[4] = {0, sourceBorder[0], w - sourceBorder[2], w};
     const float srcY[4] = {0, sourceBorder[3], h - sourceBorder[1], h};
-    const float dstX[4] = {dst.x, dst.x + border[0], dst.x + dst.w - border[2], dst.x + dst.w};
-    const float dstY[4] = {dst.y, dst.y + border[3], dst.y + dst.h - border[1], dst.y + dst.h};
+    // The slices meet on whole pixels: SDL truncates each part's position and size apart, so
+    // parts placed at fractions (a pop-up scaling in) would leave hairline seams between them.
+    const float dstX[4] = {std::round(dst.x), std::round(dst.x + border[0]),
+                           std::round(dst.x + dst.w - border[2]), std::round(dst.x + dst.w)};
+    const float dstY[4] = {std::round(dst.y), std::round(dst.y + border[3]),
+                           std::round(dst.y + dst.h - border[1]), std::round(dst.y + dst.h)};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{static_cast<int>(std::lround(srcX[col])),
@@ -190,7 +194,10 @@ bool SpriteCache::Compose(const Key& key, SDL_Texture* source, int sourceWidth, 
     SDL_SetTextureAlphaMod(source, a);
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    // A sprite with no translucent pixel (opaque art stretched) is copied, not blended.
+    const bool opaque = read && entry.runs.CopiedPixels() ==
+                                    static_cast<std::uint64_t>(key.width) * static_cast<std::uint64_t>(key.height);
+    SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!read) return false;
     entry.texture = std::move(texture);
     return true;

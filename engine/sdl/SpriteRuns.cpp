@@ -86,6 +86,31 @@ void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count) {
 #endif
 }
 
+void BlendFill(std::uint32_t pixel, std::uint32_t* dst, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // The colour's share of every channel is the same for every pixel: worked out once.
+    const std::uint32_t a = pixel >> 24;
+    const std::uint32_t s = pixel | 0xff000000u;
+    const auto lane = [&](int shift) { return static_cast<short>(((s >> shift) & 0xff) * a + 128); };
+    const __m128i share = _mm_set_epi16(lane(24), lane(16), lane(8), lane(0), lane(24), lane(16),
+                                        lane(8), lane(0));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i zero = _mm_setzero_si128();
+    const auto blendHalf = [&](__m128i d) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, keep), share);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = blendHalf(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blendHalf(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = BlendOne(pixel, dst[i]);
+}
+
 void SpriteRuns::Build(const std::uint32_t* pixels, int width, int height, int pitch) {
     _width = width;
     _height = height;

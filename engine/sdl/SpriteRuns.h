@@ -52,5 +52,8 @@ private:
 // Blends `count` straight-alpha pixels of `src` over `dst`: each channel becomes
 // (src * a + dst * (255 - a)) / 255, rounded, and the alpha a + dstA * (255 - a) / 255.
 void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count);
+// The same blend of one straight-alpha colour `pixel` over `count` pixels of `dst` (a
+// translucent fill: a dim behind a pop-up).
+void BlendFill(std::uint32_t pixel, std::uint32_t* dst, int count);
 
 }  // namespace Engine::Sdl

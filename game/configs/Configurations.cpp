@@ -55,7 +55,7 @@ void Configurations::Initialize() {
     for (std::size_t i = 0; i < parsed->size(); ++i) {
         try {
             LevelConfig level = (*parsed)[i].get<LevelConfig>();
-            if (std::optional<std::string> fault = UnplayableBecause(level)) {
+            if (std::optional<std::string> fault = FrameCountFault(level)) {
                 Engine::Log::Error("Level catalogue \"{}\": entry {} left out: level \"{}\" {}",
                                    name, i, level.Id, *fault);
                 continue;
@@ -70,12 +70,16 @@ void Configurations::Initialize() {
     }
 }
 
-std::optional<std::string> Configurations::UnplayableBecause(const LevelConfig& level) {
+std::optional<std::string> Configurations::FrameCountFault(const LevelConfig& level) {
     if (level.Frames.size() != LevelConfig::FrameCount) {
         return fmt::format(
             "has {} frames, but the board has {} pairs and a win takes a find per frame",
             level.Frames.size(), LevelConfig::FrameCount);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Configurations::PicturesFault(const LevelConfig& level) const {
     // Frames must fit both pictures; without pictures only their own shape can be checked.
     std::optional<std::pair<int, int>> bounds;
     for (const char* side : {"_top", "_bottom"}) {

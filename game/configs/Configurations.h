@@ -16,9 +16,11 @@ namespace GameScripts::Configs {
 // level catalogue is read once, by Initialize.
 //
 // The catalogue is the JSON array in the text resource named by "local_levels_config". Levels
-// that are malformed, whose id could not safely name a picture, that do not list one frame per
-// marker pair, or whose frames do not lie inside their pictures are left out with a log line;
-// a catalogue that is missing, unreadable or left empty sets CatalogueError instead.
+// that are malformed, whose id could not safely name a picture, or that do not list one frame
+// per marker pair are left out with a log line; a catalogue that is missing, unreadable or left
+// empty sets CatalogueError instead. Reading the list touches no picture, so start-up costs the
+// same with thirty levels or thousands: whether a level's frames lie inside its pictures is
+// asked when the level is made (PicturesFault).
 class Configurations {
 public:
     Configurations(Core::SDK::RemoteConfig& remoteConfig, Engine::Resources& resources);
@@ -27,6 +29,9 @@ public:
     void Initialize();
 
     const std::vector<LevelConfig>& LevelConfigs() const { return _levelConfigs; }
+    // Why `level`'s frames do not fit its pictures (reading their headers), or nothing when
+    // they do or it has no pictures.
+    std::optional<std::string> PicturesFault(const LevelConfig& level) const;
     // Why the catalogue could not be used: the resource and the fault. Nothing when usable.
     const std::optional<std::string>& CatalogueError() const { return _catalogueError; }
 
@@ -41,9 +46,8 @@ public:
 
 private:
     void FailCatalogue(std::string message);
-    // Why `level` could not be played (its frame count, a frame outside its pictures), or
-    // nothing when it can.
-    std::optional<std::string> UnplayableBecause(const LevelConfig& level);
+    // Why `level` could never be won on the board (its frame count), or nothing.
+    static std::optional<std::string> FrameCountFault(const LevelConfig& level);
 
     Core::SDK::RemoteConfig& _remoteConfig;
     Engine::Resources& _resources;

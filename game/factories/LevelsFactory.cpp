@@ -15,17 +15,38 @@ LevelsFactory::LevelsFactory(const Configs::Configurations& configurations,
     }
 }
 
-std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
+const Configs::LevelConfig* LevelsFactory::PlayableAt(int levelIndex) const {
     const auto& configs = _configurations.LevelConfigs();
     const int count = static_cast<int>(configs.size());
-    if (count == 0) {
-        throw std::logic_error(
-            "LevelsFactory: the level catalogue is empty; check \"local_levels_config\" and the "
-            "level list it names");
-    }
     // Wraps both ways, so a negative index (a damaged save) still names a level.
-    const int index = ((levelIndex % count) + count) % count;
-    const Configs::LevelConfig& config = configs[static_cast<std::size_t>(index)];
+    const int index = count == 0 ? 0 : ((levelIndex % count) + count) % count;
+    // Whether a level's frames fit its pictures is read when it is first made: one whose
+    // frames do not is never played (the next one is, with a line naming it and the frame).
+    for (int step = 0; step < count; ++step) {
+        const auto at = static_cast<std::size_t>((index + step) % count);
+        const Configs::LevelConfig& config = configs[at];
+        // By place in the list: two entries may share an id and not their frames.
+        auto [checked, added] = _pictureFaults.try_emplace(at);
+        if (added) {
+            checked->second = _configurations.PicturesFault(config);
+            if (checked->second) {
+                Engine::Log::Error("Level catalogue: level \"{}\" {}; it is skipped", config.Id,
+                                   *checked->second);
+            }
+        }
+        if (!checked->second) return &config;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
+    const Configs::LevelConfig* playable = PlayableAt(levelIndex);
+    if (!playable) {
+        throw std::logic_error(
+            "LevelsFactory: the level catalogue has no playable level; check "
+            "\"local_levels_config\" and the level list it names");
+    }
+    const Configs::LevelConfig& config = *playable;
 
     Configs::TimerParameters timer = FallbackTimerParameters;
     if (std::optional<Configs::TimerParameters> configured = _configurations.TimerParameters()) {
@@ -45,11 +66,8 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
 }
 
 Levels::Level::Pictures LevelsFactory::PicturesAt(int levelIndex) const {
-    const auto& configs = _configurations.LevelConfigs();
-    const int count = static_cast<int>(configs.size());
-    if (count == 0) return {};
-    const int index = ((levelIndex % count) + count) % count;  // wraps as Create does
-    return PicturesOf(configs[static_cast<std::size_t>(index)].Id);
+    const Configs::LevelConfig* playable = PlayableAt(levelIndex);  // as Create picks it
+    return playable ? PicturesOf(playable->Id) : Levels::Level::Pictures{};
 }
 
 Levels::Level::Pictures LevelsFactory::PicturesOf(const std::string& levelId) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,6 +38,13 @@ private:
     std::unordered_set<std::string> _levelIds;
     mutable std::unordered_map<std::string, Levels::Level::Pictures> _levelsImages;
     const GameServices& _services;
+    // The level Create(levelIndex) plays: that one, or the next whose frames fit its
+    // pictures; null when none does.
+    const Configs::LevelConfig* PlayableAt(int levelIndex) const;
+
+    // Each level's fit with its pictures, by its place in the list, read when it is first
+    // made: the fault, or nothing.
+    mutable std::unordered_map<std::size_t, std::optional<std::string>> _pictureFaults;
     mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
 };
 

@@ -193,8 +193,9 @@ Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&
     auto& splash = windows.Open<UI::Windows::SplashWindow>(
         std::make_shared<UI::Windows::SplashIntent>(std::move(remoteConfigInitTask)));
     // The splash waits for the config store anyway: the art and labels built so far are
-    // readied now, the hidden ones too.
+    // readied now, the hidden ones too, and the rest of the interface art goes to the worker.
     PrepareScreen();
+    PrefetchInterfaceArt();
     co_await splash.CloseTask();
 }
 
@@ -216,6 +217,19 @@ void MainScene::PrefetchLevels(GameScripts::Game& game) {
     _prefetchedGame = &game;
     _prefetching = game.LevelStarted.Subscribe(this, &MainScene::OnLevelStarted);
     PrefetchLevel(game.PlayerPreferences().CurrentLevel());
+}
+
+void MainScene::PrefetchInterfaceArt() {
+    // The windows' art was loaded with the scene; the splash and the lobby have seconds to
+    // spare, so the lobby's, the game screen's and the pop-ups' art is decoded on the worker
+    // now and uploaded over their frames, rather than in the frame that opens them. Level
+    // pictures come per level.
+    if (!_context || !_context->prefetchPicture) return;
+    for (const std::shared_ptr<Engine::Picture>& picture : _context->resources.LoadedPictures()) {
+        if (static_cast<long long>(picture->Width()) * picture->Height() <= InterfaceArtPixels) {
+            _context->prefetchPicture(*picture);
+        }
+    }
 }
 
 void MainScene::PrefetchLevel(int levelIndex) {

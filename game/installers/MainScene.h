@@ -94,6 +94,9 @@ private:
     // level starts, on the worker while the lobby and the win window are up.
     void PrefetchLevels(GameScripts::Game& game);
     void PrefetchLevel(int levelIndex);
+    // Interface art is at most this many pixels; a level picture is larger.
+    static constexpr long long InterfaceArtPixels = 1 << 20;
+    void PrefetchInterfaceArt();
     void OnLevelStarted(GameScripts::Levels::Level& level);
     void OnBack();
 

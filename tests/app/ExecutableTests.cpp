@@ -198,15 +198,15 @@ TEST_F(ExecutableTest, FrameStatsWriteARowPerFrameAndASummary) {
     std::istringstream rows(Text(csv));
     std::string line;
     std::getline(rows, line);
-    EXPECT_EQ(line, "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms");
+    EXPECT_EQ(line, "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms");
     int count = 0;
     while (std::getline(rows, line)) {
-        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,-?\d+\.\d{3}){8})"))) << line;
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,-?\d+\.\d{3}){9})"))) << line;
         ++count;
     }
     EXPECT_EQ(count, 9);
-    EXPECT_NE(outcome.output.find("Frame times over 9 frames: p50 "), std::string::npos) << outcome.output;
-    EXPECT_NE(Log().find("Frame times over 9 frames"), std::string::npos);
+    EXPECT_NE(outcome.output.find("Busy frame times over 9 frames: p50 "), std::string::npos) << outcome.output;
+    EXPECT_NE(Log().find("Busy frame times over 9 frames"), std::string::npos);
 }
 
 }  // namespace

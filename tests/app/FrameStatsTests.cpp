@@ -32,14 +32,14 @@ struct Timer {
 
 TEST(FrameStats, PercentilesAndSlowFramesWithTheirSlowestPhase) {
     Timer t;
-    for (int i = 1; i <= 100; ++i) t.Frame(static_cast<double>(i) / 10.0);  // totals 1.6 .. 11.5 ms
+    for (int i = 1; i <= 100; ++i) t.Frame(static_cast<double>(i) / 10.0);  // busy 0.6 .. 10.5 ms
     t.Frame({{Phase::Input, 1}, {Phase::Render, 30}, {Phase::Present, 2}});
     t.Frame({{Phase::Input, 0.2}, {Phase::Update, 17}});
 
     const FrameStats::Summary all = t.stats.Summarize();
     EXPECT_EQ(all.frames, 102u);
-    EXPECT_NEAR(all.p50, 6.6, 1e-6);   // the 51st of 102 sorted totals
-    EXPECT_NEAR(all.p95, 11.2, 1e-6);  // the 97th
+    EXPECT_NEAR(all.p50, 5.6, 1e-6);   // the 51st of 102 sorted busy times
+    EXPECT_NEAR(all.p95, 10.2, 1e-6);  // the 97th
     EXPECT_NEAR(all.p99, 17.2, 1e-6);  // the 101st
     EXPECT_NEAR(all.max, 33.0, 1e-6);
     ASSERT_EQ(all.slowFrames.size(), 2u);
@@ -48,7 +48,7 @@ TEST(FrameStats, PercentilesAndSlowFramesWithTheirSlowestPhase) {
     EXPECT_EQ(all.slowFrames[1].Slowest(), Phase::Update);
 
     const std::string text = FrameStats::Describe(all);
-    EXPECT_NE(text.find("p50 6.60 ms, p95 11.20 ms, p99 17.20 ms, max 33.00 ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("p50 5.60 ms, p95 10.20 ms, p99 17.20 ms, max 33.00 ms"), std::string::npos) << text;
     EXPECT_NE(text.find("frame 100: 33.00 ms, render 30.00 ms"), std::string::npos) << text;
     EXPECT_NE(text.find("frame 101: 17.20 ms, update 17.00 ms"), std::string::npos) << text;
 
@@ -72,9 +72,56 @@ TEST(FrameStats, WritesOneCsvRowPerFrameUnderItsHeader) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
-              "frame,total_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms\n"
-              "0,16.000,0.250,1.500,0.500,3.000,40.000,0.750,10.000\n"
-              "1,3.500,0.500,2.000,0.000,0.000,0.000,0.000,1.000\n");
+              "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms\n"
+              "0,16.000,6.000,0.250,1.500,0.500,3.000,40.000,0.750,10.000\n"
+              "1,3.500,2.500,0.500,2.000,0.000,0.000,0.000,0.000,1.000\n");
+}
+
+// A paced frame lasts the pacing period whatever it did: slow frames and percentiles go by
+// the work, and the wait is never a frame's slowest phase.
+TEST(FrameStats, PacedFramesAreJudgedByTheirWorkNotTheirWait) {
+    Timer t;
+    t.Frame({{Phase::Input, 0.5}, {Phase::Update, 2}, {Phase::Present, 1}, {Phase::Wait, 13.5}});
+    t.Frame({{Phase::Input, 0.5}, {Phase::Update, 1}, {Phase::Wait, 30}});  // a late wake-up
+    t.Frame({{Phase::Update, 3}, {Phase::Render, 14}, {Phase::Wait, 0.5}});
+    const FrameStats::Summary summary = t.stats.Summarize();
+    EXPECT_NEAR(summary.max, 17.0, 1e-6);
+    ASSERT_EQ(summary.slowFrames.size(), 1u);
+    EXPECT_EQ(summary.slowFrames[0].index, 2u);
+    EXPECT_EQ(summary.slowFrames[0].Slowest(), Phase::Render);
+    EXPECT_NEAR(t.stats.Frames()[1].totalMs, 31.5, 1e-6);
+    EXPECT_NEAR(t.stats.Frames()[1].busyMs, 1.5, 1e-6);
+    EXPECT_EQ(t.stats.Frames()[1].Slowest(), Phase::Update);
+    EXPECT_NE(FrameStats::Describe(summary).find("frame 2: 17.00 ms, render 14.00 ms"), std::string::npos);
+}
+
+std::uint64_t fakeAllocations = 0;
+
+TEST(FrameStats, CountsEachFramesAllocationsAndWritesThemAsAColumn) {
+    Engine::Testing::TempDirectory dir;
+    {
+        Timer t;
+        t.stats.SetAllocationCounter([] { return fakeAllocations; });
+        std::string error;
+        ASSERT_TRUE(t.stats.OpenCsv(dir.Path() / "frames.csv", error)) << error;
+        fakeAllocations = 100;  // before the first frame: not counted
+        t.stats.BeginFrame();
+        fakeAllocations += 7;
+        t.stats.End(Phase::Update);
+        t.stats.EndFrame();
+        t.Frame(1);
+        ASSERT_EQ(t.stats.Frames().size(), 2u);
+        EXPECT_EQ(t.stats.Frames()[0].allocations, 7u);
+        EXPECT_EQ(t.stats.Frames()[1].allocations, 0u);
+    }
+    std::ifstream in(dir.Path() / "frames.csv");
+    std::string header, first, second;
+    std::getline(in, header);
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(header.substr(header.rfind(',')), ",allocations");
+    EXPECT_EQ(first.substr(first.rfind(',')), ",7");
+    EXPECT_EQ(second.substr(second.rfind(',')), ",0");
 }
 
 TEST(FrameStats, AFileThatCannotBeWrittenIsAClearError) {

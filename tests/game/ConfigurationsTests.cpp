@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/configs/Configurations.h"
 #include "tests/game/GameTestSupport.h"
@@ -96,8 +98,10 @@ TEST_F(ConfigurationsTest, MalformedLevelsAreLeftOutByName) {
     }
 }
 
-// A level must be winnable on the board (one frame per marker pair) and its frames must lie
-// inside its pictures: otherwise it is left out with one line naming the level and the frame.
+// A level must be winnable on the board (one frame per marker pair) and its frames must have a
+// shape: otherwise it is left out with one line naming the level and the frame. Whether they lie
+// inside its pictures is not read here (no picture is touched: thousands of levels cost what
+// thirty do) but when the level is made (see LevelsFactoryTests).
 TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
     for (const char* id : {"fits", "wide", "low", "min", "negative", "empty", "nopics"}) {
         if (std::string(id) == "nopics") continue;
@@ -122,17 +126,26 @@ TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
     Configurations configurations{LoadConfig(StandardConfig), world.resources};
     std::vector<std::string> kept;
     for (const auto& config : configurations.LevelConfigs()) kept.push_back(config.Id);
-    EXPECT_EQ(kept, (std::vector<std::string>{"fits", "nopics"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"fits", "wide", "low", "small", "nopics"}));
+    EXPECT_TRUE(world.resources.LoadedPictures().empty()) << "reading the list opened a picture";
+    for (const char* id : {"wide", "low", "small"}) EXPECT_EQ(log.Count(id), 0u) << id;
+    for (const auto& [id, fault] : {std::pair{"wide", "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"},
+                                    std::pair{"small", "frame 4 [140, 0, 20, 20] does not lie inside its 150 x 100 picture"}}) {
+        const auto it = std::find(kept.begin(), kept.end(), std::string(id));
+        ASSERT_NE(it, kept.end());
+        const auto& config = configurations.LevelConfigs()[static_cast<std::size_t>(it - kept.begin())];
+        EXPECT_EQ(configurations.PicturesFault(config).value_or(""), fault) << id;
+    }
+    EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().front()), std::nullopt);
+    EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().back()), std::nullopt)
+        << "no pictures: only the frames' own shape is checked";
     const struct {
         const char* id;
         const char* fault;
     } refused[] = {
-        {"wide", "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"},
-        {"low", "frame 4 [0, 95, 10, 6] does not lie inside its 200 x 100 picture"},
         {"min", "frame 4 [0,-2147483648,10,10] does not lie inside the picture"},
         {"negative", "frame 4 [-1,0,10,10] does not lie inside the picture"},
         {"empty", "frame 4 [5,5,0,10] does not lie inside the picture"},
-        {"small", "frame 4 [140, 0, 20, 20] does not lie inside its 150 x 100 picture"},
         {"six", "has 6 frames, but the board has 5 pairs"},
         {"four", "has 4 frames, but the board has 5 pairs"},
         {"none", "has 0 frames, but the board has 5 pairs"},

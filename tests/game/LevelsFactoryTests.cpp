@@ -67,6 +67,35 @@ TEST_F(LevelsFactoryTest, EachLevelGetsItsOwnPicturePairWithSizesFromTheHeaders)
     EXPECT_TRUE(log.Contains("Images/2_bottom"));
 }
 
+// A level whose frames do not lie inside its pictures is found out when it is first made: the
+// next level is played instead, with one line naming it and the frame, and the pictures asked
+// for ahead are the ones of the level played.
+TEST_F(LevelsFactoryTest, ALevelWhoseFramesMissItsPicturesIsSkippedWhenMade) {
+    for (const char* id : {"1", "2", "3"}) {
+        world.assets.Write(std::string("Images/") + id + "_top.png", PngHeader(200, 100));
+        world.assets.Write(std::string("Images/") + id + "_bottom.png", PngHeader(200, 100));
+    }
+    const std::string four = "[0,0,10,10],[10,10,10,10],[20,20,10,10],[30,30,10,10]";
+    const auto level = [&four](const char* id, const char* last) {
+        return std::string(R"({"id": ")") + id + R"(", "frames": [)" + four + "," + last + "]}";
+    };
+    Engine::Log::Capture log;
+    Load(StandardConfig, "[" + level("1", "[0,0,10,10]") + "," + level("2", "[190,90,11,10]") +
+                             "," + level("3", "[0,0,10,10]") + "]");
+    EXPECT_EQ(log.Count("\"2\""), 0u) << "nothing is read of a level before it is made";
+    const struct {
+        int index;
+        const char* id;
+    } cases[] = {{0, "1"}, {1, "3"}, {2, "3"}, {4, "3"}, {5, "3"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(factory->Create(c.index)->LevelId(), c.id) << c.index;
+        EXPECT_EQ(factory->PicturesAt(c.index), factory->PicturesOf(c.id)) << c.index;
+    }
+    EXPECT_EQ(log.Count("\"2\""), 1u);
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error,
+                             "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"));
+}
+
 TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithOneError) {
     Load(R"({"local_levels_config": "LevelsConfig"})", LevelList(1));
     Engine::Log::Capture log;

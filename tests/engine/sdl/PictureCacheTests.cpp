@@ -18,9 +18,10 @@ constexpr std::size_t PictureBytes = Side * Side * 4;
 
 class PictureCacheTest : public Testing::HeadlessSdlTest {
 protected:
-    void Make(PictureMissPolicy policy, std::size_t budget) {
+    void Make(PictureMissPolicy policy, std::size_t budget, bool workerThread = true) {
         RendererOptions options;
         options.missPolicy = policy;
+        options.decodeOnWorkerThread = workerThread;
         options.pictureBudgetBytes = budget;
         auto made = Renderer::Offscreen(90, 160, options);
         ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
@@ -112,6 +113,26 @@ TEST_F(PictureCacheTest, AShowEveryFrameRunWaitsForAPictureStillOnTheWorker) {
     EXPECT_EQ(renderer->Stats().pictureSkips, 0u);
     EXPECT_EQ(renderer->Pictures().Misses(), 0u);
     EXPECT_EQ(renderer->Pictures().Uploads(), 1u);  // decoded once, by the worker
+}
+
+// Without threads (a web build), decodes run on the frame loop, one picture a frame: the
+// prefetched pictures come in over the frames that follow, and a run that must show every
+// picture still gets the one it draws at once.
+TEST_F(PictureCacheTest, WithoutAWorkerThreadPicturesAreDecodedOneAFrame) {
+    Make(PictureMissPolicy::DecodeInBackground, 8 * PictureBytes, false);
+    for (int i : {0, 1, 2}) renderer->Prefetch(*pictures[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(Cached(0)) << "nothing is decoded when asked for";
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame({});
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Cached(i), i < frame) << "frame " << frame << ", picture " << i;
+    }
+
+    Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes, false);
+    renderer->Prefetch(*pictures[4]);
+    renderer->Prefetch(*pictures[5]);
+    Frame({5});
+    EXPECT_EQ(renderer->Stats().pictureDraws, 1u);
+    EXPECT_EQ(renderer->Stats().pictureSkips, 0u);
 }
 
 TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {

@@ -94,6 +94,99 @@ TEST_F(RendererTest, TintAndAlphaBlendOverWhatIsBelow) {
     EXPECT_EQ(At(10, 50), (Rgb{0, 0, 255}));
 }
 
+// A dim or a plain backdrop is a one-colour picture stretched over the screen: it is drawn as
+// the fill it amounts to (tint times its colour, blended when translucent), composes no
+// sprite, and as the first command over the whole output it is the clear.
+TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
+    const auto white = WriteSolidPng("white", 4, 4, 0xffffffff);
+    const auto grey = WriteSolidPng("grey", 2, 2, 0x80808080);  // half-transparent mid grey
+    const Picture whitePicture("white", white, 4, 4), greyPicture("grey", grey, 2, 2);
+    // On a 180 x 320 output (a window's smallest), in viewport pixels with y up.
+    constexpr int W = 180, H = 320;
+    struct Case {
+        const char* what;
+        std::vector<DrawCommand> commands;
+        Rgb inside, outside;
+        std::uint64_t asClear;
+    };
+    const Case cases[] = {
+        {"a dim over the board",
+         {DrawCommand::Solid({0, 0, W, H}, {1, 0, 0, 1}),
+          DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {0, 0, 0, 0.5f})},
+         {128, 0, 0}, {255, 0, 0}, 1},
+        {"a tinted backdrop as the clear",
+         {DrawCommand::OfPicture(whitePicture, {0, 0, W, H}, {0.2f, 0.4f, 0.6f, 1}),
+          DrawCommand::Solid({0, 0, 1, 1}, {0, 0, 0, 0})},
+         {51, 102, 153}, {51, 102, 153}, 1},
+        {"the picture's own alpha and colour under a tint",
+         {DrawCommand::OfPicture(greyPicture, {0, 80, W, 160}, {1, 1, 0, 1})},
+         {64, 64, 127}, {0, 0, 255}, 0},
+        {"an invisible one",
+         {DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {1, 1, 1, 0})},
+         {0, 0, 255}, {0, 0, 255}, 0},
+    };
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    // Offscreen, and on a window as a headless run draws: a translucent fill is blended into
+    // the frame by our own loop either way.
+    auto window = Window::Create({"test", W, H, false});
+    ASSERT_TRUE(window.Ok()) << window.ErrorMessage();
+    for (const bool onWindow : {false, true}) {
+        for (const Case& c : cases) {
+            auto made = onWindow ? Renderer::ForWindow(*window.Value(), RendererKind::Software, options)
+                                 : Renderer::Offscreen(W, H, options);
+            ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+            Renderer& r = *made.Value();
+            ASSERT_EQ(r.OutputWidth(), W);
+            list.commands = c.commands;
+            r.Render(list);
+            r.Render(list);  // a steady second frame would compose a held sprite
+            const auto at = [&](int x, int y) { return ToRgb(r.ReadPixel(x, H - 1 - y)); };
+            EXPECT_TRUE(Near(at(90, 160), c.inside, 2))
+                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 160));
+            EXPECT_TRUE(Near(at(90, 20), c.outside, 2))
+                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 20));
+            EXPECT_EQ(r.Stats().spritesStretched, 0u) << c.what;
+            EXPECT_EQ(r.Stats().rectsAsClear, 2 * c.asClear) << c.what;
+        }
+    }
+}
+
+// A level picture on the board at rest is opaque and drawn smaller than it is: once its size
+// holds it comes from the sprite cache (stretched once, then copied), and looks the same.
+// Zoomed past its mask, it is not cached: only its visible part is scaled into the frame.
+TEST_F(RendererTest, AnOpaquePictureAtRestIsStretchedOnceAndZoomedOneIsNot) {
+    const auto path = WritePng("level", 64, 32, [](int x, int y) {
+        return 0xff000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 8) << 8;
+    });
+    const Picture picture("level", path, 64, 32);
+    const DrawCommand atRest = DrawCommand::OfPicture(picture, {5, 60, 80, 40}).ClipTo({0, 50, 90, 60});
+    const DrawCommand zoomed = DrawCommand::OfPicture(picture, {-40, 30, 200, 100}).ClipTo({0, 50, 90, 60});
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    options.ownSpriteBlend = false;  // as on a window
+    auto made = Renderer::Offscreen(Width, Height, options);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    Renderer& direct = *made.Value();
+    list.commands = {atRest};
+    renderer->Render(list);
+    const std::uint64_t first = renderer->Stats().spritesStretched;
+    renderer->Render(list);
+    renderer->Render(list);
+    EXPECT_EQ(first, 0u) << "a size first drawn now may be a step of a zoom";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+    direct.Render(list);  // its first frame: drawn by SDL, not from the cache
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Rgb a = ToRgb(renderer->ReadPixel(x, y)), b = ToRgb(direct.ReadPixel(x, y));
+            ASSERT_TRUE(Near(a, b, 1)) << "at " << x << ", " << y;
+        }
+    }
+    list.commands = {zoomed};
+    for (int i = 0; i < 3; ++i) renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, 1u);
+}
+
 TEST_F(RendererTest, PictureKeepsItsTopAtTheTop) {
     // Red above, green below, in the file's own top-down rows.
     const auto path =
@@ -181,6 +274,32 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
     EXPECT_EQ(At(61, 50), (Rgb{0, 0, 255}));
     EXPECT_EQ(At(30, 18), (Rgb{0, 0, 255}));
     EXPECT_EQ(At(30, 81), (Rgb{0, 0, 255}));
+}
+
+// A pop-up scaling in draws its sliced panel at fractional places and sizes, a new one every
+// frame (so not from the sprite cache): the slices must still meet, with no hairline of what
+// lies below between them.
+TEST_F(RendererTest, NineSlicedArtAtFractionalSizesHasNoSeams) {
+    // Two reds a shade apart, so it is not drawn as a one-colour fill.
+    const auto flat = WritePng("panel_flat", 12, 12, [](int x, int) { return x < 6 ? 0xffff0000u : 0xfffe0000u; });
+    const Picture picture("panel_flat", flat, 12, 12);
+    for (const float scale : {0.63f, 0.71f, 0.87f, 0.93f, 1.37f}) {
+        DrawCommand sliced = DrawCommand::OfPicture(picture, {10.3f, 20.6f, 61.7f * scale, 97.3f * scale});
+        for (float& b : sliced.border) b = 4;
+        sliced.borderScale = 1.55f * scale;
+        list.commands = {sliced};
+        renderer->Render(list);
+        const SDL_FRect r{10.3f, static_cast<float>(Height) - (20.6f + 97.3f * scale), 61.7f * scale, 97.3f * scale};
+        const int bottom = std::min(Height, static_cast<int>(r.y + r.h) - 1);
+        const int right = std::min(Width, static_cast<int>(r.x + r.w) - 1);
+        for (int y = std::max(0, static_cast<int>(std::ceil(r.y)) + 1); y < bottom; ++y) {
+            for (int x = static_cast<int>(std::ceil(r.x)) + 1; x < right; ++x) {
+                const Rgb c = ToRgb(renderer->ReadPixel(x, y));
+                ASSERT_TRUE(c.r >= 250 && c.b == 0) << "scale " << scale << " at " << x << ", " << y << ": "
+                                                    << ::testing::PrintToString(c);
+            }
+        }
+    }
 }
 
 TEST_F(RendererTest, AZoomedPictureCoversExactlyThePixelsItCoversAtRest) {
@@ -467,7 +586,9 @@ TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
 }
 
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
-    const auto path = WriteSolidPng("green", 30, 30, 0xc000ff00);
+    // Two greens a shade apart: a one-colour picture would be drawn as a fill, not a sprite.
+    const auto path =
+        WritePng("green", 30, 30, [](int x, int y) { return (x + y) % 2 ? 0xc000ff00u : 0xc000fe00u; });
     const Picture picture("green", path, 30, 30);
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
@@ -831,9 +952,22 @@ TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeInBackground;  // as on a phone
     options.fontPath = TextCache::FindFont({});
+    // Preparing decodes nothing on the calling thread: art never asked for goes to the worker
+    // and the frame draws without it.
+    {
+        auto cold = Renderer::Offscreen(Width, Height, options);
+        ASSERT_TRUE(cold.Ok()) << cold.ErrorMessage();
+        cold.Value()->Prepare(list);
+        EXPECT_FALSE(cold.Value()->PictureReady(picture));
+        EXPECT_EQ(cold.Value()->Pictures().Uploads(), 0u);
+    }
+    // Asked for ahead (the game does so while the lobby is up) and in by the time the screen
+    // is built, it is composed and labelled by Prepare, and the first frame only draws.
     auto made = Renderer::Offscreen(Width, Height, options);
     ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
     Renderer& prepared = *made.Value();
+    prepared.Prefetch(picture);
+    prepared.Pictures().WaitForDecodes();
     prepared.Prepare(list);
     const std::uint64_t composed = prepared.Stats().spritesStretched;
     const std::uint64_t labels = prepared.Texts().Renders();
