@@ -20,10 +20,10 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/LiveController.h"
-#include "game/levels/Level.h"
-#include "game/levels/MatchPair.h"
 #include "game/levels/Different.h"
+#include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
+#include "game/levels/MatchPair.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "shell/ui/WindowsController.h"
@@ -60,8 +60,8 @@ public:
 };
 
 constexpr const char* HintCount =
-    "Windows/GameWindow/content/safeArea/useHintButton/hintsCountImage/hintsCount";
-constexpr const char* Timer = "Windows/GameWindow/content/safeArea/timer";
+    "UiRoot/Windows/GameWindow/content/safeArea/useHintButton/hintsCountImage/hintsCount";
+constexpr const char* Timer = "UiRoot/Windows/GameWindow/content/safeArea/timer";
 
 class PreviewSceneTest : public ::testing::Test {
 protected:
@@ -74,7 +74,7 @@ protected:
         }
         resources = std::make_unique<Engine::Resources>(assets);
         world = std::make_unique<Core::Scenes::Testing::SceneTestContext>(*resources, effects,
-                                                                           music, haptics);
+                                                                          music, haptics);
         world->launch.previewLevel = 1;
         scene = &world->Run(std::make_unique<PreviewLevelScene>(PreviewLevelOptions{}));
     }
@@ -95,7 +95,8 @@ protected:
     void TapDifference(std::size_t pair) {
         const auto& pairs = scene->Board()->DifferentPairs();
         ASSERT_LT(pair, pairs.size());
-        const Engine::UI::Vector2 at = pairs[pair].First()->GetNode().Transform().WorldRect().Center();
+        const Engine::UI::Vector2 at =
+            pairs[pair].First()->GetNode().Transform().WorldRect().Center();
         using Type = Engine::UI::PointerInput::Type;
         world->canvas.Events().Process({Type::Down, 0, at});
         world->canvas.Events().Process({Type::Up, 0, at});
