@@ -33,6 +33,8 @@ void AddBar(Node& outline, const char* name, Vector2 anchorMin, Vector2 anchorMa
 void AddFrameOutlines(Node& content,
                       std::span<const GameScripts::Configs::LevelConfig::Frame> frames,
                       int pictureWidth, int pictureHeight) {
+    // A level started again, or the next one, replaces the outlines of the last.
+    if (Node* old = content.Find("FrameOutlines"); old && !old->DestroyPending()) old->Destroy();
     if (pictureWidth <= 0 || pictureHeight <= 0) return;
     Node& layer = content.AddChild("FrameOutlines");
     layer.Transform().StretchToParent();

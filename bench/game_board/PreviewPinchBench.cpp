@@ -1,5 +1,5 @@
-// The executable's own level preview (the game screen on level 1 of the built assets, through
-// the real config store, game session and window manager) during a continuous pinch, against
+// The executable's own level preview (the main scene with level 1 of the built assets chosen:
+// the game screen through the real config store, game session and window manager) during a continuous pinch, against
 // the least such a frame must do, both at 1080 x 1920 with the renderer and log level of a
 // headless run of the executable:
 //

@@ -11,10 +11,11 @@ namespace GameScripts::Installers {
 
 GameScreenInstaller::GameScreenInstaller(Engine::Resources& resources,
                                          Engine::IKeyValueStore& store, Engine::IHaptics& haptics,
-                                         Quorvel::Foundation::Analytics::IAnalytics& analytics)
+                                         Quorvel::Foundation::Analytics::IAnalytics& analytics,
+                                         std::function<void()> insteadOfLobby)
     : _windowArt(UI::WindowArt::Load(resources)),
       _art(UI::Windows::ScreenArt::Load(resources)),
-      _screens(_windowArt),
+      _screens(_windowArt, std::move(insteadOfLobby)),
       _services{_screens, store, haptics, analytics} {}
 
 void GameScreenInstaller::AddTemplates(std::vector<Core::UI::WindowTemplate>& templates) const {
@@ -23,6 +24,19 @@ void GameScreenInstaller::AddTemplates(std::vector<Core::UI::WindowTemplate>& te
     }
     // The settings the game screen opens (also the lobby's; the first registration counts).
     templates.push_back(UI::Windows::SettingsWindowTemplate(_windowArt));
+}
+
+std::vector<const Engine::Picture*> GameScreenInstaller::ArtPictures() const {
+    const UI::Windows::ScreenArt& a = _art;
+    return {a.button.get(),        a.roundButton.get(),   a.panel.get(),
+            a.panelShadow.get(),   a.pill.get(),          a.badge.get(),
+            a.progressTrack.get(), a.progressFill.get(),  a.back.get(),
+            a.gear.get(),          a.skip.get(),          a.hint.get(),
+            a.video.get(),         a.close.get(),         a.play.get(),
+            a.heartFull.get(),     a.heartEmpty.get(),    a.pathPlaceholder.get(),
+            a.pathCurrent.get(),   a.pathCompleted.get(), a.trophy.get(),
+            a.resultStar.get(),    a.ribbon.get(),        a.hourglass.get(),
+            a.heartBroken.get()};
 }
 
 Engine::Task<bool> GameScreenInstaller::OpenNoLiveWindow(

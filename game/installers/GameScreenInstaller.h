@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,14 +30,19 @@ namespace GameScripts::Installers {
 // templates for the window manager's list, and how the lobby opens them.
 class GameScreenInstaller {
 public:
+    // `insteadOfLobby`, when given, runs where the game screen would go back to the lobby.
     GameScreenInstaller(Engine::Resources& resources, Engine::IKeyValueStore& store,
                         Engine::IHaptics& haptics,
-                        Quorvel::Foundation::Analytics::IAnalytics& analytics);
+                        Quorvel::Foundation::Analytics::IAnalytics& analytics,
+                        std::function<void()> insteadOfLobby = {});
     GameScreenInstaller(const GameScreenInstaller&) = delete;
     GameScreenInstaller& operator=(const GameScreenInstaller&) = delete;
 
     // The game screen, the win, lose, no-lives and quit windows.
     void AddTemplates(std::vector<Core::UI::WindowTemplate>& templates) const;
+
+    // The art of these windows, for decoding ahead of their first show.
+    std::vector<const Engine::Picture*> ArtPictures() const;
 
     // The lobby's play with no life left: true when the player took the life offered.
     static Engine::Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController& windows,

@@ -1,7 +1,9 @@
 #include "game/installers/MainScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -14,7 +16,9 @@
 #include "game/Game.h"
 #include "game/installers/GameApplicationController.h"
 #include "game/installers/GameScreenInstaller.h"
+#include "game/levels/Level.h"
 #include "game/ui/TextLines.h"
+#include "game/ui/windows/GameIntent.h"
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/SettingsIntent.h"
@@ -37,6 +41,8 @@ using Engine::UI::Node;
 
 MainScene::MainScene() = default;
 
+MainScene::MainScene(int levelNumber) : _levelNumber(std::max(1, levelNumber)) {}
+
 MainScene::~MainScene() = default;
 
 void MainScene::Build(Core::Scenes::SceneContext& context) {
@@ -52,8 +58,8 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     // The config store's owner, created at once (its load starts in Initialize).
     _sdk = std::make_unique<Core::SDK::SDK>(context.resources);
 
-    _audio = std::make_unique<Audio>(context.music, context.effects, context.resources,
-                                     context.store);
+    _audio =
+        std::make_unique<Audio>(context.music, context.effects, context.resources, context.store);
     _audio->Awake();
     _audio->OnEnable();
 
@@ -70,12 +76,14 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _uiWindowRoot->Transform().StretchToParent();
     _lobbyArt = UI::LobbyArt::Load(context.resources);
     _windowArt = UI::WindowArt::Load(context.resources);
-    _lobbyServices = std::make_unique<UI::LobbyTemplateServices>(UI::LobbyTemplateServices{
-        *this, context.random, context.store,
-        [request = context.requestReload] { request(SceneName); }});
-    _gameScreens = std::make_unique<GameScreenInstaller>(context.resources, context.store,
-                                                         context.haptics,
-                                                         *Quorvel::Foundation::AppHost::Analytics());
+    _lobbyServices = std::make_unique<UI::LobbyTemplateServices>(
+        UI::LobbyTemplateServices{*this, context.random, context.store,
+                                  [request = context.requestReload] { request(SceneName); }});
+    std::function<void()> insteadOfLobby;
+    if (_levelNumber > 0) insteadOfLobby = [this] { EndInsteadOfLobby(); };
+    _gameScreens = std::make_unique<GameScreenInstaller>(
+        context.resources, context.store, context.haptics,
+        *Quorvel::Foundation::AppHost::Analytics(), std::move(insteadOfLobby));
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
     _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
@@ -91,7 +99,8 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
         hooks.reloadActiveScene = [request = context.requestReload] { request(SceneName); };
         hooks.lobbyLives = [this]() -> LiveController* {
             for (Core::UI::WindowBase* window : _windows->OpenedWindows()) {
-                if (auto* lobby = dynamic_cast<UI::LobbyWindow*>(window)) return &lobby->Game().LiveController();
+                if (auto* lobby = dynamic_cast<UI::LobbyWindow*>(window))
+                    return &lobby->Game().LiveController();
             }
             return nullptr;
         };
@@ -107,9 +116,19 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _controller->Initialize();
 }
 
+void MainScene::Update(float /*deltaTime*/) {
+    // The relay's OnUpdate ticks the session; here only the chosen level's opening.
+    if (_hiddenScreen) std::exchange(_hiddenScreen, nullptr)->SetActive(true);
+    if (_levelWaiting && PicturesReady(*_levelWaiting)) {
+        PlayChosenLevel(*std::exchange(_levelWaiting, nullptr));
+    }
+}
+
 void MainScene::Teardown() {
     if (!_context) return;
     _sceneEvents.Clear();
+    _levelWaiting = nullptr;
+    _hiddenScreen = nullptr;
     // The windows go first: they follow the game session and the settings until they die.
     _tweens->KillAll();
     _context->canvas.Clear();
@@ -190,6 +209,11 @@ void MainScene::Quit() {
 
 Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController& windows,
                                            Engine::Task<bool> remoteConfigInitTask) {
+    if (_levelNumber > 0) {
+        // A chosen level shows nothing until its screen opens.
+        co_await remoteConfigInitTask;
+        co_return;
+    }
     auto& splash = windows.Open<UI::Windows::SplashWindow>(
         std::make_shared<UI::Windows::SplashIntent>(std::move(remoteConfigInitTask)));
     // The splash waits for the config store anyway: the art and labels built so far are
@@ -201,9 +225,75 @@ Engine::Task<> MainScene::OpenSplashWindow(Core::Interfaces::IWindowsController&
 
 void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
                                 GameScripts::Game& game) {
+    if (_levelNumber > 0) {
+        ChooseLevel(game);
+        return;
+    }
     PrefetchLevels(game);
     windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
     PrepareScreen();
+}
+
+void MainScene::ChooseLevel(GameScripts::Game& game) {
+    const int catalogueSize = static_cast<int>(game.Configurations().LevelConfigs().size());
+    if (_levelNumber > catalogueSize) {
+        Engine::Log::Warning(
+            "Level choice: the catalogue has {} levels; level {} is level {} again, as the game "
+            "would play it",
+            catalogueSize, _levelNumber, (_levelNumber - 1) % catalogueSize + 1);
+    }
+    game.PlayerPreferences().SetCurrentLevel(_levelNumber - 1);
+    // The art of the windows that open over the board later (the win window's trophy, the
+    // lose window's hourglass) is decoded now, while nothing is shown yet.
+    if (_context->preparePictures) _context->preparePictures(_gameScreens->ArtPictures());
+    for (const auto& picture : game.PicturesOfLevel(_levelNumber - 1)) {
+        if (!picture) {
+            Engine::Log::Error(
+                "Level choice: level {} has a picture missing; the board shows it blank",
+                _levelNumber);
+        }
+    }
+    // Decoded on the worker and uploaded in bands over the next frames; the screen opens once
+    // both are in, so that no frame shows the board without them or waits for them.
+    PrefetchLevels(game);
+    _levelWaiting = &game;
+}
+
+bool MainScene::PicturesReady(GameScripts::Game& game) const {
+    if (!_context->pictureReady) return true;
+    for (const auto& picture : game.PicturesOfLevel(game.PlayerPreferences().CurrentLevel())) {
+        if (picture && !_context->pictureReady(*picture)) return false;
+    }
+    return true;
+}
+
+void MainScene::PlayChosenLevel(GameScripts::Game& game) {
+    // As the lobby's Play opens it.
+    game.CreateNewLevel();
+    auto& screen =
+        _windows->Open<UI::Windows::GameWindow>(std::make_shared<UI::Windows::GameIntent>(game));
+    game.StartLevel();
+    // Built and readied in a frame of its own (the level's content included), shown from the
+    // next one.
+    PrepareScreen();
+    screen.GetNode().SetActive(false);
+    _hiddenScreen = &screen.GetNode();
+    const Levels::Level& level = *game.Level();
+    Engine::Log::Info("Level {} ('{}') started with {:.0f} s on the clock", level.LevelNumber(),
+                      level.LevelId(), level.Timer());
+}
+
+void MainScene::EndInsteadOfLobby() {
+    Engine::Log::Info("Back to the lobby: a chosen level's session ends here");
+    Quit();
+}
+
+UI::Windows::GameWindow* MainScene::Screen() const {
+    if (!_windows) return nullptr;
+    for (Core::UI::WindowBase* window : _windows->OpenedWindows()) {
+        if (auto* screen = dynamic_cast<UI::Windows::GameWindow*>(window)) return screen;
+    }
+    return nullptr;
 }
 
 void MainScene::PrepareScreen() {
@@ -234,7 +324,8 @@ void MainScene::PrefetchInterfaceArt() {
 
 void MainScene::PrefetchLevel(int levelIndex) {
     if (!_context || !_context->prefetchPicture || !_prefetchedGame) return;
-    for (const std::shared_ptr<Engine::Picture>& picture : _prefetchedGame->PicturesOfLevel(levelIndex)) {
+    for (const std::shared_ptr<Engine::Picture>& picture :
+         _prefetchedGame->PicturesOfLevel(levelIndex)) {
         if (picture) _context->prefetchPicture(*picture);
     }
 }

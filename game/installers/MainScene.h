@@ -33,6 +33,10 @@ namespace GameScripts::Levels {
 class Level;
 }
 
+namespace GameScripts::UI::Windows {
+class GameWindow;
+}
+
 namespace GameScripts {
 class Audio;
 class GameApplicationController;
@@ -48,6 +52,11 @@ class GameScreenInstaller;
 // start-up then runs by itself: host, main screen, splash, game session, lobby. A reload of
 // the scene builds all of them again; the service host and its modules stay.
 //
+// With a level chosen, the same scene plays that level alone: start-up waits for the config
+// store without the splash and, instead of the lobby, opens the game screen on the level once
+// its pictures are decoded; where the game would go back to the lobby the scene ends. The
+// session plays on whatever save the context gives.
+//
 // The back key goes to the topmost open window; when none takes it the app ends.
 class MainScene final : public Core::Scenes::IScene,
                         public UI::LobbyScreens,
@@ -56,15 +65,23 @@ class MainScene final : public Core::Scenes::IScene,
 public:
     static constexpr std::string_view SceneName = "Lobby";
 
+    // The game from its start: the splash, then the lobby.
     MainScene();
+    // The game on level `levelNumber` (1-based, as the player sees it) without the lobby.
+    explicit MainScene(int levelNumber);
     ~MainScene() override;
 
     void Build(Core::Scenes::SceneContext& context) override;
+    void Update(float deltaTime) override;
     void Teardown() override;
 
     // What tests and benchmarks look at.
     GameApplicationController& Controller() const { return *_controller; }
     Core::UI::WindowsController& Windows() const { return *_windows; }
+    // The level chosen at construction; 0 for the game from its start.
+    int ChosenLevel() const { return _levelNumber; }
+    // The game screen while it is open; null otherwise.
+    UI::Windows::GameWindow* Screen() const;
     int TargetFrameRate() const { return _targetFrameRate; }
     bool MultiTouchEnabled() const { return _multiTouch; }
 
@@ -99,7 +116,14 @@ private:
     void PrefetchInterfaceArt();
     void OnLevelStarted(GameScripts::Levels::Level& level);
     void OnBack();
+    // With a level chosen: the lobby's place in start-up, and the game screen's opening on
+    // that level once its pictures are in.
+    void ChooseLevel(GameScripts::Game& game);
+    bool PicturesReady(GameScripts::Game& game) const;
+    void PlayChosenLevel(GameScripts::Game& game);
+    void EndInsteadOfLobby();
 
+    int _levelNumber = 0;  // the level chosen, 1-based; 0: the lobby
     Core::Scenes::SceneContext* _context = nullptr;
     std::unique_ptr<Engine::UI::TweenRunner> _tweens;
     std::unique_ptr<Engine::UI::ScopedTweenRunner> _tweenScope;
@@ -115,8 +139,10 @@ private:
     std::unique_ptr<Core::UI::WindowsController> _windows;
     std::unique_ptr<GameApplicationController> _controller;
     GameScripts::Game* _prefetchedGame = nullptr;  // whose levels are decoded ahead
-    Engine::Subscription _prefetching;              // its LevelStarted
-    Engine::Subscriptions _sceneEvents;             // from Setup to Teardown
+    Engine::Subscription _prefetching;             // its LevelStarted
+    Engine::Subscriptions _sceneEvents;            // from Setup to Teardown
+    GameScripts::Game* _levelWaiting = nullptr;    // its chosen level waits for its pictures
+    Engine::UI::Node* _hiddenScreen = nullptr;     // built this frame, shown from the next one
     int _targetFrameRate = 0;
     bool _multiTouch = false;
 };

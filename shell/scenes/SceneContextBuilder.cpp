@@ -19,6 +19,28 @@ void Require(bool given, const char* name) {
 
 }  // namespace
 
+SceneContextBuilder SceneContextBuilder::From(const SceneContext& context) {
+    SceneContextBuilder builder;
+    builder.Canvas(context.canvas)
+        .Resources(context.resources)
+        .Store(context.store)
+        .Clock(context.clock)
+        .Scheduler(context.scheduler)
+        .FrameLoop(context.frameLoop)
+        .Audio(context.effects, context.music)
+        .Haptics(context.haptics)
+        .Random(context.random)
+        .Relay(context.eventsBroadcaster)
+        .Keys(context.keys)
+        .Launch(context.launch)
+        .RequestReload(context.requestReload)
+        .RequestQuit(context.requestQuit)
+        .Console(context.console)
+        .Pictures({context.prefetchPicture, context.pictureReady, context.prepareScreen,
+                   context.preparePictures});
+    return builder;
+}
+
 SceneContextBuilder& SceneContextBuilder::Canvas(Engine::UI::Canvas& canvas) {
     _canvas = &canvas;
     return *this;

@@ -16,6 +16,11 @@ namespace Core::Scenes {
 // their own setter.
 class SceneContextBuilder {
 public:
+    SceneContextBuilder() = default;
+    // Every part of `context`, for a scene that hands another scene the same surroundings
+    // with a part or two of its own.
+    static SceneContextBuilder From(const SceneContext& context);
+
     SceneContextBuilder& Canvas(Engine::UI::Canvas& canvas);
     SceneContextBuilder& Resources(Engine::Resources& resources);
     SceneContextBuilder& Store(Engine::IKeyValueStore& store);

@@ -67,6 +67,13 @@ void WindowsController::RegisterWindow(int position) {
     RegisterWindow(_windowBases[static_cast<std::size_t>(position)]);
 }
 
+std::vector<std::type_index> WindowsController::TemplateTypes() const {
+    std::vector<std::type_index> types;
+    types.reserve(_windowBases.size());
+    for (const WindowTemplate& window : _windowBases) types.push_back(window.Type());
+    return types;
+}
+
 void WindowsController::RegisterWindow(const WindowTemplate& window) {
     _registeredWindows.try_emplace(window.Type(), window);
 }

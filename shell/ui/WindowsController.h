@@ -57,6 +57,9 @@ public:
     // window took it, so the caller decides (the app quits from its main screen).
     bool HandleBackKey();
 
+    // The window type of every place of the template list, in order.
+    std::vector<std::type_index> TemplateTypes() const;
+
     // "GameScripts::UI::Windows::GameWindow" for that type.
     static std::string FullTypeName(std::type_index type);
     // The id reported for a window type's full name: the simple name without its "Window"

@@ -14,6 +14,10 @@ namespace GameScripts::UI::Windows {
 
 void WindowGameScreens::OpenLobby(Core::Interfaces::IWindowsController& windows,
                                   GameScripts::Game& game) {
+    if (_insteadOfLobby) {
+        _insteadOfLobby();
+        return;
+    }
     windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "game/ui/WindowKit.h"
@@ -15,8 +16,10 @@ namespace GameScripts::UI::Windows {
 // the window manager, the tutorial is the help panel built over the game screen when needed.
 class WindowGameScreens final : public GameScreens {
 public:
-    // `art` must outlive this object.
-    explicit WindowGameScreens(const WindowArt& art) : _art(art) {}
+    // `art` must outlive this object. `insteadOfLobby`, when given, runs where the game screen
+    // would go back to the lobby (a session that has no lobby ends there).
+    explicit WindowGameScreens(const WindowArt& art, std::function<void()> insteadOfLobby = {})
+        : _art(art), _insteadOfLobby(std::move(insteadOfLobby)) {}
 
     void OpenLobby(Core::Interfaces::IWindowsController& windows, GameScripts::Game& game) override;
     Engine::Task<> OpenSettingsWindow(Core::Interfaces::IWindowsController& windows,
@@ -29,6 +32,7 @@ public:
 
 private:
     const WindowArt& _art;
+    std::function<void()> _insteadOfLobby;
     Tutorial* _tutorial = nullptr;
     std::weak_ptr<const void> _tutorialLife;
 };

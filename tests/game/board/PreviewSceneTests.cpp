@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/scenes/PreviewLevelScene.h"
@@ -20,11 +21,15 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/LiveController.h"
-#include "game/levels/Level.h"
-#include "game/levels/MatchPair.h"
+#include "game/installers/GameApplicationController.h"
+#include "game/installers/MainScene.h"
 #include "game/levels/Different.h"
+#include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
+#include "game/levels/MatchPair.h"
+#include "game/levels/ZoomableImage.h"
 #include "game/ui/hud/CountdownLabel.h"
+#include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "shell/ui/WindowsController.h"
 #include "tests/shell/SceneTestContext.h"
@@ -60,8 +65,8 @@ public:
 };
 
 constexpr const char* HintCount =
-    "Windows/GameWindow/content/safeArea/useHintButton/hintsCountImage/hintsCount";
-constexpr const char* Timer = "Windows/GameWindow/content/safeArea/timer";
+    "UiRoot/Windows/GameWindow/content/safeArea/useHintButton/hintsCountImage/hintsCount";
+constexpr const char* Timer = "UiRoot/Windows/GameWindow/content/safeArea/timer";
 
 class PreviewSceneTest : public ::testing::Test {
 protected:
@@ -74,7 +79,7 @@ protected:
         }
         resources = std::make_unique<Engine::Resources>(assets);
         world = std::make_unique<Core::Scenes::Testing::SceneTestContext>(*resources, effects,
-                                                                           music, haptics);
+                                                                          music, haptics);
         world->launch.previewLevel = 1;
         scene = &world->Run(std::make_unique<PreviewLevelScene>(PreviewLevelOptions{}));
     }
@@ -95,7 +100,8 @@ protected:
     void TapDifference(std::size_t pair) {
         const auto& pairs = scene->Board()->DifferentPairs();
         ASSERT_LT(pair, pairs.size());
-        const Engine::UI::Vector2 at = pairs[pair].First()->GetNode().Transform().WorldRect().Center();
+        const Engine::UI::Vector2 at =
+            pairs[pair].First()->GetNode().Transform().WorldRect().Center();
         using Type = Engine::UI::PointerInput::Type;
         world->canvas.Events().Process({Type::Down, 0, at});
         world->canvas.Events().Process({Type::Up, 0, at});
@@ -218,6 +224,85 @@ TEST_F(PreviewSceneTest, TheSessionsPauseConditionsHoldTheCountdown) {
     world->relay.OnApplicationFocus(true);
     Frames(60);
     EXPECT_LT(level.Timer(), start);
+}
+
+TEST_F(PreviewSceneTest, ShowFramesOutlinesEveryFrameOfEachLevelStartedAndOnlyOfIt) {
+    world->scene->Teardown();
+    scene = &world->Run(std::make_unique<PreviewLevelScene>(PreviewLevelOptions{1, true}));
+    // The outline layers on a picture's content that stay, and the frames in them.
+    const auto layers = [](GameScripts::Levels::ZoomableImage& image) {
+        std::vector<std::size_t> frames;
+        const Engine::UI::Node& content = image.Content().GetNode();
+        for (std::size_t i = 0; i < content.ChildCount(); ++i) {
+            const Engine::UI::Node& child = content.Child(i);
+            if (child.Name() == "FrameOutlines" && !child.DestroyPending()) {
+                frames.push_back(child.ChildCount());
+            }
+        }
+        return frames;
+    };
+    UntilBoard();
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<std::size_t> expected{scene->CurrentLevel()->Frames().size()};
+        EXPECT_EQ(layers(scene->Board()->TopImage()), expected) << "level " << round + 1;
+        EXPECT_EQ(layers(scene->Board()->BottomImage()), expected) << "level " << round + 1;
+        // The next level (the skip button's way) brings its own outlines instead.
+        scene->Session()->SkipLevel();
+        Frames(1);
+        ASSERT_EQ(scene->CurrentLevel()->LevelNumber(), round + 2);
+    }
+}
+
+// Every active node under `node` with its components' types, one line each, in tree order.
+void Shape(const Engine::UI::Node& node, const std::string& path, std::vector<std::string>& out) {
+    if (!node.ActiveSelf()) return;
+    std::string line = path;
+    for (std::size_t i = 0; i < node.ComponentCount(); ++i) {
+        line += std::string(" ") + typeid(node.ComponentAt(i)).name();
+    }
+    out.push_back(line);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        Shape(node.Child(i), path + "/" + node.Child(i).Name(), out);
+    }
+}
+
+TEST_F(PreviewSceneTest, ThePreviewIsTheMainSceneWithALevelChosen) {
+    UntilBoard();
+    // The game itself, on a save that has seen the help panel, from its start to level 1 by
+    // the lobby's Play.
+    Core::Scenes::Testing::SceneTestContext game(*resources, effects, music, haptics);
+    game.store.SetInt("Tutorial", 1);
+    auto& main = game.Run(std::make_unique<GameScripts::Installers::MainScene>());
+    for (int i = 0; i < 300 && !main.Controller().Game(); ++i) game.Frames(1);
+    game.Frames(30);
+    auto* lobby =
+        dynamic_cast<GameScripts::UI::LobbyWindow*>(main.Windows().OpenedWindows().back());
+    ASSERT_NE(lobby, nullptr);
+    Engine::Forget(lobby->OnPlayButtonClick(), "the lobby's play");
+    game.Frames(2);
+    ASSERT_NE(main.Screen(), nullptr);
+    Frames(1);
+
+    // The same window list, place by place: the two lobbies first, though the preview shows
+    // neither.
+    ASSERT_NE(scene->Main(), nullptr);
+    EXPECT_EQ(scene->Windows()->TemplateTypes(), main.Windows().TemplateTypes());
+    EXPECT_EQ(scene->Main()->ChosenLevel(), 1);
+    // The same scene tree with the same components on the game screen, aside from the nodes
+    // of the start-up windows the game has closed (the splash, the lobby).
+    std::vector<std::string> previewShape, gameShape;
+    Shape(world->canvas.Root(), world->canvas.Root().Name(), previewShape);
+    Shape(game.canvas.Root(), game.canvas.Root().Name(), gameShape);
+    std::erase_if(gameShape, [](const std::string& line) {
+        return line.find("/LobbyWindow") != std::string::npos ||
+               line.find("/SplashWindow") != std::string::npos;
+    });
+    EXPECT_EQ(previewShape, gameShape);
+    // Each session on its own save.
+    EXPECT_NE(&scene->Session()->Services().store, &world->store);
+    EXPECT_EQ(&main.Controller().Game()->Services().store, &game.store);
+    game.scene->Teardown();
+    game.scene.reset();
 }
 
 }  // namespace
