@@ -48,8 +48,8 @@ Verdict IUploadFormat::JudgeByStatus(const HttpResponse& response, std::size_t c
             const double seconds = std::min(*response.retryAfterSeconds, 3600.0);
             wait = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
         }
-        return Verdict::RetryLater(status == 0 ? response.error : "status " + std::to_string(status),
-                                   wait);
+        return Verdict::RetryLater(
+            status == 0 ? response.error : "status " + std::to_string(status), wait);
     }
     return Verdict::RefuseAll(count, "status " + std::to_string(status));
 }
@@ -68,8 +68,6 @@ Deliverer::Deliverer(Options options, Drain drain)
     }
     if (!this->options.transport) this->options.transport = CreateCurlTransport();
     batchLimit = this->options.format->MaxBatch();
-    // What an earlier run left is due at once: the app is starting, the radio is awake.
-    if (queue.Count() > 0) queuedSince = Now() - this->options.batchInterval;
 }
 
 Deliverer::~Deliverer() {
@@ -274,7 +272,21 @@ bool Deliverer::Due() {
     return full > 1 && queue.Count() >= full;
 }
 
+void Deliverer::OpenQueue() {
+    queueOpened = true;
+    queue.Open();
+    if (queue.Count() == 0) return;
+    {
+        // What an earlier run left is due at once: the app is starting, the radio is awake.
+        std::lock_guard lock(mutex);
+        if (!queuedSince) queuedSince = Now() - options.batchInterval;
+        stored = true;
+    }
+    uploadWake.notify_one();
+}
+
 void Deliverer::Store() {
+    if (!queueOpened) OpenQueue();
     drain(unstored);
     const auto count = [this] {
         std::lock_guard lock(mutex);
@@ -291,9 +303,10 @@ void Deliverer::Store() {
             const std::size_t excess = unstored.size() - options.maxQueued;
             unstored.erase(unstored.begin(),
                            unstored.begin() + static_cast<std::ptrdiff_t>(excess));
-            Engine::Log::Warning("[{}] the queue cannot store; dropped the {} oldest events "
-                                 "waiting for it",
-                                 options.service, excess);
+            Engine::Log::Warning(
+                "[{}] the queue cannot store; dropped the {} oldest events "
+                "waiting for it",
+                options.service, excess);
         }
         count();
         return;
@@ -306,8 +319,8 @@ void Deliverer::Store() {
     if (queued > options.maxQueued) {
         const std::size_t excess = queued - options.maxQueued;
         queue.DropOldest(excess);
-        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest",
-                             options.service, options.maxQueued, excess);
+        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest", options.service,
+                             options.maxQueued, excess);
     }
     {
         // The uploader looks again: a batch may be due now, or its deadline has started.
@@ -322,8 +335,8 @@ void Deliverer::Deliver(bool all, std::optional<Clock::time_point> until) {
     while (Now() >= nextAttempt && (all || Due())) {
         std::chrono::milliseconds timeout = options.requestTimeout;
         if (until) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until -
-                                                                                    Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now());
             if (left.count() <= 0) return;
             timeout = std::min(timeout, left);
         }
@@ -363,9 +376,10 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
                 return true;
             }
             queue.Remove({items.front().id});
-            Engine::Log::Warning("[{}] upload refused with status {}; dropped 1 event too large "
-                                 "to send",
-                                 options.service, response.status);
+            Engine::Log::Warning(
+                "[{}] upload refused with status {}; dropped 1 event too large "
+                "to send",
+                options.service, response.status);
             return true;
         case Verdict::Next::Accepted:
             break;
@@ -377,9 +391,10 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
         for (const auto& [index, why] : verdict.refused) {
             if (index >= items.size()) continue;
             removed.push_back(items[index].id);
-            Engine::Log::Warning("[{}] the service refused event {} of a batch of {}: {}; "
-                                 "dropped it, the others go again",
-                                 options.service, index, items.size(), why);
+            Engine::Log::Warning(
+                "[{}] the service refused event {} of a batch of {}: {}; "
+                "dropped it, the others go again",
+                options.service, index, items.size(), why);
         }
     } else {
         for (const EventQueue::Item& item : items) removed.push_back(item.id);
@@ -391,8 +406,8 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
                                  why, count);
         }
         if (debug && verdict.refused.empty()) {
-            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
-                               items.size(), response.status);
+            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service, items.size(),
+                               response.status);
         }
     }
     queue.Remove(removed);

@@ -23,19 +23,20 @@ namespace Quorvel::Modules::Delivery {
 // them at once (so a slow upload never keeps them from the disk), and an uploader, which sleeps
 // until a batch is due or it is told to flush or stop, and sends to the service's upload
 // endpoint or to a file of request bodies (the file transport). Nothing here runs on the main
-// thread except Notify, Flush and stopping.
+// thread except Notify, Flush and stopping. The storer opens the queue (creating its database
+// on a first start) before its first round.
 //
 // A batch is due when the service's batch limit of events is queued (for a service that takes
 // more than one a request), when the oldest queued event has waited `batchInterval`, at a flush
-// (the app goes to the background) and at a stop (the app quits). A due round sends everything queued, batch after batch, as long as the
-// service takes it.
+// (the app goes to the background) and at a stop (the app quits). A due round sends everything
+// queued, batch after batch, as long as the service takes it.
 class Deliverer {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Options {
-        std::string service;           // "Amplitude", in log lines
-        std::filesystem::path queue;   // the queue's database; empty: in memory
+        std::string service;          // "Amplitude", in log lines
+        std::filesystem::path queue;  // the queue's database; empty: in memory
         std::size_t maxQueued = 10000;
         std::shared_ptr<const IUploadFormat> format;  // required
         std::shared_ptr<IHttpTransport> transport;    // null: libcurl
@@ -60,6 +61,8 @@ public:
     // clients, only the first wakes its storer from the caller's thread; that storer wakes the
     // others' (one wake, a few microseconds, per event on the main thread).
     void Notify();
+    // The thread that opened the queue (a default id until it is opened).
+    std::thread::id QueueOpenedOn() { return queue.OpenedOn(); }
     // The worker sends what is queued now (the app goes to the background). Never waits.
     void Flush();
     // Ends the worker within `limit`: it stores what was handed over and sends what it can;
@@ -94,6 +97,8 @@ private:
     bool WaitDone(Clock::time_point until);
     void Join();
     void Store();
+    // Opens the queue; what an earlier run left is due at once.
+    void OpenQueue();
     // Sends batches while the service takes them (all of the queue when `all`, else only
     // while a batch is due).
     void Deliver(bool all, std::optional<Clock::time_point> until);
@@ -111,6 +116,7 @@ private:
     bool debug = false;
 
     // The storer's own.
+    bool queueOpened = false;
     std::vector<std::string> unstored;  // handed over, not yet in the queue
     std::optional<Clock::time_point> storeRetryAt;
     // The uploader's own.
