@@ -23,9 +23,13 @@ Running& TheRunning() {
     return *running;
 }
 
-// Rung by the first client an event reaches; the storer it wakes wakes the other clients'
-// storers, so the main thread pays for one wake per event, not one per client.
+// Set when a running client is handed events; the frame's WakeHanded looks at it.
+std::atomic<bool> wakeDue{false};
+
+// Rung with the storer WakeHanded wakes; that storer wakes the other clients' storers, so the
+// main thread pays for one wake a frame, not one per client.
 std::atomic<bool> doorbell{false};
+std::atomic<std::uint64_t> frameWakes{0};
 
 void Forget(Deliverer* deliverer) {
     std::lock_guard lock(TheRunning().mutex);
@@ -100,7 +104,27 @@ void Deliverer::Notify() {
         // answer the doorbell.
         if (!started || stopRequested) return;
     }
-    if (!doorbell.exchange(true)) wake.notify_one();
+    wakeDue.store(true, std::memory_order_release);
+}
+
+void Deliverer::WakeHanded() {
+    if (!wakeDue.load(std::memory_order_relaxed) || !wakeDue.exchange(false)) return;
+    std::lock_guard lock(TheRunning().mutex);
+    for (Deliverer* deliverer : TheRunning().list) {
+        {
+            std::lock_guard own(deliverer->mutex);
+            if (!deliverer->handed || deliverer->stopRequested) continue;
+        }
+        // Its storer wakes the others that were handed events too.
+        doorbell.store(true);
+        deliverer->wake.notify_one();
+        frameWakes.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+}
+
+std::uint64_t Deliverer::WakesForTests() {
+    return frameWakes.load(std::memory_order_relaxed);
 }
 
 void Deliverer::WakeOthers() {
@@ -120,10 +144,10 @@ void Deliverer::Flush() {
     {
         std::lock_guard lock(mutex);
         handed = true;
-        flushRequested = true;
+        flushPending = true;
     }
+    // The storer first, so that the uploader sends what was handed over this frame too.
     wake.notify_one();
-    uploadWake.notify_one();
 }
 
 void Deliverer::RequestStop(Clock::time_point end) {
@@ -184,6 +208,7 @@ void Deliverer::StopAll(std::chrono::milliseconds limit) {
 void Deliverer::RunStorer() {
     for (;;) {
         bool stop = false;
+        bool flush = false;
         {
             std::unique_lock lock(mutex);
             const auto ready = [this] { return handed || stopRequested; };
@@ -193,10 +218,19 @@ void Deliverer::RunStorer() {
                 wake.wait(lock, ready);
             }
             stop = stopRequested;
+            flush = flushPending;
             handed = false;
+            flushPending = false;
         }
         if (doorbell.exchange(false)) WakeOthers();
         Store();
+        if (flush) {
+            {
+                std::lock_guard lock(mutex);
+                flushRequested = true;
+            }
+            uploadWake.notify_one();
+        }
         if (stop) return;
     }
 }

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <regex>
 #include <set>
 #include <thread>
 
+#include "analytics_modules/AppLifecycle.h"
 #include "analytics_modules/amplitude/AmplitudeClient.h"
 #include "analytics_modules/appsflyer/AppsFlyerClient.h"
 #include "analytics_modules/delivery/DeliverySettings.h"
@@ -659,6 +661,88 @@ TEST_F(ClientsTest, QuittingEndsWithinItsBudgetWhateverTheServiceDoesAndLosesNot
         }
         EXPECT_EQ(delivered.size(), 10u);
     }
+}
+
+// Until each client's storer has run its first round (it starts awake, opening the queue and
+// storing what came before): from then on it sleeps until it is woken. A bounded spin, no sleep.
+bool Settled(std::initializer_list<Delivery::QueuedClient*> clients) {
+    const auto settled = [&] {
+        for (Delivery::QueuedClient* client : clients) {
+            if (client->DelivererForTests()->QueueOpenedOn() == std::thread::id{} ||
+                client->Pending()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < 10'000'000 && !settled(); ++i) std::this_thread::yield();
+    return settled();
+}
+
+// The real workers: sending wakes no thread; the frame's end wakes one storer (which wakes the
+// others) only when the frame handed something over; the quit stores and sends everything in
+// order, also what no frame end has woken a storer for.
+TEST_F(ClientsTest, SendingWakesNoThreadTheFrameEndWakesOnceAndTheQuitLosesNothing) {
+    AmplitudeSDK::AmplitudeClient amplitude(Options(Amplitude(), "amplitude"), true);
+    amplitude.Initialize("amp-key");
+    Facebook::FacebookClient facebook(Options(Facebook(), "facebook"), true);
+    facebook.Init(nullptr);
+    ASSERT_TRUE(Settled({&amplitude, &facebook}));
+    const std::uint64_t start = Deliverer::WakesForTests();
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start) << "a frame that handed nothing over";
+
+    const auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            amplitude.LogEvent(Tap(i));
+            facebook.LogAppEvent(Tap(i), std::nullopt);
+        }
+    };
+    send(0, 5);
+    EXPECT_EQ(Deliverer::WakesForTests(), start) << "sending wakes nobody";
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start + 1) << "one wake for both clients";
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start + 1) << "the next frame handed nothing over";
+
+    send(5, 10);  // and the quit comes before the frame ends
+    Deliverer::StopAll();
+    const auto accepted = collector.Accepted("amplitude");
+    ASSERT_EQ(accepted.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(accepted[i]["event_properties"]["n"], i);
+    EXPECT_EQ(collector.Accepted("facebook").size(), 10u);
+    for (Delivery::QueuedClient* client : {static_cast<Delivery::QueuedClient*>(&amplitude),
+                                           static_cast<Delivery::QueuedClient*>(&facebook)}) {
+        EXPECT_NE(client->DelivererForTests()->QueueOpenedOn(), std::this_thread::get_id());
+    }
+}
+
+// A pause wakes the worker at once, which stores what this frame handed over before it sends:
+// with the clock standing still no batch falls due by time, so only the pause can send them.
+TEST_F(ClientsTest, APauseStoresAndSendsAtOnceWhatTheFrameHandedOver) {
+    // Shared with the collector's thread, which may outlive this test's frame.
+    struct Arrivals {
+        std::promise<void> allThere;
+        std::size_t seen = 0;
+    };
+    const auto arrivals = std::make_shared<Arrivals>();
+    collector.OnRequest([arrivals](const AnalyticsSink::Collector::Request& request) {
+        if (request.answered != 200 || request.service != "amplitude") return;
+        arrivals->seen += request.events;
+        if (arrivals->seen == 3) arrivals->allThere.set_value();
+    });
+    AmplitudeSDK::AmplitudeClient amplitude(Options(Amplitude(), "amplitude"), true);
+    amplitude.Initialize("amp-key");
+    ASSERT_TRUE(Settled({&amplitude}));
+    for (int i = 0; i < 3; ++i) amplitude.LogEvent(Tap(i));
+    AppLifecycle::PauseChanged().Raise(true);
+    // Bounded so a fault fails instead of hanging; a working pause answers in milliseconds.
+    ASSERT_EQ(arrivals->allThere.get_future().wait_for(std::chrono::seconds(10)),
+              std::future_status::ready);
+    const auto accepted = collector.Accepted("amplitude");
+    ASSERT_EQ(accepted.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(accepted[i]["event_properties"]["n"], i);
+    AppLifecycle::PauseChanged().Raise(false);
 }
 
 // Making a client touches no file: its queue is created on the thread that runs the worker's
