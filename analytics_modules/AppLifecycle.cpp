@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "analytics_modules/delivery/Deliverer.h"
+
 namespace Quorvel::Modules {
 
 namespace {
@@ -21,6 +23,10 @@ Engine::Event<bool>& AppLifecycle::PauseChanged() {
 Engine::Event<>& AppLifecycle::Quitting() {
     static Engine::Event<> event;
     return event;
+}
+
+void AppLifecycle::FrameEnded() {
+    Delivery::Deliverer::WakeHanded();
 }
 
 Engine::UI::Node& AppLifecycle::CreatePersistentNode(std::string_view name) {

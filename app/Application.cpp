@@ -320,6 +320,7 @@ void Runtime::Wire() {
     _relay->ApplicationPauseChanged.Add(
         [](bool paused) { Quorvel::Modules::AppLifecycle::PauseChanged().Raise(paused); });
     _relay->ApplicationQuit.Add([] { Quorvel::Modules::AppLifecycle::Quitting().Raise(); });
+    _loop->LateUpdate.Add([](float) { Quorvel::Modules::AppLifecycle::FrameEnded(); });
 
     _loop->Input.Add([this](float) {
         // Handlers may cause more input (a cancel on a reload): walk a stable copy.

@@ -39,8 +39,8 @@ std::string PathSegment(const std::string& text) {
 std::string Restricted(const std::string& text, std::string_view allowed, std::size_t limit) {
     std::string out;
     for (char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        allowed.find(c) != std::string_view::npos;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || allowed.find(c) != std::string_view::npos;
         out += ok ? c : '-';
     }
     return out.substr(0, limit);
@@ -62,11 +62,12 @@ Delivery::HttpRequest AppsFlyerUploadFormat::Build(const std::vector<std::string
     Delivery::HttpRequest request;
     const std::string& event = events.empty() ? std::string() : events.front();
     const std::size_t split = event.find('\n');
-    const std::string_view kind =
-        split == std::string::npos ? std::string_view("inapp") : std::string_view(event).substr(0, split);
+    const std::string_view kind = split == std::string::npos
+                                      ? std::string_view("inapp")
+                                      : std::string_view(event).substr(0, split);
     request.body = split == std::string::npos ? event : event.substr(split + 1);
-    request.url = fmt::format("{}/v1.0/c2s/{}/app/{}/{}", base, PathOf(kind), Platform,
-                              PathSegment(appID));
+    request.url =
+        fmt::format("{}/v1.0/c2s/{}/app/{}/{}", base, PathOf(kind), Platform, PathSegment(appID));
     request.headers.push_back("authorization: " +
                               Delivery::Hex(Delivery::HmacSha256(devKey, request.body)));
     return request;

@@ -53,7 +53,7 @@ private:
     struct Item {
         Kind kind = Kind::Event;
         Foundation::Analytics::SharedAnalyticsEvent event;  // Event
-        std::int64_t time = 0;                               // FirstOpen, Session
+        std::int64_t time = 0;                              // FirstOpen, Session
     };
 
     void TakeHanded(std::vector<std::string>& bodies) override;

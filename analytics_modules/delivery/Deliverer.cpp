@@ -23,9 +23,13 @@ Running& TheRunning() {
     return *running;
 }
 
-// Rung by the first client an event reaches; the storer it wakes wakes the other clients'
-// storers, so the main thread pays for one wake per event, not one per client.
+// Set when a running client is handed events; the frame's WakeHanded looks at it.
+std::atomic<bool> wakeDue{false};
+
+// Rung with the storer WakeHanded wakes; that storer wakes the other clients' storers, so the
+// main thread pays for one wake a frame, not one per client.
 std::atomic<bool> doorbell{false};
+std::atomic<std::uint64_t> frameWakes{0};
 
 void Forget(Deliverer* deliverer) {
     std::lock_guard lock(TheRunning().mutex);
@@ -48,8 +52,8 @@ Verdict IUploadFormat::JudgeByStatus(const HttpResponse& response, std::size_t c
             const double seconds = std::min(*response.retryAfterSeconds, 3600.0);
             wait = std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(seconds * 1000)));
         }
-        return Verdict::RetryLater(status == 0 ? response.error : "status " + std::to_string(status),
-                                   wait);
+        return Verdict::RetryLater(
+            status == 0 ? response.error : "status " + std::to_string(status), wait);
     }
     return Verdict::RefuseAll(count, "status " + std::to_string(status));
 }
@@ -68,8 +72,6 @@ Deliverer::Deliverer(Options options, Drain drain)
     }
     if (!this->options.transport) this->options.transport = CreateHttpTransport();
     batchLimit = this->options.format->MaxBatch();
-    // What an earlier run left is due at once: the app is starting, the radio is awake.
-    if (queue.Count() > 0) queuedSince = Now() - this->options.batchInterval;
 }
 
 Deliverer::~Deliverer() {
@@ -102,7 +104,27 @@ void Deliverer::Notify() {
         // answer the doorbell.
         if (!started || stopRequested) return;
     }
-    if (!doorbell.exchange(true)) wake.notify_one();
+    wakeDue.store(true, std::memory_order_release);
+}
+
+void Deliverer::WakeHanded() {
+    if (!wakeDue.load(std::memory_order_relaxed) || !wakeDue.exchange(false)) return;
+    std::lock_guard lock(TheRunning().mutex);
+    for (Deliverer* deliverer : TheRunning().list) {
+        {
+            std::lock_guard own(deliverer->mutex);
+            if (!deliverer->handed || deliverer->stopRequested) continue;
+        }
+        // Its storer wakes the others that were handed events too.
+        doorbell.store(true);
+        deliverer->wake.notify_one();
+        frameWakes.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+}
+
+std::uint64_t Deliverer::WakesForTests() {
+    return frameWakes.load(std::memory_order_relaxed);
 }
 
 void Deliverer::WakeOthers() {
@@ -122,10 +144,10 @@ void Deliverer::Flush() {
     {
         std::lock_guard lock(mutex);
         handed = true;
-        flushRequested = true;
+        flushPending = true;
     }
+    // The storer first, so that the uploader sends what was handed over this frame too.
     wake.notify_one();
-    uploadWake.notify_one();
 }
 
 void Deliverer::RequestStop(Clock::time_point end) {
@@ -186,6 +208,7 @@ void Deliverer::StopAll(std::chrono::milliseconds limit) {
 void Deliverer::RunStorer() {
     for (;;) {
         bool stop = false;
+        bool flush = false;
         {
             std::unique_lock lock(mutex);
             const auto ready = [this] { return handed || stopRequested; };
@@ -195,10 +218,19 @@ void Deliverer::RunStorer() {
                 wake.wait(lock, ready);
             }
             stop = stopRequested;
+            flush = flushPending;
             handed = false;
+            flushPending = false;
         }
         if (doorbell.exchange(false)) WakeOthers();
         Store();
+        if (flush) {
+            {
+                std::lock_guard lock(mutex);
+                flushRequested = true;
+            }
+            uploadWake.notify_one();
+        }
         if (stop) return;
     }
 }
@@ -274,7 +306,21 @@ bool Deliverer::Due() {
     return full > 1 && queue.Count() >= full;
 }
 
+void Deliverer::OpenQueue() {
+    queueOpened = true;
+    queue.Open();
+    if (queue.Count() == 0) return;
+    {
+        // What an earlier run left is due at once: the app is starting, the radio is awake.
+        std::lock_guard lock(mutex);
+        if (!queuedSince) queuedSince = Now() - options.batchInterval;
+        stored = true;
+    }
+    uploadWake.notify_one();
+}
+
 void Deliverer::Store() {
+    if (!queueOpened) OpenQueue();
     drain(unstored);
     const auto count = [this] {
         std::lock_guard lock(mutex);
@@ -291,9 +337,10 @@ void Deliverer::Store() {
             const std::size_t excess = unstored.size() - options.maxQueued;
             unstored.erase(unstored.begin(),
                            unstored.begin() + static_cast<std::ptrdiff_t>(excess));
-            Engine::Log::Warning("[{}] the queue cannot store; dropped the {} oldest events "
-                                 "waiting for it",
-                                 options.service, excess);
+            Engine::Log::Warning(
+                "[{}] the queue cannot store; dropped the {} oldest events "
+                "waiting for it",
+                options.service, excess);
         }
         count();
         return;
@@ -306,8 +353,8 @@ void Deliverer::Store() {
     if (queued > options.maxQueued) {
         const std::size_t excess = queued - options.maxQueued;
         queue.DropOldest(excess);
-        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest",
-                             options.service, options.maxQueued, excess);
+        Engine::Log::Warning("[{}] queue full at {} events; dropped the {} oldest", options.service,
+                             options.maxQueued, excess);
     }
     {
         // The uploader looks again: a batch may be due now, or its deadline has started.
@@ -322,8 +369,8 @@ void Deliverer::Deliver(bool all, std::optional<Clock::time_point> until) {
     while (Now() >= nextAttempt && (all || Due())) {
         std::chrono::milliseconds timeout = options.requestTimeout;
         if (until) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until -
-                                                                                    Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now());
             if (left.count() <= 0) return;
             timeout = std::min(timeout, left);
         }
@@ -363,9 +410,10 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
                 return true;
             }
             queue.Remove({items.front().id});
-            Engine::Log::Warning("[{}] upload refused with status {}; dropped 1 event too large "
-                                 "to send",
-                                 options.service, response.status);
+            Engine::Log::Warning(
+                "[{}] upload refused with status {}; dropped 1 event too large "
+                "to send",
+                options.service, response.status);
             return true;
         case Verdict::Next::Accepted:
             break;
@@ -377,9 +425,10 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
         for (const auto& [index, why] : verdict.refused) {
             if (index >= items.size()) continue;
             removed.push_back(items[index].id);
-            Engine::Log::Warning("[{}] the service refused event {} of a batch of {}: {}; "
-                                 "dropped it, the others go again",
-                                 options.service, index, items.size(), why);
+            Engine::Log::Warning(
+                "[{}] the service refused event {} of a batch of {}: {}; "
+                "dropped it, the others go again",
+                options.service, index, items.size(), why);
         }
     } else {
         for (const EventQueue::Item& item : items) removed.push_back(item.id);
@@ -391,8 +440,8 @@ bool Deliverer::UploadOne(std::chrono::milliseconds timeout) {
                                  why, count);
         }
         if (debug && verdict.refused.empty()) {
-            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service,
-                               items.size(), response.status);
+            Engine::Log::Debug("[{}] uploaded {} events (status {})", options.service, items.size(),
+                               response.status);
         }
     }
     queue.Remove(removed);

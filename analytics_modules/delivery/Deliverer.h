@@ -23,19 +23,20 @@ namespace Quorvel::Modules::Delivery {
 // them at once (so a slow upload never keeps them from the disk), and an uploader, which sleeps
 // until a batch is due or it is told to flush or stop, and sends to the service's upload
 // endpoint or to a file of request bodies (the file transport). Nothing here runs on the main
-// thread except Notify, Flush and stopping.
+// thread except Notify, WakeHanded, Flush and stopping. The storer opens the queue (creating
+// its database on a first start) before its first round.
 //
 // A batch is due when the service's batch limit of events is queued (for a service that takes
 // more than one a request), when the oldest queued event has waited `batchInterval`, at a flush
-// (the app goes to the background) and at a stop (the app quits). A due round sends everything queued, batch after batch, as long as the
-// service takes it.
+// (the app goes to the background) and at a stop (the app quits). A due round sends everything
+// queued, batch after batch, as long as the service takes it.
 class Deliverer {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Options {
-        std::string service;           // "Amplitude", in log lines
-        std::filesystem::path queue;   // the queue's database; empty: in memory
+        std::string service;          // "Amplitude", in log lines
+        std::filesystem::path queue;  // the queue's database; empty: in memory
         std::size_t maxQueued = 10000;
         std::shared_ptr<const IUploadFormat> format;  // required
         std::shared_ptr<IHttpTransport> transport;    // null: libcurl
@@ -56,11 +57,19 @@ public:
     Deliverer& operator=(const Deliverer&) = delete;
 
     void Start();
-    // Events were handed over: the storer stores them. When one event reaches several
-    // clients, only the first wakes its storer from the caller's thread; that storer wakes the
-    // others' (one wake, a few microseconds, per event on the main thread).
+    // Events were handed over: the storer stores them once it is woken. Handing over wakes no
+    // thread (a wake costs the caller several microseconds); WakeHanded does, once a frame.
     void Notify();
-    // The worker sends what is queued now (the app goes to the background). Never waits.
+    // Wakes the storers that were handed events since the last call, if any: the frame loop
+    // calls it once a frame, so an event is stored at most a frame after it was handed over.
+    // One storer is woken from the caller's thread; it wakes the others.
+    static void WakeHanded();
+    // How many storers WakeHanded has woken so far (tests count them).
+    static std::uint64_t WakesForTests();
+    // The thread that opened the queue (a default id until it is opened).
+    std::thread::id QueueOpenedOn() { return queue.OpenedOn(); }
+    // The worker stores what was handed over, then sends what is queued (the app goes to the
+    // background). Never waits.
     void Flush();
     // Ends the worker within `limit`: it stores what was handed over and sends what it can;
     // a transfer still running at three quarters of the limit is aborted. What was not
@@ -94,6 +103,8 @@ private:
     bool WaitDone(Clock::time_point until);
     void Join();
     void Store();
+    // Opens the queue; what an earlier run left is due at once.
+    void OpenQueue();
     // Sends batches while the service takes them (all of the queue when `all`, else only
     // while a batch is due).
     void Deliver(bool all, std::optional<Clock::time_point> until);
@@ -111,6 +122,7 @@ private:
     bool debug = false;
 
     // The storer's own.
+    bool queueOpened = false;
     std::vector<std::string> unstored;  // handed over, not yet in the queue
     std::optional<Clock::time_point> storeRetryAt;
     // The uploader's own.
@@ -125,9 +137,10 @@ private:
     std::optional<Clock::time_point> queuedSince;  // when the oldest unsent event was stored
     std::size_t unstoredCount = 0;
     bool started = false;
-    bool handed = true;  // the first round looks at what was handed over before Start
-    bool stored = true;  // the same for what an earlier run left
-    bool flushRequested = false;
+    bool handed = true;           // the first round looks at what was handed over before Start
+    bool stored = true;           // the same for what an earlier run left
+    bool flushPending = false;    // the storer passes it on once it has stored
+    bool flushRequested = false;  // the uploader's
     bool stopRequested = false;
     bool done = false;
     Clock::time_point uploadsEnd{};

@@ -22,14 +22,29 @@ struct Using {
 }  // namespace
 
 EventQueue::EventQueue(const std::filesystem::path& path)
-    : name(path.empty() ? std::string("memory") : path.string()) {
+    : path(path), name(path.empty() ? std::string("memory") : path.string()) {}
+
+void EventQueue::Open() {
+    std::lock_guard lock(mutex);
+    OpenLocked();
+}
+
+std::thread::id EventQueue::OpenedOn() {
+    std::lock_guard lock(mutex);
+    return openedOn;
+}
+
+void EventQueue::OpenLocked() {
+    if (opened) return;
+    opened = true;
+    openedOn = std::this_thread::get_id();
     if (path.empty()) {
-        Open(":memory:");
+        OpenFile(":memory:");
         return;
     }
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    if (Open(path.string())) return;
+    if (OpenFile(path.string())) return;
     // Not a queue we can use: keep the file for whoever wants to look at it, start afresh.
     Close();
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -42,18 +57,19 @@ EventQueue::EventQueue(const std::filesystem::path& path)
         std::filesystem::remove(path.string() + suffix, ignored);
     }
     if (error) {
-        Engine::Log::Error("Analytics queue {} is damaged and cannot be moved aside ({}); events "
-                           "stay in memory",
-                           name, error.message());
-        Open(":memory:");
+        Engine::Log::Error(
+            "Analytics queue {} is damaged and cannot be moved aside ({}); events "
+            "stay in memory",
+            name, error.message());
+        OpenFile(":memory:");
         return;
     }
     Engine::Log::Warning("Analytics queue {} was damaged: moved aside as {}, a new queue starts",
                          name, aside.string());
-    if (!Open(path.string())) {
+    if (!OpenFile(path.string())) {
         Close();
         Engine::Log::Error("Analytics queue {} cannot be created; events stay in memory", name);
-        Open(":memory:");
+        OpenFile(":memory:");
     }
 }
 
@@ -61,7 +77,7 @@ EventQueue::~EventQueue() {
     Close();
 }
 
-bool EventQueue::Open(const std::string& file) {
+bool EventQueue::OpenFile(const std::string& file) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         Engine::Log::Error("Analytics queue {} cannot be opened: {}", name,
@@ -71,8 +87,9 @@ bool EventQueue::Open(const std::string& file) {
     sqlite3_busy_timeout(db, 200);
     // The schema check reads the file: a damaged one fails here, not at the first event.
     return Execute("PRAGMA journal_mode=WAL") && Execute("PRAGMA synchronous=FULL") &&
-           Execute("CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                   "body TEXT NOT NULL)") &&
+           Execute(
+               "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+               "body TEXT NOT NULL)") &&
            Execute("SELECT COUNT(*) FROM events") && Prepare();
 }
 
@@ -108,6 +125,7 @@ bool EventQueue::Execute(const char* sql) {
 
 bool EventQueue::Append(const std::vector<std::string>& bodies) {
     std::lock_guard lock(mutex);
+    OpenLocked();
     if (bodies.empty()) return true;
     if (!insert || !Execute("BEGIN IMMEDIATE")) return false;
     bool ok = true;
@@ -131,6 +149,7 @@ bool EventQueue::Append(const std::vector<std::string>& bodies) {
 
 std::vector<EventQueue::Item> EventQueue::Front(std::size_t limit) {
     std::lock_guard lock(mutex);
+    OpenLocked();
     std::vector<Item> items;
     if (!front) return items;
     Using use{front};
@@ -146,6 +165,7 @@ std::vector<EventQueue::Item> EventQueue::Front(std::size_t limit) {
 
 void EventQueue::Remove(const std::vector<std::int64_t>& ids) {
     std::lock_guard lock(mutex);
+    OpenLocked();
     if (ids.empty() || !remove) return;
     // A removal need not wait for the disk: in WAL mode a killed process keeps it, and a power
     // cut can at worst bring back events that were delivered (a repeat, never a loss). Storing
@@ -159,7 +179,8 @@ void EventQueue::Remove(const std::vector<std::int64_t>& ids) {
     }
     if (ok) ok = Execute("COMMIT");
     if (!ok) {
-        Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name, sqlite3_errmsg(db));
+        Engine::Log::Error("Analytics queue {}: cannot remove events: {}", name,
+                           sqlite3_errmsg(db));
         Execute("ROLLBACK");
     }
     Execute("PRAGMA synchronous=FULL");
@@ -167,6 +188,7 @@ void EventQueue::Remove(const std::vector<std::int64_t>& ids) {
 
 void EventQueue::DropOldest(std::size_t n) {
     std::lock_guard lock(mutex);
+    OpenLocked();
     if (!dropOldest) return;
     Using use{dropOldest};
     sqlite3_bind_int64(dropOldest, 1, static_cast<sqlite3_int64>(n));
@@ -175,6 +197,7 @@ void EventQueue::DropOldest(std::size_t n) {
 
 std::size_t EventQueue::Count() {
     std::lock_guard lock(mutex);
+    OpenLocked();
     if (!count) return 0;
     Using use{count};
     if (sqlite3_step(count) != SQLITE_ROW) return 0;

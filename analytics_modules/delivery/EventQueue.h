@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -16,6 +17,10 @@ namespace Quorvel::Modules::Delivery {
 // written. An empty path keeps the queue in memory. A file that is not a readable queue is
 // moved aside (`<name>.corrupt-<time>`) and a fresh queue starts in its place. The statements
 // are prepared once. Safe to share between threads (each call holds the queue's lock).
+//
+// Constructing touches nothing: the file is opened (created, on a first start) by Open, or by
+// the first call that needs it, on whichever thread makes it. Creating a database syncs the disk
+// some twenty times, so the client's worker opens it, never the main thread.
 class EventQueue {
 public:
     struct Item {
@@ -25,6 +30,10 @@ public:
 
     explicit EventQueue(const std::filesystem::path& path);
     ~EventQueue();
+    // Opens the database now, creating it if need be; the next calls find it open.
+    void Open();
+    // The thread that opened it (a default id until then).
+    std::thread::id OpenedOn();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
@@ -40,7 +49,8 @@ public:
     std::size_t Count();
 
 private:
-    bool Open(const std::string& file);
+    void OpenLocked();
+    bool OpenFile(const std::string& file);
     void Close();
     bool Execute(const char* sql);
     bool Prepare();
@@ -52,7 +62,10 @@ private:
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* dropOldest = nullptr;
     sqlite3_stmt* count = nullptr;
+    std::filesystem::path path;
     std::string name;
+    bool opened = false;
+    std::thread::id openedOn;
 };
 
 }  // namespace Quorvel::Modules::Delivery

@@ -14,9 +14,10 @@ ResolvedDelivery Resolve(std::string_view name, bool haveKey, std::string_view s
         if (haveKey) {
             resolved.endpoint = endpoint;
         } else {
-            Engine::Log::Warning("[{}] an endpoint is set but the settings hold no key or app "
-                                 "id; writing to the file instead",
-                                 service);
+            Engine::Log::Warning(
+                "[{}] an endpoint is set but the settings hold no key or app "
+                "id; writing to the file instead",
+                service);
         }
     }
     if (const auto folder = ClientEnvironment::DataFolder()) {

@@ -79,7 +79,8 @@ public:
     static constexpr std::uintmax_t MaxLinesBytes = 4 * 1024 * 1024;
 
 protected:
-    // After an item was put in the outbox; `first`: the outbox was empty.
+    // After an item was put in the outbox; `first`: the outbox was empty. The worker is woken
+    // at the frame's end (AppLifecycle::FrameEnded), at a pause or at the quit.
     void Handed(bool first) {
         if (first && deliverer) deliverer->Notify();
     }

@@ -155,9 +155,8 @@ FacebookClient::~FacebookClient() {
 void FacebookClient::Init(std::function<void()> onInitComplete) {
     if (!initialized) {
         const FacebookClientSettings settings = FacebookServiceInitializer::ClientSettings();
-        StartDelivery("facebook", Service,
-                      !settings.appID.empty() && !settings.clientToken.empty(), false,
-                      [&](const std::string& base) {
+        StartDelivery("facebook", Service, !settings.appID.empty() && !settings.clientToken.empty(),
+                      false, [&](const std::string& base) {
                           return std::make_shared<FacebookUploadFormat>(
                               base, settings.appID, settings.clientToken, "XZ" + deviceId);
                       });

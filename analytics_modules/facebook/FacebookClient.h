@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics_modules/delivery/QueuedClient.h"
 #include "analytics_modules/delivery/UploadFormat.h"

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <regex>
 #include <set>
+#include <thread>
 
+#include "analytics_modules/AppLifecycle.h"
 #include "analytics_modules/amplitude/AmplitudeClient.h"
 #include "analytics_modules/appsflyer/AppsFlyerClient.h"
 #include "analytics_modules/delivery/DeliverySettings.h"
@@ -34,8 +37,8 @@ constexpr std::string_view EnumMemberName(LevelResult value) {
     return value == LevelResult::Won ? "Won" : "Lost";
 }
 
-SharedAnalyticsEvent Event(const char* key,
-                           std::initializer_list<std::pair<const char*, AnalyticsValue>> values = {}) {
+SharedAnalyticsEvent Event(
+    const char* key, std::initializer_list<std::pair<const char*, AnalyticsValue>> values = {}) {
     GenericAnalyticsEvent event(key);
     for (const auto& [name, value] : values) event.AddParameter(name, value);
     return event.Share();
@@ -293,7 +296,8 @@ TEST_F(ClientsTest, AmplitudeDropsTheEventsA400NamesAndSendsTheRestAgainWithThei
 
 TEST_F(ClientsTest, ARequestThatCanNeverBeTakenIsDroppedWithOneLineNamingHowManyAndWhy) {
     collector.Answer({400}, 200);
-    collector.SetAnswerBody(400, R"({"code": 400, "error": "Invalid API key", "missing_field": "api_key"})");
+    collector.SetAnswerBody(
+        400, R"({"code": 400, "error": "Invalid API key", "missing_field": "api_key"})");
     Engine::Log::Capture log;
     AmplitudeSDK::AmplitudeClient client(Options(Amplitude()), false);
     client.Initialize("amp-key");
@@ -357,9 +361,11 @@ TEST_F(ClientsTest, BusyAndFailingServersAreRetriedWithBackoffAndAmplitudesThrot
         std::size_t requestsAfter;
     };
     const std::vector<Step> steps = {
-        {0, std::nullopt, 1},    {999, std::nullopt, 1}, {1, std::nullopt, 2},
-        {1999, std::nullopt, 2}, {1, std::nullopt, 3},   {29999, 45, 3},
-        {1, 45, 4},              {44999, std::nullopt, 4}, {1, std::nullopt, 5},
+        {0, std::nullopt, 1}, {999, std::nullopt, 1},
+        {1, std::nullopt, 2}, {1999, std::nullopt, 2},
+        {1, std::nullopt, 3}, {29999, 45, 3},
+        {1, 45, 4},           {44999, std::nullopt, 4},
+        {1, std::nullopt, 5},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
@@ -391,8 +397,8 @@ TEST_F(ClientsTest, BackoffDoublesUpToFiveMinutesWithJitterAndANetworkErrorCount
                 .count()));
         now = deliverer.NextAttempt();
     }
-    EXPECT_EQ(delays, (std::vector<long>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000,
-                                         128000, 150000, 150000}));
+    EXPECT_EQ(delays, (std::vector<long>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000,
+                                         150000, 150000}));
     EXPECT_EQ(deliverer.Queued(), 1u);
 }
 
@@ -567,9 +573,10 @@ TEST_F(ClientsTest, ASessionLastsThroughShortPausesAndANewOneStartsAfterFiveMinu
         std::int64_t away;  // ms in the background
         bool newSession;
     };
-    const std::vector<Pause> pauses = {{1000, false},
-                                       {AmplitudeSDK::AmplitudeClient::SessionBreakMilliseconds, false},
-                                       {AmplitudeSDK::AmplitudeClient::SessionBreakMilliseconds + 1, true}};
+    const std::vector<Pause> pauses = {
+        {1000, false},
+        {AmplitudeSDK::AmplitudeClient::SessionBreakMilliseconds, false},
+        {AmplitudeSDK::AmplitudeClient::SessionBreakMilliseconds + 1, true}};
     std::int64_t at = t;
     std::int64_t session = first;
     for (const Pause& pause : pauses) {
@@ -656,6 +663,109 @@ TEST_F(ClientsTest, QuittingEndsWithinItsBudgetWhateverTheServiceDoesAndLosesNot
     }
 }
 
+// Until each client's storer has run its first round (it starts awake, opening the queue and
+// storing what came before): from then on it sleeps until it is woken. A bounded spin, no sleep.
+bool Settled(std::initializer_list<Delivery::QueuedClient*> clients) {
+    const auto settled = [&] {
+        for (Delivery::QueuedClient* client : clients) {
+            if (client->DelivererForTests()->QueueOpenedOn() == std::thread::id{} ||
+                client->Pending()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < 10'000'000 && !settled(); ++i) std::this_thread::yield();
+    return settled();
+}
+
+// The real workers: sending wakes no thread; the frame's end wakes one storer (which wakes the
+// others) only when the frame handed something over; the quit stores and sends everything in
+// order, also what no frame end has woken a storer for.
+TEST_F(ClientsTest, SendingWakesNoThreadTheFrameEndWakesOnceAndTheQuitLosesNothing) {
+    AmplitudeSDK::AmplitudeClient amplitude(Options(Amplitude(), "amplitude"), true);
+    amplitude.Initialize("amp-key");
+    Facebook::FacebookClient facebook(Options(Facebook(), "facebook"), true);
+    facebook.Init(nullptr);
+    ASSERT_TRUE(Settled({&amplitude, &facebook}));
+    const std::uint64_t start = Deliverer::WakesForTests();
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start) << "a frame that handed nothing over";
+
+    const auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            amplitude.LogEvent(Tap(i));
+            facebook.LogAppEvent(Tap(i), std::nullopt);
+        }
+    };
+    send(0, 5);
+    EXPECT_EQ(Deliverer::WakesForTests(), start) << "sending wakes nobody";
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start + 1) << "one wake for both clients";
+    AppLifecycle::FrameEnded();
+    EXPECT_EQ(Deliverer::WakesForTests(), start + 1) << "the next frame handed nothing over";
+
+    send(5, 10);  // and the quit comes before the frame ends
+    Deliverer::StopAll();
+    const auto accepted = collector.Accepted("amplitude");
+    ASSERT_EQ(accepted.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(accepted[i]["event_properties"]["n"], i);
+    EXPECT_EQ(collector.Accepted("facebook").size(), 10u);
+    for (Delivery::QueuedClient* client : {static_cast<Delivery::QueuedClient*>(&amplitude),
+                                           static_cast<Delivery::QueuedClient*>(&facebook)}) {
+        EXPECT_NE(client->DelivererForTests()->QueueOpenedOn(), std::this_thread::get_id());
+    }
+}
+
+// A pause wakes the worker at once, which stores what this frame handed over before it sends:
+// with the clock standing still no batch falls due by time, so only the pause can send them.
+TEST_F(ClientsTest, APauseStoresAndSendsAtOnceWhatTheFrameHandedOver) {
+    // Shared with the collector's thread, which may outlive this test's frame.
+    struct Arrivals {
+        std::promise<void> allThere;
+        std::size_t seen = 0;
+    };
+    const auto arrivals = std::make_shared<Arrivals>();
+    collector.OnRequest([arrivals](const AnalyticsSink::Collector::Request& request) {
+        if (request.answered != 200 || request.service != "amplitude") return;
+        arrivals->seen += request.events;
+        if (arrivals->seen == 3) arrivals->allThere.set_value();
+    });
+    AmplitudeSDK::AmplitudeClient amplitude(Options(Amplitude(), "amplitude"), true);
+    amplitude.Initialize("amp-key");
+    ASSERT_TRUE(Settled({&amplitude}));
+    for (int i = 0; i < 3; ++i) amplitude.LogEvent(Tap(i));
+    AppLifecycle::PauseChanged().Raise(true);
+    // Bounded so a fault fails instead of hanging; a working pause answers in milliseconds.
+    ASSERT_EQ(arrivals->allThere.get_future().wait_for(std::chrono::seconds(10)),
+              std::future_status::ready);
+    const auto accepted = collector.Accepted("amplitude");
+    ASSERT_EQ(accepted.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(accepted[i]["event_properties"]["n"], i);
+    AppLifecycle::PauseChanged().Raise(false);
+}
+
+// Making a client touches no file: its queue is created on the thread that runs the worker's
+// first round (a first start syncs the disk some twenty times creating it).
+TEST_F(ClientsTest, TheQueueIsCreatedByTheWorkerNotByWhoMakesTheClient) {
+    const std::filesystem::path file = folder.Path() / "queue.db";
+    AmplitudeSDK::AmplitudeClient client(Options(Amplitude()), false);
+    client.Initialize("amp-key");
+    client.LogEvent(Tap(0));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(client.DelivererForTests()->QueueOpenedOn(), std::thread::id{});
+
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        client.DelivererForTests()->Step(true);
+    });
+    worker.join();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(client.DelivererForTests()->QueueOpenedOn(), workerId);
+    EXPECT_EQ(collector.Accepted("amplitude").size(), 1u);
+}
+
 TEST_F(ClientsTest, IdsAreMintedOncePerInstallAndKeysNeverReachTheLog) {
     Delivery::ClientEnvironment::Configure(folder.Path());
     Engine::Log::Capture log;
@@ -687,9 +797,10 @@ TEST(SignatureTest, HmacSha256MatchesTheStandardsVectorsAndAnIndependentImplemen
               "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
     EXPECT_EQ(Delivery::Hex(Delivery::HmacSha256("Jefe", "what do ya want for nothing?")),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(Delivery::Hex(Delivery::HmacSha256(
-                  std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First")),
-              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+    EXPECT_EQ(
+        Delivery::Hex(Delivery::HmacSha256(
+            std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First")),
+        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
     EXPECT_EQ(Delivery::Hex(Delivery::Sha256("")),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     // Bodies around the block boundaries against OpenSSL (through the collector's check).

@@ -63,7 +63,8 @@ protected:
             fs::remove(path);
             std::ofstream(path) << asset.dump(2);
         };
-        rewrite("AmplitudeServiceInitializer.json", [](json& a) { a["settings"]["apiKey"] = "test-key"; });
+        rewrite("AmplitudeServiceInitializer.json",
+                [](json& a) { a["settings"]["apiKey"] = "test-key"; });
         rewrite("AppsFlyerServiceInitializer.json", [](json& a) {
             a["settings"]["appID"] = "id42";
             a["settings"]["devKey"] = "test-dev-key";
@@ -78,9 +79,10 @@ protected:
     void Play(const std::string& extra, const fs::path& assetsDir = {}) {
         const std::string command =
             std::string("\"") + SPOTDIFF_EXECUTABLE + "\" --headless --assets \"" +
-            (assetsDir.empty() ? assets : assetsDir).string() + "\" --data-dir \"" + (work / "data").string() + "\" --script \"" +
-            (work / "play.txt").string() + "\" --fixed-dt 0.016 --preview-level 1 " + extra +
-            " > \"" + (work / "out.txt").string() + "\" 2>&1";
+            (assetsDir.empty() ? assets : assetsDir).string() + "\" --data-dir \"" +
+            (work / "data").string() + "\" --script \"" + (work / "play.txt").string() +
+            "\" --fixed-dt 0.016 --preview-level 1 " + extra + " > \"" +
+            (work / "out.txt").string() + "\" 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0)
             << GameScripts::Levels::Testing::ReadAll(work / "out.txt");
     }

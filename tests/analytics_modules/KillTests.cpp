@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "analytics_modules/AppLifecycle.h"
 #include "analytics_modules/amplitude/AmplitudeClient.h"
 #include "service_host/analytics/GenericAnalyticsEvent.h"
 #include "tests/engine/core/TempDirectory.h"
@@ -99,7 +100,8 @@ Delivery::Deliverer::Options ClientOptions(const std::filesystem::path& queue, i
 }
 
 // A client that hands over an event every 2 ms (ids from `firstId`), reporting each on `report`,
-// until it is killed; it gives up by itself after a second.
+// until it is killed; it gives up by itself after a second. Each hand-over is a frame of its
+// own, ending as the game's frames do.
 [[noreturn]] void RunClient(const std::filesystem::path& queue, int port, std::int64_t firstId,
                             int report) {
     AmplitudeSDK::AmplitudeClient client(ClientOptions(queue, port), true);
@@ -109,6 +111,7 @@ Delivery::Deliverer::Options ClientOptions(const std::filesystem::path& queue, i
         tap.AddParameter("n", id);
         client.LogEvent(tap.Share());
         const Handed handed{id, MonotonicNs()};
+        AppLifecycle::FrameEnded();
         if (write(report, &handed, sizeof handed) != sizeof handed) _exit(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
