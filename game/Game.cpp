@@ -15,6 +15,11 @@ Engine::Result<std::unique_ptr<Game>> Game::Create(Core::Interfaces::ISdk& sdk,
         return Engine::Result<std::unique_ptr<Game>>::Failure("The levels could not be loaded: " +
                                                               *error);
     }
+    if (!Factories::LevelsFactory(*configurations, services).AnyPlayable()) {
+        return Engine::Result<std::unique_ptr<Game>>::Failure(
+            "The levels could not be loaded: no level has both its pictures and frames that fit "
+            "them; check the Images folder");
+    }
     return std::make_unique<Game>(Passkey{}, eventsBroadcaster, services,
                                   std::move(configurations));
 }

@@ -25,7 +25,7 @@ void GameFrame(benchmark::State& state) {
         "timer_parameters": {"level_time_length": 100000, "time_penalty": 5},
         "max_health": 5, "health_restore_time": 100000, "default_hints": 3,
         "local_levels_config": "LevelsConfig"})");
-    world.assets.Write("LevelsConfig.json", LevelList(30));
+    WritePlayableLevels(world.assets, 30);
     Engine::Event<> quitting;
     Core::MonoEventsBroadcaster relay{quitting};
     relay.Awake();

@@ -80,16 +80,17 @@ std::optional<std::string> Configurations::FrameCountFault(const LevelConfig& le
 }
 
 std::optional<std::string> Configurations::PicturesFault(const LevelConfig& level) const {
-    // Frames must fit both pictures; without pictures only their own shape can be checked.
+    // Both pictures must be there (a board without them cannot be won, and its clock would
+    // still cost a life), and the frames must fit them.
     std::optional<std::pair<int, int>> bounds;
     for (const char* side : {"_top", "_bottom"}) {
-        if (auto picture = _resources.LoadPicture("Images/" + level.Id + side)) {
-            bounds = bounds ? std::pair{std::min(bounds->first, picture->Width()),
-                                        std::min(bounds->second, picture->Height())}
-                            : std::pair{picture->Width(), picture->Height()};
-        }
+        const std::string name = "Images/" + level.Id + side;
+        auto picture = _resources.LoadPicture(name);
+        if (!picture) return fmt::format("has no readable picture {}", name);
+        bounds = bounds ? std::pair{std::min(bounds->first, picture->Width()),
+                                    std::min(bounds->second, picture->Height())}
+                        : std::pair{picture->Width(), picture->Height()};
     }
-    if (!bounds) return std::nullopt;
     for (std::size_t i = 0; i < level.Frames.size(); ++i) {
         const LevelConfig::Frame& f = level.Frames[i];
         const std::int64_t right = std::int64_t{f[0]} + f[2];

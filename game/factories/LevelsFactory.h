@@ -26,6 +26,9 @@ public:
     // The level's number is levelIndex + 1, so it keeps growing when the catalogue repeats.
     // Throws std::logic_error when the catalogue is empty.
     std::shared_ptr<Levels::Level> Create(int levelIndex) const;
+    // Whether any level of the catalogue can be played: its frames fit its pictures, which are
+    // there. Looks only as far as the first one that can.
+    bool AnyPlayable() const { return PlayableAt(0) != nullptr; }
 
     // The picture pair of a level id (both empty when unknown).
     Levels::Level::Pictures PicturesOf(const std::string& levelId) const;

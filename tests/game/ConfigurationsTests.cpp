@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(ConfigurationsTest, ReadsTheShippedKindsOfValue) {
-    world.assets.Write("LevelsConfig.json", LevelList(3));
+    WritePlayableLevels(world.assets, 3);
     Configurations configurations{LoadConfig(StandardConfig), world.resources};
     EXPECT_EQ(configurations.MaxHealth(), 5);
     EXPECT_FLOAT_EQ(configurations.RecoveryTime(), 1800.0f);
@@ -42,7 +42,7 @@ TEST_F(ConfigurationsTest, ReadsTheShippedKindsOfValue) {
 }
 
 TEST_F(ConfigurationsTest, MissingKeysGiveZeroAndTransparentBlack) {
-    world.assets.Write("Levels.json", LevelList(1));
+    WritePlayableLevels(world.assets, 1, "Levels");
     Configurations configurations{
         LoadConfig(R"({"local_levels_config": "Levels", "health_restore_time": 1799.5,
                        "timer_parameters": {"level_time_length": 60}})"),
@@ -137,8 +137,9 @@ TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
         EXPECT_EQ(configurations.PicturesFault(config).value_or(""), fault) << id;
     }
     EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().front()), std::nullopt);
-    EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().back()), std::nullopt)
-        << "no pictures: only the frames' own shape is checked";
+    EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().back()).value_or(""),
+              "has no readable picture Images/nopics_top")
+        << "a board without its pictures cannot be won";
     const struct {
         const char* id;
         const char* fault;

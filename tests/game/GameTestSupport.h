@@ -112,6 +112,19 @@ inline std::string LevelList(int count) {
     return json + "]";
 }
 
+// Writes LevelList(count) as the level list `listName` into `assets`, with a picture pair of
+// each level (headers only, 100 x 100: enough for the frames above), so every level can be
+// played.
+template <class Folder>
+void WritePlayableLevels(Folder& assets, int count, const std::string& listName = "LevelsConfig") {
+    assets.Write(listName + ".json", LevelList(count));
+    for (int i = 1; i <= count; ++i) {
+        for (const char* side : {"_top", "_bottom"}) {
+            assets.Write("Images/" + std::to_string(i) + side + ".png", PngHeader(100, 100));
+        }
+    }
+}
+
 inline constexpr const char* StandardConfig = R"({
     "timer_parameters": {"level_time_length": 90, "time_penalty": 5},
     "max_health": 5, "health_restore_time": 1800, "default_hints": 3,

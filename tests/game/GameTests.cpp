@@ -22,7 +22,7 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest() {
         world.assets.Write("RemoteConfig.json", StandardConfig);
-        world.assets.Write("LevelsConfig.json", LevelList(30));
+        WritePlayableLevels(world.assets, 30);
         world.frames.clock.SetUtcNow(GameWorld::Noon());
         relay.Awake();
         relay.AttachTo(world.frames.loop);

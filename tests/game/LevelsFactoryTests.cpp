@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(LevelsFactoryTest, IndicesPastTheEndWrapButTheNumberKeepsGrowing) {
+    WritePlayableLevels(world.assets, 30);
     Load(StandardConfig, LevelList(30));
     const struct {
         int index;
@@ -52,7 +53,7 @@ TEST_F(LevelsFactoryTest, EachLevelGetsItsOwnPicturePairWithSizesFromTheHeaders)
     world.assets.Write("Images/1_top.png", PngHeader(1928, 1066));
     world.assets.Write("Images/1_bottom.png", PngHeader(1928, 1067));
     world.assets.Write("Images/2_top.png", PngHeader(100, 50));
-    Engine::Log::Capture log;
+    world.assets.Write("Images/2_bottom.png", PngHeader(100, 51));
     Load(StandardConfig, LevelList(2));
 
     auto first = factory->Create(0);
@@ -63,8 +64,30 @@ TEST_F(LevelsFactoryTest, EachLevelGetsItsOwnPicturePairWithSizesFromTheHeaders)
 
     auto second = factory->Create(1);
     EXPECT_EQ(second->TopImage()->Width(), 100);
-    EXPECT_EQ(second->BottomImage(), nullptr) << "a missing picture leaves its slot empty";
-    EXPECT_TRUE(log.Contains("Images/2_bottom"));
+    EXPECT_EQ(second->BottomImage()->Height(), 51);
+}
+
+// A board without both its pictures cannot be won, and its clock would still cost a life: such
+// a level is skipped when it is made, like one whose frames miss its pictures, and a catalogue
+// in which no level has its pictures leaves nothing to play.
+TEST_F(LevelsFactoryTest, ALevelMissingAPictureIsSkippedAndNoPlayableLevelIsSaid) {
+    world.assets.Write("Images/1_top.png", PngHeader(100, 100));
+    world.assets.Write("Images/1_bottom.png", PngHeader(100, 100));
+    world.assets.Write("Images/2_top.png", PngHeader(100, 100));  // its bottom is missing
+    world.assets.Write("Images/3_bottom.png", "not a picture");
+    world.assets.Write("Images/3_top.png", PngHeader(100, 100));
+    Engine::Log::Capture log;
+    Load(StandardConfig, LevelList(3));
+    EXPECT_TRUE(factory->AnyPlayable());
+    for (int index : {0, 1, 2}) EXPECT_EQ(factory->Create(index)->LevelId(), "1") << index;
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "has no readable picture Images/2_bottom"));
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "has no readable picture Images/3_bottom"));
+}
+
+TEST_F(LevelsFactoryTest, WithoutAnyLevelsPicturesNothingIsPlayable) {
+    Load(StandardConfig, LevelList(3));
+    EXPECT_FALSE(factory->AnyPlayable());
+    EXPECT_THROW(factory->Create(0), std::logic_error);
 }
 
 // A level whose frames do not lie inside its pictures is found out when it is first made: the
@@ -97,6 +120,7 @@ TEST_F(LevelsFactoryTest, ALevelWhoseFramesMissItsPicturesIsSkippedWhenMade) {
 }
 
 TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithOneError) {
+    WritePlayableLevels(world.assets, 1);
     Load(R"({"local_levels_config": "LevelsConfig"})", LevelList(1));
     Engine::Log::Capture log;
     auto level = factory->Create(0);

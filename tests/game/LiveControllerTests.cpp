@@ -21,7 +21,7 @@ protected:
 
     void LoadConfig(const std::string& config = StandardConfig) {
         world.assets.Write("RemoteConfig.json", config);
-        world.assets.Write("LevelsConfig.json", LevelList(1));
+        WritePlayableLevels(world.assets, 1);
         remoteConfig.Init();
         world.frames.driver.AdvanceSeconds(2.0);
         world.frames.clock.SetUtcNow(GameWorld::Noon());

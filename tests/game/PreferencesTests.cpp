@@ -21,7 +21,7 @@ class PreferencesTest : public ::testing::Test {
 protected:
     PreferencesTest() {
         world.assets.Write("RemoteConfig.json", StandardConfig);
-        world.assets.Write("LevelsConfig.json", LevelList(1));
+        WritePlayableLevels(world.assets, 1);
         remoteConfig.Init();
         world.frames.driver.AdvanceSeconds(2.0);
         configurations = std::make_unique<Configs::Configurations>(remoteConfig, world.resources);

@@ -31,7 +31,7 @@ protected:
     LiveController* OpenLives() {
         if (!lives) {
             world.assets.Write("RemoteConfig.json", StandardConfig);
-            world.assets.Write("LevelsConfig.json", LevelList(1));
+            WritePlayableLevels(world.assets, 1);
             remoteConfig.Init();
             world.frames.driver.AdvanceSeconds(2.0);
             configurations =

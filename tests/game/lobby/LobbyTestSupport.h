@@ -91,7 +91,7 @@ public:
     explicit LobbyWorld(int lobbyPosition = GameScripts::LobbyLayout::Standard,
                         bool loadStore = true) {
         world.assets.Write("RemoteConfig.json", StandardConfig);
-        world.assets.Write("LevelsConfig.json", LevelList(30));
+        WritePlayableLevels(world.assets, 30);
         world.frames.clock.SetUtcNow(GameWorld::Noon());
         relay.Awake();
         relay.AttachTo(world.frames.loop);

@@ -70,7 +70,7 @@ class WindowsTest : public ::testing::Test {
 protected:
     WindowsTest() {
         assets.Write("RemoteConfig.json", GameScripts::Testing::StandardConfig);
-        assets.Write("LevelsConfig.json", GameScripts::Testing::LevelList(3));
+        GameScripts::Testing::WritePlayableLevels(assets, 3);
         for (int level = 1; level <= 3; ++level) {
             for (const char* side : {"_top", "_bottom"}) {
                 assets.Write("Images/" + std::to_string(level) + side + ".png",
