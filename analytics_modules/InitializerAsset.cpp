@@ -18,7 +18,8 @@ const Engine::Json::Value* InitializerAsset::Find(std::string_view section,
 
 void InitializerAsset::Fail(std::string_view section, std::string_view field,
                             std::string_view expected) {
-    if (!error) error = fmt::format("{}: \"{}.{}\" must be {}", assetName, section, field, expected);
+    if (!error)
+        error = fmt::format("{}: \"{}.{}\" must be {}", assetName, section, field, expected);
 }
 
 void InitializerAsset::Text(std::string_view section, std::string_view field, std::string& out) {

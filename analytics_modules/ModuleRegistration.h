@@ -15,9 +15,8 @@ namespace Quorvel::Modules {
 template <class... TAbstractions, class TService>
 void RegisterAndSubscribe(const std::shared_ptr<TService>& service) {
     using namespace Foundation;
-    IoC::ServiceDescriptor descriptor =
-        IoC::ServiceContainerExtension::CreateServiceDescriptor(*AppHost::ServiceContainer(),
-                                                                service);
+    IoC::ServiceDescriptor descriptor = IoC::ServiceContainerExtension::CreateServiceDescriptor(
+        *AppHost::ServiceContainer(), service);
     (descriptor.template BindTo<TAbstractions>(IoC::ServiceBindingOptions::Default), ...);
     descriptor.Add();
     Events::EventBusExtension::SubscribeAssignable<Analytics::IAnalyticsEvent>(

@@ -1,8 +1,9 @@
 #include "app/AppOptions.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,9 +79,9 @@ Engine::Result<std::uint64_t> ParseSeed(std::string_view text) {
 
 Engine::Result<Engine::Log::Level> ParseLogLevel(std::string_view text) {
     using Engine::Log::Level;
-    for (auto [name, level] : {std::pair{"debug", Level::Debug}, std::pair{"info", Level::Info},
-                               std::pair{"warning", Level::Warning},
-                               std::pair{"error", Level::Error}}) {
+    for (auto [name, level] :
+         {std::pair{"debug", Level::Debug}, std::pair{"info", Level::Info},
+          std::pair{"warning", Level::Warning}, std::pair{"error", Level::Error}}) {
         if (text == name) return level;
     }
     return Engine::Result<Level>::Failure("log level '" + std::string(text) +
@@ -113,8 +114,9 @@ void AddOptions(CLI::App& cli, AppOptions& o) {
                // reach a script's next wait: 1e-300 passes "above 0" but is 0 as a float.
                if (!(dt >= MinFixedDt && dt <= 1)) {
                    throw CLI::ValidationError(
-                       "--fixed-dt", fmt::format("must be at least {} (above 0) and at most 1 second",
-                                                 MinFixedDt));
+                       "--fixed-dt",
+                       fmt::format("must be at least {} (above 0) and at most 1 second",
+                                   MinFixedDt));
                }
                o.fixedDt = dt;
            },
@@ -213,9 +215,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
     cli.get_formatter()->column_width(34);
     AddOptions(cli, options);
     scenes.AddOptions(cli);
-    cli.get_option("--scene")->description(
-        fmt::format("Start this scene by name instead of the usual one ({})",
-                    fmt::join(scenes.Names(), ", ")));
+    cli.get_option("--scene")->description(fmt::format(
+        "Start this scene by name instead of the usual one ({})", fmt::join(scenes.Names(), ", ")));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

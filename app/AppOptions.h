@@ -23,7 +23,7 @@ inline constexpr double MinFixedDt = 0.0001;
 // (its data folder is empty here until the app has chosen one: SDL's per-user pref folder).
 struct AppOptions {
     Core::Scenes::LaunchOptions launch;
-    std::filesystem::path assetsDir;  // empty: "assets" next to the executable
+    std::filesystem::path assetsDir;   // empty: "assets" next to the executable
     std::filesystem::path scriptPath;  // empty: no automation
     std::optional<double> fixedDt;     // seconds per frame, exactly
     std::optional<std::uint64_t> seed;
@@ -32,10 +32,10 @@ struct AppOptions {
     bool fullscreen = false;
     std::string scene;  // a scene by name; empty: the scene the options ask for
     std::optional<Engine::Log::Level> logLevel;  // empty: info in a release build, else debug
-    bool verbose = false;  // every log line on the terminal too, not only warnings and errors
+    bool verbose = false;     // every log line on the terminal too, not only warnings and errors
     std::string commandLine;  // the arguments as given, for the log's first line
     std::filesystem::path frameStatsPath;  // empty: the frame timer writes no file
-    std::string analyticsEndpoint;  // empty: analytics go to the data folder's .jsonl files
+    std::string analyticsEndpoint;         // empty: analytics go to the data folder's .jsonl files
 };
 
 class SceneRegistry;

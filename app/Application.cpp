@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "analytics_modules/AppLifecycle.h"
+#include "analytics_modules/delivery/DeliverySettings.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/FrameStatsOverlay.h"
@@ -18,9 +19,9 @@
 #include "app/SafeAreaInsets.h"
 #include "app/SaveNoticeOverlay.h"
 #include "app/ScriptRunner.h"
+#include "app/ScriptTargets.h"
 #include "engine/core/ConsoleRegistry.h"
 #include "engine/core/ConsoleSession.h"
-#include "app/ScriptTargets.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/AudioDevice.h"
 #include "engine/sdl/DisplayInfo.h"
@@ -35,8 +36,6 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "game/Cheats.h"
-#include "analytics_modules/AppLifecycle.h"
-#include "analytics_modules/delivery/DeliverySettings.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/scenes/KeyEvents.h"
 #include "shell/scenes/SceneContext.h"
@@ -51,7 +50,6 @@ using PointerType = UI::PointerInput::Type;
 
 constexpr double TargetFrameSeconds = 1.0 / 60.0;
 constexpr double LongestFrameSeconds = 0.1;  // a stall (a breakpoint, a drag of the window)
-
 
 std::filesystem::path ResolveDataDir(const AppOptions& options) {
     if (!options.launch.dataDir.empty()) return options.launch.dataDir;
@@ -80,9 +78,9 @@ public:
     int Finish();
 
     void ScriptPointer(PointerType type, int id, float x, float y) override {
-        _pending.push_back(
-            {PendingInput::Kind::Pointer,
-             {type, id, Sdl::ReferenceToViewport(_renderer->GetViewport(), x, y)}, {}});
+        _pending.push_back({PendingInput::Kind::Pointer,
+                            {type, id, Sdl::ReferenceToViewport(_renderer->GetViewport(), x, y)},
+                            {}});
     }
     void ScriptKey(std::string_view name) override {
         if (!Sdl::PushKey(name)) {
@@ -185,8 +183,8 @@ private:
     ConsoleRegistry _consoleRegistry;
     ConsoleSession _console{_consoleRegistry};
     bool _consoleReachable = false;
-    bool _windowFocused = true;  // as the window last said
-    bool _reportedFocus = true;  // as the scenes were last told
+    bool _windowFocused = true;     // as the window last said
+    bool _reportedFocus = true;     // as the scenes were last told
     std::vector<int> _fingersDown;  // for the console's three-finger tap
     FrameStats _frameStats;
     bool _statsVisible = false;
@@ -245,7 +243,8 @@ int Runtime::Start() {
     const Sdl::RendererOptions renderOptions =
         GameRendererOptions(_assetsDir, _options.launch.headless);
     auto renderer = Sdl::Renderer::ForWindow(
-        *_window, _options.launch.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
+        *_window,
+        _options.launch.headless ? Sdl::RendererKind::Software : Sdl::RendererKind::Hardware,
         renderOptions);
     if (!renderer) {
         std::fprintf(stderr, "spotdiff: %s\n", renderer.ErrorMessage().c_str());
@@ -254,7 +253,7 @@ int Runtime::Start() {
     _renderer = std::move(*renderer);
 
     _audio = Sdl::AudioDevice::Open(_options.launch.headless ? Sdl::AudioDevice::Mode::Silent
-                                                      : Sdl::AudioDevice::Mode::Output);
+                                                             : Sdl::AudioDevice::Mode::Output);
     _effects = _audio->CreateEffectsSource();
     _music = _audio->CreateMusicSource();
 
@@ -270,9 +269,10 @@ int Runtime::Start() {
                                                std::chrono::seconds(_launch.clockOffsetSeconds));
         Log::Info("The clock runs {} s off the real time", _launch.clockOffsetSeconds);
     }
-    _haptics = std::make_unique<Sdl::SdlHaptics>(
-        _options.launch.headless ? Sdl::SdlHaptics::Mode::RecordOnly : Sdl::SdlHaptics::Mode::Device,
-        *_clock);
+    _haptics = std::make_unique<Sdl::SdlHaptics>(_options.launch.headless
+                                                     ? Sdl::SdlHaptics::Mode::RecordOnly
+                                                     : Sdl::SdlHaptics::Mode::Device,
+                                                 *_clock);
     // Commits and syncs run on the store's own thread: no frame waits for the disk.
     _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock,
                                                    SqliteKeyValueStore::Drive::Worker);
@@ -356,39 +356,41 @@ void Runtime::Wire() {
     _loop->Render.Add([this](float) { Render(); });
     _canvas->Attach(*_loop);
 
-    _context = Core::Scenes::SceneContextBuilder()
-                   .Canvas(*_canvas)
-                   .Resources(*_resources)
-                   .Store(*_store)
-                   .Clock(*_clock)
-                   .Scheduler(*_scheduler)
-                   .FrameLoop(*_loop)
-                   .Audio(*_effects, *_music)
-                   .Haptics(*_haptics)
-                   .Random(*_random)
-                   .Relay(*_relay)
-                   .Keys(_keys)
-                   .Launch(_launch)
-                   .RequestReload([this](std::string_view name) { ReloadScene(name); })
-                   .RequestQuit([this] { _quit = true; })
-                   .Console(&_consoleRegistry)
-                   .Pictures({
-                       .prefetchPicture = [this](const Picture& picture) { _renderer->Prefetch(picture); },
-                       .pictureReady = [this](const Picture& picture) { return _renderer->PictureReady(picture); },
-                       .prepareScreen = [this] { PrepareScreen(); },
-                       .preparePictures =
-                           [this](const std::vector<const Picture*>& pictures) {
-                               _prepareList.Clear();
-                               for (const Picture* picture : pictures) {
-                                   if (!picture) continue;
-                                   _prepareList.commands.push_back(UI::DrawCommand::OfPicture(
-                                       *picture, {0, 0, static_cast<float>(picture->Width()),
-                                                  static_cast<float>(picture->Height())}));
-                               }
-                               _renderer->Prepare(_prepareList);
-                           },
-                   })
-                   .Build();
+    _context =
+        Core::Scenes::SceneContextBuilder()
+            .Canvas(*_canvas)
+            .Resources(*_resources)
+            .Store(*_store)
+            .Clock(*_clock)
+            .Scheduler(*_scheduler)
+            .FrameLoop(*_loop)
+            .Audio(*_effects, *_music)
+            .Haptics(*_haptics)
+            .Random(*_random)
+            .Relay(*_relay)
+            .Keys(_keys)
+            .Launch(_launch)
+            .RequestReload([this](std::string_view name) { ReloadScene(name); })
+            .RequestQuit([this] { _quit = true; })
+            .Console(&_consoleRegistry)
+            .Pictures({
+                .prefetchPicture = [this](const Picture& picture) { _renderer->Prefetch(picture); },
+                .pictureReady =
+                    [this](const Picture& picture) { return _renderer->PictureReady(picture); },
+                .prepareScreen = [this] { PrepareScreen(); },
+                .preparePictures =
+                    [this](const std::vector<const Picture*>& pictures) {
+                        _prepareList.Clear();
+                        for (const Picture* picture : pictures) {
+                            if (!picture) continue;
+                            _prepareList.commands.push_back(UI::DrawCommand::OfPicture(
+                                *picture, {0, 0, static_cast<float>(picture->Width()),
+                                           static_cast<float>(picture->Height())}));
+                        }
+                        _renderer->Prepare(_prepareList);
+                    },
+            })
+            .Build();
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
     Sdl::SetTextInput(false);
@@ -511,7 +513,8 @@ UI::Vector2 Runtime::ViewportToReference(UI::Vector2 point) const {
     const Sdl::Viewport& viewport = _renderer->GetViewport();
     if (viewport.width <= 0 || viewport.height <= 0) return point;
     return {point.x * Sdl::ReferenceWidth / static_cast<float>(viewport.width),
-            Sdl::ReferenceHeight - point.y * Sdl::ReferenceHeight / static_cast<float>(viewport.height)};
+            Sdl::ReferenceHeight -
+                point.y * Sdl::ReferenceHeight / static_cast<float>(viewport.height)};
 }
 
 UI::Rect Runtime::ViewportToWindowPoints(const UI::Rect& rect) const {

@@ -9,7 +9,8 @@ FramePacer::FramePacer(std::chrono::nanoseconds frame, Now now, SleepUntil sleep
 
 FramePacer FramePacer::SixtyHertz() {
     return FramePacer(
-        std::chrono::nanoseconds(1'000'000'000 / 60), [] { return std::chrono::steady_clock::now(); },
+        std::chrono::nanoseconds(1'000'000'000 / 60),
+        [] { return std::chrono::steady_clock::now(); },
         [](TimePoint until) { std::this_thread::sleep_until(until); });
 }
 

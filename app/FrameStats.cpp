@@ -1,22 +1,24 @@
 #include "app/FrameStats.h"
 
+#include <dlfcn.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <dlfcn.h>
-
-#include <fmt/format.h>
 
 namespace App {
 
 namespace {
 
-double Milliseconds(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(std::chrono::nanoseconds d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // The nearest-rank percentile of sorted values.
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
-    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
@@ -34,14 +36,22 @@ std::chrono::nanoseconds FrameStats::Now() const {
 
 const char* FrameStats::PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::Input: return "input";
-        case Phase::Update: return "update";
-        case Phase::Layout: return "layout";
-        case Phase::Render: return "render";
-        case Phase::Capture: return "capture";
-        case Phase::Present: return "present";
-        case Phase::Wait: return "wait";
-        case Phase::Count: break;
+        case Phase::Input:
+            return "input";
+        case Phase::Update:
+            return "update";
+        case Phase::Layout:
+            return "layout";
+        case Phase::Render:
+            return "render";
+        case Phase::Capture:
+            return "capture";
+        case Phase::Present:
+            return "present";
+        case Phase::Wait:
+            return "wait";
+        case Phase::Count:
+            break;
     }
     return "?";
 }
@@ -55,7 +65,8 @@ bool FrameStats::OpenCsv(const std::filesystem::path& path, std::string& error) 
         return false;
     }
     std::string header = "frame,total_ms,busy_ms";
-    for (std::size_t i = 0; i < PhaseCount; ++i) header += fmt::format(",{}_ms", PhaseName(static_cast<Phase>(i)));
+    for (std::size_t i = 0; i < PhaseCount; ++i)
+        header += fmt::format(",{}_ms", PhaseName(static_cast<Phase>(i)));
     if (_allocations) header += ",allocations";
     std::fputs((header + "\n").c_str(), _csv.get());
     return true;
@@ -96,11 +107,13 @@ void FrameStats::EndFrame() {
     ++_frameCount;
     // Past twice the limit the oldest half goes at once: the storage is reused, never grown.
     if (_historyLimit > 0 && _frames.size() >= 2 * _historyLimit) {
-        _frames.erase(_frames.begin(), _frames.end() - static_cast<std::ptrdiff_t>(_historyLimit) + 1);
+        _frames.erase(_frames.begin(),
+                      _frames.end() - static_cast<std::ptrdiff_t>(_historyLimit) + 1);
     }
     _frames.push_back(_current);
     if (_csv) {
-        std::string row = fmt::format("{},{:.3f},{:.3f}", _current.index, _current.totalMs, _current.busyMs);
+        std::string row =
+            fmt::format("{},{:.3f},{:.3f}", _current.index, _current.totalMs, _current.busyMs);
         for (double ms : _current.phaseMs) row += fmt::format(",{:.3f}", ms);
         if (_allocations) row += fmt::format(",{}", _current.allocations);
         row += '\n';
@@ -139,14 +152,16 @@ FrameStats::Summary FrameStats::Summarize(std::size_t window) const {
 }
 
 std::string FrameStats::Describe(const Summary& summary) {
-    std::string text = fmt::format("Busy frame times over {} frames: p50 {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
-                                   summary.frames, summary.p50, summary.p95, summary.p99, summary.max);
+    std::string text = fmt::format(
+        "Busy frame times over {} frames: p50 {:.2f} ms, p95 {:.2f} ms, p99 {:.2f} ms, max {:.2f} "
+        "ms",
+        summary.frames, summary.p50, summary.p95, summary.p99, summary.max);
     if (summary.slowFrames.empty()) return text + "; no frame over 16.7 ms";
     text += fmt::format("; {} over 16.7 ms:", summary.slowFrames.size());
     for (const Frame& frame : summary.slowFrames) {
         const Phase slowest = frame.Slowest();
-        text += fmt::format("\n  frame {}: {:.2f} ms, {} {:.2f} ms", frame.index, frame.busyMs, PhaseName(slowest),
-                            frame.phaseMs[static_cast<std::size_t>(slowest)]);
+        text += fmt::format("\n  frame {}: {:.2f} ms, {} {:.2f} ms", frame.index, frame.busyMs,
+                            PhaseName(slowest), frame.phaseMs[static_cast<std::size_t>(slowest)]);
     }
     return text;
 }

@@ -25,13 +25,13 @@ class FrameStats {
 public:
     // The phases of one frame, in the order they run.
     enum class Phase : std::size_t {
-        Input,   // events, the script's commands, pointer delivery
-        Update,  // the relay's update, components, tweens, posted work, late update
-        Layout,  // the draw list: layout of the tree and its commands
-        Render,  // drawing the commands into the back buffer
+        Input,    // events, the script's commands, pointer delivery
+        Update,   // the relay's update, components, tweens, posted work, late update
+        Layout,   // the draw list: layout of the tree and its commands
+        Render,   // drawing the commands into the back buffer
         Capture,  // an automation script's screenshot: a tester's work, not the game's
         Present,
-        Wait,    // pacing to 60 Hz (or the driver's vsync)
+        Wait,  // pacing to 60 Hz (or the driver's vsync)
         Count
     };
     static constexpr std::size_t PhaseCount = static_cast<std::size_t>(Phase::Count);
@@ -76,7 +76,7 @@ public:
     struct Summary {
         std::uint64_t frames = 0;
         double p50 = 0, p95 = 0, p99 = 0, max = 0;  // of the busy times
-        std::vector<Frame> slowFrames;  // busy over SlowFrameMs, in order
+        std::vector<Frame> slowFrames;              // busy over SlowFrameMs, in order
     };
     // Over every frame so far (or the last `window` frames, for the live overlay).
     Summary Summarize(std::size_t window = 0) const;

@@ -11,7 +11,8 @@ namespace App {
 
 using namespace Engine::UI;
 
-FrameStatsOverlay::FrameStatsOverlay(Node& node, const FrameStats& stats) : Component(node), _stats(stats) {}
+FrameStatsOverlay::FrameStatsOverlay(Node& node, const FrameStats& stats)
+    : Component(node), _stats(stats) {}
 
 FrameStatsOverlay& FrameStatsOverlay::Build(Node& parent, const FrameStats& stats, bool visible) {
     Node& node = parent.AddChild("FrameStatsOverlay");
@@ -65,9 +66,10 @@ void FrameStatsOverlay::Refresh() {
     _sinceRefresh = 0;
     const FrameStats::Summary summary = _stats.Summarize(WindowFrames);
     const double last = _stats.Frames().empty() ? 0 : _stats.Frames().back().busyMs;
-    _lines[0]->SetText(fmt::format("frame {:.1f} ms   over 16.7: {}", last, summary.slowFrames.size()));
-    _lines[1]->SetText(fmt::format("p50 {:.1f}  p95 {:.1f}  p99 {:.1f}  max {:.1f}", summary.p50, summary.p95,
-                                   summary.p99, summary.max));
+    _lines[0]->SetText(
+        fmt::format("frame {:.1f} ms   over 16.7: {}", last, summary.slowFrames.size()));
+    _lines[1]->SetText(fmt::format("p50 {:.1f}  p95 {:.1f}  p99 {:.1f}  max {:.1f}", summary.p50,
+                                   summary.p95, summary.p99, summary.max));
 }
 
 }  // namespace App

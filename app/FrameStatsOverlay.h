@@ -18,7 +18,8 @@ public:
     FrameStatsOverlay(Engine::UI::Node& node, const FrameStats& stats);
 
     // Builds the panel as the last child of `parent`, hidden unless `visible`.
-    static FrameStatsOverlay& Build(Engine::UI::Node& parent, const FrameStats& stats, bool visible);
+    static FrameStatsOverlay& Build(Engine::UI::Node& parent, const FrameStats& stats,
+                                    bool visible);
 
     void SetVisible(bool visible);
     bool Visible() const { return _visible; }

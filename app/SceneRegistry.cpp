@@ -21,8 +21,8 @@ const SceneRegistry::Entry* SceneRegistry::Find(std::string_view name) const {
     return nullptr;
 }
 
-const SceneRegistry::Entry* SceneRegistry::Choose(
-    std::string_view name, const Core::Scenes::LaunchOptions& launch) const {
+const SceneRegistry::Entry* SceneRegistry::Choose(std::string_view name,
+                                                  const Core::Scenes::LaunchOptions& launch) const {
     if (!name.empty()) return Find(name);
     for (const Entry& e : _entries) {
         if (e.requested && e.requested(launch)) return &e;

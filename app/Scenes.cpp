@@ -13,7 +13,8 @@ void RegisterScenes(SceneRegistry& registry) {
     RegisterPreviewLevelScene(registry);
     // The game itself: start-up, the lobby and the game screen. A plain start runs it.
     const std::string main(GameScripts::Installers::MainScene::SceneName);
-    registry.Add({main, {}, {}, [] { return std::make_unique<GameScripts::Installers::MainScene>(); }});
+    registry.Add(
+        {main, {}, {}, [] { return std::make_unique<GameScripts::Installers::MainScene>(); }});
     registry.SetFallback(main);
 }
 

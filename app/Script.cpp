@@ -53,11 +53,16 @@ struct Syntax {
 };
 
 constexpr Syntax Commands[] = {
-    {"wait", Kind::Wait, "wait SECONDS"}, {"frames", Kind::Frames, "frames N"},
-    {"tap", Kind::Tap, "tap X Y"},        {"down", Kind::Down, "down ID X Y"},
-    {"move", Kind::Move, "move ID X Y"},  {"up", Kind::Up, "up ID X Y"},
-    {"key", Kind::Key, "key NAME"},       {"screenshot", Kind::Screenshot, "screenshot PATH"},
-    {"quit", Kind::Quit, "quit"},         {"cheat", Kind::Cheat, "cheat NAME [ARGUMENTS]"},
+    {"wait", Kind::Wait, "wait SECONDS"},
+    {"frames", Kind::Frames, "frames N"},
+    {"tap", Kind::Tap, "tap X Y"},
+    {"down", Kind::Down, "down ID X Y"},
+    {"move", Kind::Move, "move ID X Y"},
+    {"up", Kind::Up, "up ID X Y"},
+    {"key", Kind::Key, "key NAME"},
+    {"screenshot", Kind::Screenshot, "screenshot PATH"},
+    {"quit", Kind::Quit, "quit"},
+    {"cheat", Kind::Cheat, "cheat NAME [ARGUMENTS]"},
     {"tap-node", Kind::TapNode, "tap-node WINDOW/NAME"},
     {"tap-difference", Kind::TapDifference, "tap-difference N [top|bottom]"},
 };
@@ -141,13 +146,15 @@ Engine::Result<std::vector<ScriptCommand>> ParseScript(std::string_view text,
                 if (split->empty()) return usage();
                 c.words = std::move(*split);
                 if (cheats.empty()) break;
-                const auto known = std::find_if(cheats.begin(), cheats.end(), [&](const auto& command) {
-                    return command.name == c.words.front();
-                });
+                const auto known = std::find_if(
+                    cheats.begin(), cheats.end(),
+                    [&](const auto& command) { return command.name == c.words.front(); });
                 if (known == cheats.end()) {
                     std::string names;
-                    for (const auto& command : cheats) names += (names.empty() ? "\"" : ", \"") + command.name + "\"";
-                    return fail(fmt::format("unknown cheat \"{}\" (cheats: {})", c.words.front(), names));
+                    for (const auto& command : cheats)
+                        names += (names.empty() ? "\"" : ", \"") + command.name + "\"";
+                    return fail(
+                        fmt::format("unknown cheat \"{}\" (cheats: {})", c.words.front(), names));
                 }
                 const std::vector<std::string> arguments(c.words.begin() + 1, c.words.end());
                 auto parsed = Engine::ConsoleRegistry::Parse(*known, arguments);

@@ -35,16 +35,27 @@ namespace App {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Tap, Down, Move, Up, Key, Screenshot, Quit, Cheat, TapNode, TapDifference
+        Wait,
+        Frames,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Key,
+        Screenshot,
+        Quit,
+        Cheat,
+        TapNode,
+        TapDifference
     };
 
     Kind kind = Kind::Quit;
-    int line = 0;          // in the script file, from 1
-    double seconds = 0;    // Wait
-    int frames = 0;        // Frames
-    int pointerId = 0;     // Tap (always 0), Down, Move, Up
-    float x = 0, y = 0;    // Tap, Down, Move, Up
-    int difference = 0;    // TapDifference, from 1
+    int line = 0;        // in the script file, from 1
+    double seconds = 0;  // Wait
+    int frames = 0;      // Frames
+    int pointerId = 0;   // Tap (always 0), Down, Move, Up
+    float x = 0, y = 0;  // Tap, Down, Move, Up
+    int difference = 0;  // TapDifference, from 1
     // Key: the key name; Screenshot: the path; TapNode: WINDOW/NAME; TapDifference: "top" or
     // "bottom"
     std::string argument;

@@ -28,7 +28,8 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
     if (_waiting) return;
     while (_next < _commands.size()) {
         const ScriptCommand& c = _commands[_next++];
-        issued = issued || (c.kind != Kind::Wait && c.kind != Kind::Frames && c.kind != Kind::Cheat);
+        issued =
+            issued || (c.kind != Kind::Wait && c.kind != Kind::Frames && c.kind != Kind::Cheat);
         switch (c.kind) {
             case Kind::Wait:
                 if (c.seconds > WaitTolerance) {

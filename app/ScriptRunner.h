@@ -10,8 +10,8 @@
 
 #include "app/Script.h"
 #include "engine/core/Result.h"
-#include "engine/ui/Vector2.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/Vector2.h"
 
 namespace App {
 

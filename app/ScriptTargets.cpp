@@ -93,8 +93,7 @@ R FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference, bool bottom) 
         }
         return shown.Center();
     }
-    return R::Failure(
-        fmt::format("the level shown has {} differences, not {}", seen, difference));
+    return R::Failure(fmt::format("the level shown has {} differences, not {}", seen, difference));
 }
 
 std::vector<DifferenceSpot> ListDifferences(Engine::UI::Canvas& canvas) {

@@ -21,13 +21,12 @@ namespace App {
 // whose type is `window` (its root node carries the type's name). The error says whether the
 // window or the node was missing.
 Engine::Result<Engine::UI::Vector2> FindNodeTarget(Engine::UI::Canvas& canvas,
-                                                   std::string_view window,
-                                                   std::string_view name);
+                                                   std::string_view window, std::string_view name);
 
 // The centre of what shows of difference `difference` (from 1) of the level on the active
 // board, on its top or bottom picture, as the board is panned and zoomed now.
-Engine::Result<Engine::UI::Vector2> FindDifferenceTarget(Engine::UI::Canvas& canvas,
-                                                         int difference, bool bottom);
+Engine::Result<Engine::UI::Vector2> FindDifferenceTarget(Engine::UI::Canvas& canvas, int difference,
+                                                         bool bottom);
 
 // The rect of the node FindNodeTarget aims at.
 Engine::Result<Engine::UI::Rect> FindNodeRect(Engine::UI::Canvas& canvas, std::string_view window,

@@ -4,6 +4,7 @@
 // input as a crash), a scratch folder of the process's own, and the check that every log line
 // written while an input runs is escaped.
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -31,11 +30,11 @@ namespace Fuzz {
 }
 
 // Stops the run when `condition` is false, with a message built like fmt::format.
-#define FUZZ_CHECK(condition, ...)                                                    \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
-            ::Fuzz::Fail(__FILE__, __LINE__, #condition, fmt::format(__VA_ARGS__));   \
-        }                                                                             \
+#define FUZZ_CHECK(condition, ...)                                                  \
+    do {                                                                            \
+        if (!(condition)) {                                                         \
+            ::Fuzz::Fail(__FILE__, __LINE__, #condition, fmt::format(__VA_ARGS__)); \
+        }                                                                           \
     } while (0)
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {

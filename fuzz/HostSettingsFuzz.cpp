@@ -1,7 +1,7 @@
 // The service host's settings asset: any bytes as AppHostSettings.json, next to the shipped
-// initializer assets (of the analytics modules too). A text that is not one JSON object gives no settings and a line naming
-// the file; otherwise the settings hold only initializers that exist, and a mask that was
-// written as a 32-bit integer.
+// initializer assets (of the analytics modules too). A text that is not one JSON object gives no
+// settings and a line naming the file; otherwise the settings hold only initializers that exist,
+// and a mask that was written as a 32-bit integer.
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,8 @@ namespace {
 Fuzz::Assets ShippedInitializers() {
     Quorvel::Modules::RegisterInitializers();
     Fuzz::Assets assets;
-    const std::filesystem::path folder = std::filesystem::path(SPOTDIFF_ASSETS_SOURCE) / "Initializers";
+    const std::filesystem::path folder =
+        std::filesystem::path(SPOTDIFF_ASSETS_SOURCE) / "Initializers";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
         assets["Initializers/" + entry.path().stem().string()] =

@@ -2,7 +2,6 @@
 // every initializer type the game registers.
 // Either the host gets one initializer from it, or it is skipped with a line naming the file.
 
-
 #include "analytics_modules/AnalyticsModules.h"
 #include "fuzz/FuzzSupport.h"
 #include "service_host/AppHostSettings.h"

@@ -24,11 +24,11 @@ void CheckNumber(const Value& value) {
     if (!n || value.is_boolean()) return;
     if constexpr (std::is_integral_v<T>) {
         if (value.is_number_float()) {
-            FUZZ_CHECK(static_cast<double>(*n) == std::trunc(value.get<double>()),
-                       "{} became {}", value.dump(), *n);
+            FUZZ_CHECK(static_cast<double>(*n) == std::trunc(value.get<double>()), "{} became {}",
+                       value.dump(), *n);
         } else if (value.is_number_unsigned()) {
-            FUZZ_CHECK(static_cast<std::uint64_t>(*n) == value.get<std::uint64_t>(),
-                       "{} became {}", value.dump(), *n);
+            FUZZ_CHECK(static_cast<std::uint64_t>(*n) == value.get<std::uint64_t>(), "{} became {}",
+                       value.dump(), *n);
         } else {
             FUZZ_CHECK(static_cast<std::int64_t>(*n) == value.get<std::int64_t>(), "{} became {}",
                        value.dump(), *n);
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed) {
         std::size_t line = 0, column = 0;
         const std::string& message = parsed.ErrorMessage();
-        FUZZ_CHECK(std::sscanf(message.c_str(), "fuzz.json: line %zu, column %zu: ", &line,
-                               &column) == 2,
-                   "the error does not say where: {}", Engine::Log::Escape(message));
+        FUZZ_CHECK(
+            std::sscanf(message.c_str(), "fuzz.json: line %zu, column %zu: ", &line, &column) == 2,
+            "the error does not say where: {}", Engine::Log::Escape(message));
         FUZZ_CHECK(line >= 1 && line <= lines + 1 && column >= 1 && column <= text.size() + 1,
                    "line {}, column {} of a text of {} lines", line, column, lines + 1);
         FUZZ_CHECK(!object, "ParseObject accepted what Parse refused");

@@ -22,7 +22,8 @@ void CheckValue(const Core::SDK::RemoteConfig& config, const std::string& key,
     const int asInt = config.GetInt(key, DefaultInt);
     if (value.is_number_integer()) {
         const auto n = value.get<std::int64_t>();
-        const bool fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+        const bool fits =
+            n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
         FUZZ_CHECK(asInt == (fits ? static_cast<int>(n) : DefaultInt), "GetInt({}) = {} for {}",
                    key, asInt, n);
     }
@@ -46,7 +47,8 @@ void CheckValue(const Core::SDK::RemoteConfig& config, const std::string& key,
     }
     (void)config.GetBool(key, true);
     const Engine::UI::Color color = config.GetColor(key, DefaultColor);
-    if (!value.is_string()) FUZZ_CHECK(color == DefaultColor, "GetColor of a {}", value.type_name());
+    if (!value.is_string())
+        FUZZ_CHECK(color == DefaultColor, "GetColor of a {}", value.type_name());
     for (float c : {color.r, color.g, color.b, color.a}) {
         FUZZ_CHECK(c >= 0.0f && c <= 1.0f, "colour component {} of {}", c, key);
     }
@@ -84,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reference.is_object()) {
         FUZZ_CHECK(log.Capture().Contains(Engine::Log::Level::Error, "RemoteConfig.json"),
                    "a bad config was not named in the log");
-        FUZZ_CHECK(config.GetInt("max_health", DefaultInt) == DefaultInt, "a bad config gave a value");
+        FUZZ_CHECK(config.GetInt("max_health", DefaultInt) == DefaultInt,
+                   "a bad config gave a value");
         return 0;
     }
     for (const auto& [key, value] : reference.items()) CheckValue(config, key, value);

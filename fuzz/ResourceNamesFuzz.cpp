@@ -34,7 +34,8 @@ struct World {
         std::error_code ec;
         const fs::path real = fs::canonical(file, ec);
         if (ec) return false;
-        auto [rootEnd, at] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+        auto [rootEnd, at] =
+            std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
         return rootEnd == realRoot.end() && at != real.end();
     }
 };

@@ -16,8 +16,7 @@ using Engine::UI::Color;
 
 ErrorAnimator::ErrorAnimator(Engine::UI::Node& node, Engine::UI::CanvasGroup& timer,
                              Levels::LevelView& levelView, Engine::UI::Image& backWave,
-                             Engine::UI::Image& frontWave, Engine::UI::Image& frame,
-                             float duration)
+                             Engine::UI::Image& frontWave, Engine::UI::Image& frame, float duration)
     : Component(node),
       _timer(timer),
       _levelView(levelView),

@@ -122,7 +122,7 @@ void Game::AdvanceProgress() {
     // At the largest index (only a damaged save holds it) progress stays where it is.
     const int current = _playerPreferences->CurrentLevel();
     _playerPreferences->SetCurrentLevel(current < std::numeric_limits<int>::max() ? current + 1
-                                                                                 : current);
+                                                                                  : current);
     _playerPreferences->SetLevel(_playerPreferences->CurrentLevel());
 }
 

@@ -58,7 +58,9 @@ public:
     GameScripts::PlayerPreferences& PlayerPreferences() { return *_playerPreferences; }
     // The pictures of the level at `levelIndex` (as CreateNewLevel would make it), for
     // decoding them before that level is shown.
-    Levels::Level::Pictures PicturesOfLevel(int levelIndex) const { return _levelsFactory->PicturesAt(levelIndex); }
+    Levels::Level::Pictures PicturesOfLevel(int levelIndex) const {
+        return _levelsFactory->PicturesAt(levelIndex);
+    }
     const Configs::Configurations& Configurations() const { return *_configurations; }
     GameScripts::GamePreferences& GamePreferences() { return *_gamePreferences; }
     GameScripts::Settings& Settings() { return *_settings; }

@@ -80,15 +80,33 @@ AppHost& AppHost::Write(TValue value) {
     return host;
 }
 
-const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() { return Read<&AppHost::eventBus>(); }
-const std::shared_ptr<IoC::IServiceContainer>& AppHost::ServiceContainer() { return Read<&AppHost::serviceContainer>(); }
-const std::shared_ptr<Initialization::IInitializer>& AppHost::Initializer() { return Read<&AppHost::initializer>(); }
-const std::shared_ptr<Analytics::IAnalytics>& AppHost::Analytics() { return Read<&AppHost::analytics>(); }
-const std::shared_ptr<Advertising::IAdvertising>& AppHost::Advertising() { return Read<&AppHost::advertising>(); }
-const std::shared_ptr<RemoteConfig::IRemoteConfig>& AppHost::RemoteConfig() { return Read<&AppHost::remoteConfig>(); }
-const std::shared_ptr<Identification::IIdentification>& AppHost::Identification() { return Read<&AppHost::identification>(); }
-const std::shared_ptr<Logging::ILogging>& AppHost::Logging() { return Read<&AppHost::logging>(); }
-const std::shared_ptr<Localization::ILocalizationService>& AppHost::Localization() { return Read<&AppHost::localization>(); }
+const std::shared_ptr<Events::IEventBus>& AppHost::EventBus() {
+    return Read<&AppHost::eventBus>();
+}
+const std::shared_ptr<IoC::IServiceContainer>& AppHost::ServiceContainer() {
+    return Read<&AppHost::serviceContainer>();
+}
+const std::shared_ptr<Initialization::IInitializer>& AppHost::Initializer() {
+    return Read<&AppHost::initializer>();
+}
+const std::shared_ptr<Analytics::IAnalytics>& AppHost::Analytics() {
+    return Read<&AppHost::analytics>();
+}
+const std::shared_ptr<Advertising::IAdvertising>& AppHost::Advertising() {
+    return Read<&AppHost::advertising>();
+}
+const std::shared_ptr<RemoteConfig::IRemoteConfig>& AppHost::RemoteConfig() {
+    return Read<&AppHost::remoteConfig>();
+}
+const std::shared_ptr<Identification::IIdentification>& AppHost::Identification() {
+    return Read<&AppHost::identification>();
+}
+const std::shared_ptr<Logging::ILogging>& AppHost::Logging() {
+    return Read<&AppHost::logging>();
+}
+const std::shared_ptr<Localization::ILocalizationService>& AppHost::Localization() {
+    return Read<&AppHost::localization>();
+}
 
 AppHost& AppHost::SetEventBus(std::shared_ptr<Events::IEventBus> value) {
     return Write<&AppHost::eventBus>(std::move(value));

@@ -64,19 +64,32 @@ std::optional<AmplitudeProperty> Dictionary(const AnalyticsPropertyValue& value)
 // The value as the client's set operation takes it, by its kind in the client's order.
 std::optional<AmplitudeProperty> ForSet(const AnalyticsPropertyValue& value) {
     switch (value.Kind()) {
-        case AnalyticsPropertyKind::Boolean: return Scalar<bool>(value);
-        case AnalyticsPropertyKind::Int32: return Scalar<std::int32_t>(value);
-        case AnalyticsPropertyKind::Int64: return Scalar<std::int64_t>(value);
-        case AnalyticsPropertyKind::Float32: return Scalar<float>(value);
-        case AnalyticsPropertyKind::Float64: return Scalar<double>(value);
-        case AnalyticsPropertyKind::Text: return Scalar<std::string>(value);
-        case AnalyticsPropertyKind::BooleanArray: return Array<bool>(value);
-        case AnalyticsPropertyKind::Int32Array: return Array<std::int32_t>(value);
-        case AnalyticsPropertyKind::Int64Array: return Array<std::int64_t>(value);
-        case AnalyticsPropertyKind::Float32Array: return Array<float>(value);
-        case AnalyticsPropertyKind::Float64Array: return Array<double>(value);
-        case AnalyticsPropertyKind::TextDictionary: return Dictionary(value);
-        case AnalyticsPropertyKind::Other: break;
+        case AnalyticsPropertyKind::Boolean:
+            return Scalar<bool>(value);
+        case AnalyticsPropertyKind::Int32:
+            return Scalar<std::int32_t>(value);
+        case AnalyticsPropertyKind::Int64:
+            return Scalar<std::int64_t>(value);
+        case AnalyticsPropertyKind::Float32:
+            return Scalar<float>(value);
+        case AnalyticsPropertyKind::Float64:
+            return Scalar<double>(value);
+        case AnalyticsPropertyKind::Text:
+            return Scalar<std::string>(value);
+        case AnalyticsPropertyKind::BooleanArray:
+            return Array<bool>(value);
+        case AnalyticsPropertyKind::Int32Array:
+            return Array<std::int32_t>(value);
+        case AnalyticsPropertyKind::Int64Array:
+            return Array<std::int64_t>(value);
+        case AnalyticsPropertyKind::Float32Array:
+            return Array<float>(value);
+        case AnalyticsPropertyKind::Float64Array:
+            return Array<double>(value);
+        case AnalyticsPropertyKind::TextDictionary:
+            return Dictionary(value);
+        case AnalyticsPropertyKind::Other:
+            break;
     }
     return std::nullopt;
 }

@@ -116,8 +116,8 @@ private:
         if (line.size() > name.size()) {
             bool matches = true;
             for (std::size_t i = 0; i < name.size(); ++i) {
-                const char c = line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] + 32)
-                                                                : line[i];
+                const char c =
+                    line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] + 32) : line[i];
                 if (c != name[i]) {
                     matches = false;
                     break;

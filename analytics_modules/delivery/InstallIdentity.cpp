@@ -33,8 +33,8 @@ std::string InstallIdentity::NewUuid() {
     thread_local std::mt19937_64 engine{std::random_device{}()};
     const std::uint64_t high = engine();
     const std::uint64_t low = engine();
-    const std::uint64_t versioned = (high & ~0xF000ull) | 0x4000ull;           // version 4
-    const std::uint64_t variant = (low & ~(3ull << 62)) | (2ull << 62);         // RFC 4122
+    const std::uint64_t versioned = (high & ~0xF000ull) | 0x4000ull;     // version 4
+    const std::uint64_t variant = (low & ~(3ull << 62)) | (2ull << 62);  // RFC 4122
     return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", versioned >> 32,
                        (versioned >> 16) & 0xFFFF, versioned & 0xFFFF, variant >> 48,
                        variant & 0xFFFFFFFFFFFFull);

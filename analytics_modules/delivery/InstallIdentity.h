@@ -15,8 +15,7 @@ struct InstallIdentity {
     // to a temporary file and renamed, so a crash never leaves half a value). Without a data
     // folder, a new value for this process only.
     static std::string Kept(const std::optional<std::filesystem::path>& dataFolder,
-                            const std::string& fileName,
-                            const std::function<std::string()>& mint,
+                            const std::string& fileName, const std::function<std::string()>& mint,
                             const std::function<bool(const std::string&)>& isValid);
     // The install-wide device id shared by every client.
     static std::string DeviceId(const std::optional<std::filesystem::path>& dataFolder);

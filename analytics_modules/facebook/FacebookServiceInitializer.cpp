@@ -36,7 +36,8 @@ FacebookServiceInitializer::FromAsset(const Engine::Json::Value& asset,
     reader.Text("client", "appID", client.appID);
     reader.Text("client", "clientToken", client.clientToken);
     reader.Delivery(delivery);
-    return reader.Finish<FacebookServiceInitializer>(settings, std::move(client),                           std::move(delivery));
+    return reader.Finish<FacebookServiceInitializer>(settings, std::move(client),
+                                                     std::move(delivery));
 }
 
 Engine::Task<> FacebookServiceInitializer::Initialize() {

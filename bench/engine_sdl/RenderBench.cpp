@@ -100,9 +100,9 @@ Scene& TheScene() {
             b.commands.push_back(button);
         }
         for (int i = 0; i < 8; ++i) {
-            b.commands.push_back(DrawCommand::OfPicture(*s->sprite,
-                                           {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
-                                           {1, 1, 1, 0.8f}));
+            b.commands.push_back(DrawCommand::OfPicture(
+                *s->sprite, {50.0f + 130.0f * static_cast<float>(i), 120, 64, 64},
+                {1, 1, 1, 0.8f}));
         }
         // Ten labels.
         for (std::size_t i = 0; i < s->labels.size(); ++i) {

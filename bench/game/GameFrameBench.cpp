@@ -5,14 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
-
-
 #include "game/Audio.h"
 #include "game/Game.h"
 #include "shell/sdk/SDK.h"
 #include "tests/game/GameTestSupport.h"
-
-
 
 namespace {
 

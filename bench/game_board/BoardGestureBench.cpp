@@ -2,12 +2,11 @@
 // through the event system, the picture, the clamp and the partner's copy. Reports the heap
 // allocations per step (the goal is none) next to the time.
 
-#include <memory>
-
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include <memory>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/MemoryKeyValueStore.h"
@@ -17,8 +16,6 @@
 #include "game/levels/BoardTemplates.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
-
-
 
 namespace {
 
@@ -40,9 +37,11 @@ struct Board {
         runner.Attach(ctx.loop);
         canvas.Attach(ctx.loop);
         view = &BuildLevelView(canvas.Root(), BoardArt{}, store);
-        const std::vector<LevelView::Frame> frames = {
-            {100, 100, 200, 200}, {500, 300, 150, 150}, {900, 500, 200, 120},
-            {1300, 200, 180, 180}, {1600, 700, 200, 200}};
+        const std::vector<LevelView::Frame> frames = {{100, 100, 200, 200},
+                                                      {500, 300, 150, 150},
+                                                      {900, 500, 200, 120},
+                                                      {1300, 200, 180, 180},
+                                                      {1600, 700, 200, 200}};
         view->Initialize(std::make_shared<Engine::Picture>("t", "t.png", 1928, 1066),
                          std::make_shared<Engine::Picture>("b", "b.png", 1928, 1066), frames,
                          "bench");
@@ -71,8 +70,8 @@ void BM_PanStep(benchmark::State& state) {
         board.Send(PointerInput::Type::Move, 0, p);
         allocations += static_cast<long>(Engine::Bench::AllocationCount()) - before;
     }
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
     board.Send(PointerInput::Type::Up, 0, TopCentre);
 }
 BENCHMARK(BM_PanStep);
@@ -91,8 +90,8 @@ void BM_PinchStep(benchmark::State& state) {
         board.Send(PointerInput::Type::Move, 1, TopCentre + Vector2{spread, 0});
         allocations += static_cast<long>(Engine::Bench::AllocationCount()) - before;
     }
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PinchStep);
 

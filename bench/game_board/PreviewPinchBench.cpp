@@ -1,7 +1,7 @@
 // The executable's own level preview (the main scene with level 1 of the built assets chosen:
-// the game screen through the real config store, game session and window manager) during a continuous pinch, against
-// the least such a frame must do, both at 1080 x 1920 with the renderer and log level of a
-// headless run of the executable:
+// the game screen through the real config store, game session and window manager) during a
+// continuous pinch, against the least such a frame must do, both at 1080 x 1920 with the renderer
+// and log level of a headless run of the executable:
 //
 // - BM_PreviewPinchFrame: two fingers on the top picture spreading and closing without pause,
 //   so every frame zooms both pictures, clamps them and redraws; each frame runs input, the
@@ -111,33 +111,35 @@ struct Harness {
         });
         canvas.Attach(loop);
         canvas.SetScreenSize(Width, Height);
-        context = Core::Scenes::SceneContextBuilder()
-                      .Canvas(canvas)
-                      .Resources(*resources)
-                      .Store(store)
-                      .Clock(clock)
-                      .Scheduler(scheduler)
-                      .FrameLoop(loop)
-                      .Audio(*effects, *music)
-                      .Haptics(*haptics)
-                      .Random(random)
-                      .Relay(relay)
-                      .Keys(keys)
-                      .Launch(launch)
-                      .RequestReload([](std::string_view) {})
-                      .RequestQuit([] {})
-                      .Console(nullptr)
-                      .Pictures({
-                          .prefetchPicture = [&renderer](const Picture& p) { renderer.Prefetch(p); },
-                          .pictureReady = [&renderer](const Picture& p) { return renderer.PictureReady(p); },
-                          .prepareScreen =
-                              [this, &renderer] {
-                                  canvas.BuildPrepareList(prepareList);
-                                  renderer.Prepare(prepareList);
-                              },
-                          .preparePictures = {},
-                      })
-                      .Build();
+        context =
+            Core::Scenes::SceneContextBuilder()
+                .Canvas(canvas)
+                .Resources(*resources)
+                .Store(store)
+                .Clock(clock)
+                .Scheduler(scheduler)
+                .FrameLoop(loop)
+                .Audio(*effects, *music)
+                .Haptics(*haptics)
+                .Random(random)
+                .Relay(relay)
+                .Keys(keys)
+                .Launch(launch)
+                .RequestReload([](std::string_view) {})
+                .RequestQuit([] {})
+                .Console(nullptr)
+                .Pictures({
+                    .prefetchPicture = [&renderer](const Picture& p) { renderer.Prefetch(p); },
+                    .pictureReady =
+                        [&renderer](const Picture& p) { return renderer.PictureReady(p); },
+                    .prepareScreen =
+                        [this, &renderer] {
+                            canvas.BuildPrepareList(prepareList);
+                            renderer.Prepare(prepareList);
+                        },
+                    .preparePictures = {},
+                })
+                .Build();
         scene = std::make_unique<App::PreviewLevelScene>(App::PreviewLevelOptions{1, false});
         scene->Build(*context);
         // The config store's load delay, the pictures' upload, then the screen's opening.
@@ -159,7 +161,6 @@ struct Harness {
     void Pointer(PointerInput::Type type, int id, Vector2 canvasPoint) {
         pending.push_back({type, id, canvasPoint});  // 1080 wide: canvas units are pixels
     }
-
 };
 
 Harness& TheHarness() {

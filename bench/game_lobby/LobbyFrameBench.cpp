@@ -62,7 +62,8 @@ constexpr UI::Rect BottomPicture{30, 296, 1020, 564};
 // The lobby's ways out, unused while measuring.
 class NoScreens final : public GameScripts::UI::LobbyScreens {
 public:
-    Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {
+    Task<bool> OpenNoLiveWindow(Core::Interfaces::IWindowsController&,
+                                GameScripts::Game&) override {
         co_return false;
     }
     void OpenSettingsWindow(Core::Interfaces::IWindowsController&, GameScripts::Game&) override {}
@@ -97,12 +98,12 @@ struct Harness : Bench::GameSession {
         lobbyServices = std::make_unique<GameScripts::UI::LobbyTemplateServices>(
             GameScripts::UI::LobbyTemplateServices{screens, random, store, [] {}});
         std::vector<Core::UI::WindowTemplate> templates;
-        templates.push_back(Core::UI::WindowTemplate::Of<LobbyWindow>(
-            [this](UI::Node& parent) -> LobbyWindow& {
+        templates.push_back(
+            Core::UI::WindowTemplate::Of<LobbyWindow>([this](UI::Node& parent) -> LobbyWindow& {
                 return GameScripts::UI::BuildLobbyWindow(parent, art, *lobbyServices);
             }));
-        templates.push_back(Core::UI::WindowTemplate::Of<LobbyWindow>(
-            [this](UI::Node& parent) -> LobbyWindow& {
+        templates.push_back(
+            Core::UI::WindowTemplate::Of<LobbyWindow>([this](UI::Node& parent) -> LobbyWindow& {
                 return GameScripts::UI::BuildMapLobbyWindow(parent, art, *lobbyServices);
             }));
         UI::Node& root = canvas.Root().AddChild("Windows");
@@ -148,7 +149,8 @@ struct World {
         options.missPolicy = Sdl::PictureMissPolicy::DecodeNow;
         options.fontPath = Sdl::FindFont(assets);
         map = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Map, 12);
-        standard = std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Standard, 12);
+        standard =
+            std::make_unique<Harness>(options, assets, GameScripts::LobbyLayout::Standard, 12);
         map->MakeCurrent();
         if (!map->failure.empty()) failure = map->failure;
         if (!standard->failure.empty()) failure = standard->failure;
@@ -241,8 +243,9 @@ BENCHMARK(BM_SteadyLobbyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Engine::Bench::RunWithRatios(argc, argv, 5,
-                                        {{"BM_MapScrollFrame/min_time:1.000", "BM_BaselineTwoPictures/min_time:1.000", 1.0}})
+    return Engine::Bench::RunWithRatios(
+               argc, argv, 5,
+               {{"BM_MapScrollFrame/min_time:1.000", "BM_BaselineTwoPictures/min_time:1.000", 1.0}})
                ? 0
                : 1;
 }

@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,7 +47,8 @@ fs::path MakeCatalogue(const fs::path& shipped, const fs::path& folder, int coun
     // Each level is one line: {"id": "N", "frames": [...]}
     std::vector<std::string> lines;
     {
-        std::istringstream all(list.substr(list.find('[') + 1, list.rfind(']') - list.find('[') - 1));
+        std::istringstream all(
+            list.substr(list.find('[') + 1, list.rfind(']') - list.find('[') - 1));
         std::string line;
         while (std::getline(all, line)) {
             if (line.find("\"id\": \"") != std::string::npos) lines.push_back(line);
@@ -95,7 +95,9 @@ struct Catalogues {
 
 Catalogues* catalogues = nullptr;  // made and removed by main
 
-Catalogues& TheCatalogues() { return *catalogues; }
+Catalogues& TheCatalogues() {
+    return *catalogues;
+}
 
 // One headless run of the game with `script`; false when it did not end well.
 bool Run(const fs::path& assets, const std::string& fixedDt, const std::string& script) {
@@ -132,7 +134,8 @@ double BusiestFrame() {
     double busiest = -1;
     while (std::getline(in, line)) {
         const std::size_t comma = line.find(',');
-        if (comma != std::string::npos) busiest = std::max(busiest, std::atof(line.c_str() + comma + 1));
+        if (comma != std::string::npos)
+            busiest = std::max(busiest, std::atof(line.c_str() + comma + 1));
     }
     return busiest;
 }
@@ -185,9 +188,11 @@ int main(int argc, char** argv) {
         allMet = allMet && met;
         std::printf("%s, %d runs each:\n", k.name, repetitions);
         std::printf("  %4d levels: median %7.1f ms [%.1f, %.1f]\n", FewLevels, Median(few),
-                    *std::min_element(few.begin(), few.end()), *std::max_element(few.begin(), few.end()));
+                    *std::min_element(few.begin(), few.end()),
+                    *std::max_element(few.begin(), few.end()));
         std::printf("  %4d levels: median %7.1f ms [%.1f, %.1f]\n", ManyLevels, Median(many),
-                    *std::min_element(many.begin(), many.end()), *std::max_element(many.begin(), many.end()));
+                    *std::min_element(many.begin(), many.end()),
+                    *std::max_element(many.begin(), many.end()));
         std::printf("  %d / %d levels: %.2fx (goal <= 1.1x: %s)\n", ManyLevels, FewLevels, ratio,
                     met ? "met" : "MISSED");
     }

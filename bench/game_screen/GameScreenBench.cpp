@@ -45,13 +45,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TweenRunner.h"
 #include "game/Audio.h"
 #include "game/Game.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/ZoomableImage.h"
-#include "engine/ui/Text.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/windows/CloseIntent.h"
@@ -237,8 +237,8 @@ struct FrameAllocations {
         ++frames;
     }
     void Report(benchmark::State& state) const {
-        state.counters["allocs/iter"] =
-            benchmark::Counter(static_cast<double>(all) / static_cast<double>(std::max<std::int64_t>(frames, 1)));
+        state.counters["allocs/iter"] = benchmark::Counter(
+            static_cast<double>(all) / static_cast<double>(std::max<std::int64_t>(frames, 1)));
         state.counters["quiet_allocs/frame"] = benchmark::Counter(
             quietFrames ? static_cast<double>(quiet) / static_cast<double>(quietFrames) : 0);
     }
@@ -281,9 +281,9 @@ void SteadyFrames(benchmark::State& state, bool pulse) {
     counted.Report(state);
     state.counters["countdown_s"] = startTimer - h.game->Level()->Timer();
     // Frames that allocated at all, per second of play.
-    state.counters["allocating_frames/s"] = benchmark::Counter(
-        static_cast<double>(counted.allocatingFrames) /
-        (static_cast<double>(counted.frames) * FrameSeconds));
+    state.counters["allocating_frames/s"] =
+        benchmark::Counter(static_cast<double>(counted.allocatingFrames) /
+                           (static_cast<double>(counted.frames) * FrameSeconds));
 }
 
 void BM_DimmedPopupFrame(benchmark::State& state) {

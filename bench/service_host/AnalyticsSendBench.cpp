@@ -111,7 +111,8 @@ BENCHMARK(SendDirectly);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return Engine::Bench::RunWithRatios(argc, argv, 10, {{"SendThroughAppHost", "SendDirectly", 2.0}})
+    return Engine::Bench::RunWithRatios(argc, argv, 10,
+                                        {{"SendThroughAppHost", "SendDirectly", 2.0}})
                ? 0
                : 1;
 }

@@ -71,7 +71,8 @@ void DrawRecordedPictures(benchmark::State& state, Sdl::Renderer& renderer, Pict
     state.counters["frames"] = static_cast<double>(frames.Size());
 }
 
-std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets, std::string& failure) {
+std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets,
+                                              std::string& failure) {
     if (!std::filesystem::exists(assets / "LevelsConfig.json")) {
         failure = "no level list in " + assets.string() + " (build the assets first)";
         return nullptr;

@@ -33,7 +33,8 @@ struct GameRenderer {
 
 // Starts SDL as a headless run does (dummy video and audio), once the built assets are found
 // in `assets`. Null, with the reason in `failure`, when either is missing.
-std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets, std::string& failure);
+std::unique_ptr<Sdl::SdlSystem> StartHeadless(const std::filesystem::path& assets,
+                                              std::string& failure);
 
 // The window and renderer a headless run of the executable draws with, `width` x `height`
 // pixels; SDL must be started (headless). Also sets the executable's default log level.

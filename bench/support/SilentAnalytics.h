@@ -20,16 +20,18 @@ public:
                      const Quorvel::Foundation::Analytics::IAnalyticsEvent&) override {}
     void SetUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
                            std::string_view,
-                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {
+    }
     void AddUserPropertyTo(const Quorvel::Foundation::Analytics::AnalyticsUserPropertyTarget&,
                            std::string_view,
-                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {}
+                           const Quorvel::Foundation::Analytics::AnalyticsPropertyValue&) override {
+    }
 
 private:
     class Builder final : public Quorvel::Foundation::Analytics::IAnalyticsEventBuilder {
     public:
-        IAnalyticsEventBuilder& AddParameter(std::string_view,
-                                             Quorvel::Foundation::Analytics::AnalyticsValue) override {
+        IAnalyticsEventBuilder& AddParameter(
+            std::string_view, Quorvel::Foundation::Analytics::AnalyticsValue) override {
             return *this;
         }
         void Send() override {}

@@ -55,7 +55,8 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
 
 void CancellationTokenSource::CancelAfter(int milliseconds) {
     std::weak_ptr<Detail::CancellationState> weak = _state;
-    Forget([](int ms, std::weak_ptr<Detail::CancellationState> target, CancellationToken stop) -> Task<> {
+    Forget([](int ms, std::weak_ptr<Detail::CancellationState> target,
+              CancellationToken stop) -> Task<> {
         co_await Delay(ms, stop);
         if (auto state = target.lock()) state->Cancel();
     }(milliseconds, weak, CancellationToken{_timers->stop}));

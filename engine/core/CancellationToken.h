@@ -25,7 +25,9 @@ public:
     CancellationRegistration() = default;
     CancellationRegistration(std::weak_ptr<Detail::CancellationState> state, std::uint64_t id)
         : _state(std::move(state)), _id(id) {}
-    CancellationRegistration(CancellationRegistration&& other) noexcept { *this = std::move(other); }
+    CancellationRegistration(CancellationRegistration&& other) noexcept {
+        *this = std::move(other);
+    }
     CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
     CancellationRegistration(const CancellationRegistration&) = delete;
     CancellationRegistration& operator=(const CancellationRegistration&) = delete;
@@ -65,7 +67,8 @@ private:
 class CancellationTokenSource {
 public:
     CancellationTokenSource()
-        : _state(std::make_shared<Detail::CancellationState>()), _timers(std::make_shared<Timers>()) {}
+        : _state(std::make_shared<Detail::CancellationState>()),
+          _timers(std::make_shared<Timers>()) {}
 
     CancellationToken Token() const { return CancellationToken{_state}; }
     bool IsCancellationRequested() const { return _state->cancelled; }

@@ -15,7 +15,9 @@ struct ConsoleParameter {
     ConsoleArgumentKind kind = ConsoleArgumentKind::Text;
     std::vector<std::string> members;
 
-    static ConsoleParameter Int(std::string name) { return {std::move(name), ConsoleArgumentKind::Int, {}}; }
+    static ConsoleParameter Int(std::string name) {
+        return {std::move(name), ConsoleArgumentKind::Int, {}};
+    }
     static ConsoleParameter Float(std::string name) {
         return {std::move(name), ConsoleArgumentKind::Float, {}};
     }

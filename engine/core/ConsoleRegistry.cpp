@@ -1,12 +1,12 @@
 #include "engine/core/ConsoleRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/compat/FromChars.h"
@@ -17,10 +17,14 @@ namespace {
 
 const char* KindName(ConsoleArgumentKind kind) {
     switch (kind) {
-        case ConsoleArgumentKind::Int: return "int";
-        case ConsoleArgumentKind::Float: return "float";
-        case ConsoleArgumentKind::Text: return "text";
-        case ConsoleArgumentKind::Enumeration: return "one of";
+        case ConsoleArgumentKind::Int:
+            return "int";
+        case ConsoleArgumentKind::Float:
+            return "float";
+        case ConsoleArgumentKind::Text:
+            return "text";
+        case ConsoleArgumentKind::Enumeration:
+            return "one of";
     }
     return "?";
 }
@@ -77,8 +81,9 @@ Result<ConsoleArgument> ParseWord(const ConsoleParameter& place, const std::stri
         case ConsoleArgumentKind::Enumeration: {
             const auto it = std::find(place.members.begin(), place.members.end(), word);
             if (it == place.members.end()) {
-                return Result<ConsoleArgument>::Failure(fmt::format(
-                    "{} must be one of {}, got \"{}\"", place.name, Joined(place.members, ", "), word));
+                return Result<ConsoleArgument>::Failure(
+                    fmt::format("{} must be one of {}, got \"{}\"", place.name,
+                                Joined(place.members, ", "), word));
             }
             argument.intValue = static_cast<int>(it - place.members.begin());
             return argument;
@@ -88,13 +93,15 @@ Result<ConsoleArgument> ParseWord(const ConsoleParameter& place, const std::stri
 }
 
 std::string Quoted(std::string_view name) {
-    return name.find(' ') == std::string_view::npos ? std::string(name) : fmt::format("\"{}\"", name);
+    return name.find(' ') == std::string_view::npos ? std::string(name)
+                                                    : fmt::format("\"{}\"", name);
 }
 
 }  // namespace
 
 std::string ConsoleParameter::Describe() const {
-    if (kind == ConsoleArgumentKind::Enumeration) return fmt::format("{}: {}", name, Joined(members, "|"));
+    if (kind == ConsoleArgumentKind::Enumeration)
+        return fmt::format("{}: {}", name, Joined(members, "|"));
     return fmt::format("{}: {}", name, KindName(kind));
 }
 
@@ -109,7 +116,8 @@ ConsoleRegistry::Registration::Registration(Registration&& other) noexcept
     other._registry = nullptr;
 }
 
-ConsoleRegistry::Registration& ConsoleRegistry::Registration::operator=(Registration&& other) noexcept {
+ConsoleRegistry::Registration& ConsoleRegistry::Registration::operator=(
+    Registration&& other) noexcept {
     if (this != &other) {
         Release();
         _registry = other._registry;
@@ -119,7 +127,9 @@ ConsoleRegistry::Registration& ConsoleRegistry::Registration::operator=(Registra
     return *this;
 }
 
-ConsoleRegistry::Registration::~Registration() { Release(); }
+ConsoleRegistry::Registration::~Registration() {
+    Release();
+}
 
 void ConsoleRegistry::Registration::Release() {
     if (_registry != nullptr) _registry->Remove(_id);
@@ -129,15 +139,17 @@ void ConsoleRegistry::Registration::Release() {
 ConsoleRegistry::Registration ConsoleRegistry::Add(Command command) {
     if (command.name.empty()) throw std::invalid_argument("A console command needs a name");
     if (Find(command.name) != nullptr) {
-        throw std::invalid_argument(fmt::format("Console command \"{}\" is already registered", command.name));
+        throw std::invalid_argument(
+            fmt::format("Console command \"{}\" is already registered", command.name));
     }
     if (!command.handler) {
-        throw std::invalid_argument(fmt::format("Console command \"{}\" has no handler", command.name));
+        throw std::invalid_argument(
+            fmt::format("Console command \"{}\" has no handler", command.name));
     }
     for (const ConsoleParameter& place : command.parameters) {
         if (place.kind == ConsoleArgumentKind::Enumeration && place.members.empty()) {
-            throw std::invalid_argument(
-                fmt::format("Console command \"{}\": {} lists no members", command.name, place.name));
+            throw std::invalid_argument(fmt::format("Console command \"{}\": {} lists no members",
+                                                    command.name, place.name));
         }
     }
     const std::uint64_t id = _nextId++;
@@ -147,7 +159,8 @@ ConsoleRegistry::Registration ConsoleRegistry::Add(Command command) {
 }
 
 void ConsoleRegistry::Remove(std::uint64_t id) {
-    if (std::erase_if(_commands, [id](const Entry& entry) { return entry.id == id; }) > 0) ++_revision;
+    if (std::erase_if(_commands, [id](const Entry& entry) { return entry.id == id; }) > 0)
+        ++_revision;
 }
 
 const ConsoleRegistry::Command* ConsoleRegistry::Find(std::string_view name) const {
@@ -160,8 +173,9 @@ const ConsoleRegistry::Command* ConsoleRegistry::Find(std::string_view name) con
 std::vector<ConsoleRegistry::Group> ConsoleRegistry::Groups() const {
     std::vector<Group> groups;
     for (const Entry& entry : _commands) {
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const Group& group) { return group.name == entry.command->group; });
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& group) {
+            return group.name == entry.command->group;
+        });
         if (it == groups.end()) {
             groups.push_back({entry.command->group, {}});
             it = groups.end() - 1;
@@ -173,13 +187,13 @@ std::vector<ConsoleRegistry::Group> ConsoleRegistry::Groups() const {
     return groups;
 }
 
-Result<ConsoleArguments> ConsoleRegistry::Parse(const Command& command, const std::vector<std::string>& words) {
+Result<ConsoleArguments> ConsoleRegistry::Parse(const Command& command,
+                                                const std::vector<std::string>& words) {
     const std::size_t expected = command.parameters.size();
     if (words.size() != expected) {
-        return Result<ConsoleArguments>::Failure(fmt::format("{} takes {} argument{}, got {} (usage: {})",
-                                                             Quoted(command.name), expected,
-                                                             expected == 1 ? "" : "s", words.size(),
-                                                             command.Usage()));
+        return Result<ConsoleArguments>::Failure(
+            fmt::format("{} takes {} argument{}, got {} (usage: {})", Quoted(command.name),
+                        expected, expected == 1 ? "" : "s", words.size(), command.Usage()));
     }
     std::vector<ConsoleArgument> values;
     values.reserve(expected);
@@ -194,7 +208,8 @@ Result<ConsoleArguments> ConsoleRegistry::Parse(const Command& command, const st
     return ConsoleArguments(std::move(values));
 }
 
-Result<std::string> ConsoleRegistry::Run(std::string_view name, const std::vector<std::string>& words) {
+Result<std::string> ConsoleRegistry::Run(std::string_view name,
+                                         const std::vector<std::string>& words) {
     const Command* command = Find(name);
     if (command == nullptr) {
         const std::string error = fmt::format("unknown console command \"{}\"", name);

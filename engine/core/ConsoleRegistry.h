@@ -80,7 +80,8 @@ public:
 
     // Checks the words against the command's places: their number, then each word's kind.
     // The error says which place is wrong and what it expects.
-    static Result<ConsoleArguments> Parse(const Command& command, const std::vector<std::string>& words);
+    static Result<ConsoleArguments> Parse(const Command& command,
+                                          const std::vector<std::string>& words);
 
     // Parses and runs a command; the outcome is the handler's text, or the error. Every call is
     // logged with its outcome.

@@ -64,7 +64,8 @@ const ConsoleRegistry::Command* ConsoleSession::SelectedCommand() const {
 
 Result<std::string> ConsoleSession::Submit() {
     const std::string line = _input;
-    if (line.find_first_not_of(" \t") == std::string::npos) return Result<std::string>::Failure("no command given");
+    if (line.find_first_not_of(" \t") == std::string::npos)
+        return Result<std::string>::Failure("no command given");
     if (_history.empty() || _history.back() != line) _history.push_back(line);
     if (_history.size() > MaxHistory) _history.erase(_history.begin());
     _historyCursor = _history.size();

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -60,8 +60,7 @@ Result<T> ToRecord(const Value& value, std::string_view sourceName) {
 // a value outside T's range, such as 1e300 as a float or 3e9 as an int. Any other kind of
 // value gives nothing too.
 template <class T>
-    requires std::is_arithmetic_v<T>
-std::optional<T> ToNumber(const Value& value) {
+requires std::is_arithmetic_v<T> std::optional<T> ToNumber(const Value& value) {
     if constexpr (std::is_same_v<T, bool>) {
         if (value.is_boolean()) return value.get<bool>();
         return std::nullopt;

@@ -1,12 +1,12 @@
 #include "engine/core/Log.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "engine/core/Task.h"
 
@@ -27,10 +27,14 @@ CaptureList& Captures() {
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warning:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -62,21 +66,24 @@ void Init(const std::filesystem::path& dataDir, bool console, FileLimits limits,
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     try {
-        logger->sinks().push_back(
-            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                (dataDir / "log.txt").string(), std::max<std::size_t>(limits.maxBytes, 1),
-                limits.keptFiles));
+        logger->sinks().push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (dataDir / "log.txt").string(), std::max<std::size_t>(limits.maxBytes, 1),
+            limits.keptFiles));
     } catch (const spdlog::spdlog_ex& e) {
-        Write(Level::Error, fmt::format("Cannot open the log file in {}: {}", dataDir.string(),
-                                        e.what()));
+        Write(Level::Error,
+              fmt::format("Cannot open the log file in {}: {}", dataDir.string(), e.what()));
     }
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->flush_on(spdlog::level::debug);
 }
 
-void SetLevel(Level level) { minimumLevel = static_cast<int>(level); }
+void SetLevel(Level level) {
+    minimumLevel = static_cast<int>(level);
+}
 
-bool IsEnabled(Level level) { return static_cast<int>(level) >= minimumLevel.load(); }
+bool IsEnabled(Level level) {
+    return static_cast<int>(level) >= minimumLevel.load();
+}
 
 namespace {
 
@@ -231,7 +238,9 @@ std::vector<Line> Capture::Lines() const {
     return _lines;
 }
 
-bool Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Capture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool Capture::Contains(Level level, std::string_view text) const {
     std::lock_guard lock(_mutex);

@@ -97,9 +97,10 @@ std::shared_ptr<Picture> Resources::LoadPicture(std::string_view name) {
         return nullptr;
     }
     if (size->first > MaxPictureSide || size->second > MaxPictureSide) {
-        Log::Warning("The picture {} is {} x {} pixels, more than the {} a side the game "
-                     "decodes; it is left out",
-                     path->string(), size->first, size->second, MaxPictureSide);
+        Log::Warning(
+            "The picture {} is {} x {} pixels, more than the {} a side the game "
+            "decodes; it is left out",
+            path->string(), size->first, size->second, MaxPictureSide);
         return nullptr;
     }
     auto picture = std::make_shared<Picture>(key, *path, size->first, size->second);

@@ -50,7 +50,9 @@ void PushText(std::string_view text) {
     constexpr std::size_t Capacity = sizeof(SDL_TextInputEvent::text) - 1;
     while (!text.empty()) {
         std::size_t size = std::min(text.size(), Capacity);
-        while (size < text.size() && size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+        while (size < text.size() && size > 0 &&
+               (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+            --size;
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
         text.copy(event.text.text, size);

@@ -188,8 +188,8 @@ void InputTranslator::OnMouseUp(UI::Vector2 at) {
 
 void InputTranslator::OnWheel(UI::Vector2 at, int notches) {
     notches = std::clamp(notches, -WheelNotchLimit, WheelNotchLimit);
-    Pointer.Raise(UI::PointerInput{Type::Scroll, UI::MousePointerId, at,
-                                   static_cast<float>(notches)});
+    Pointer.Raise(
+        UI::PointerInput{Type::Scroll, UI::MousePointerId, at, static_cast<float>(notches)});
 }
 
 void InputTranslator::CancelPointers() {

@@ -30,11 +30,11 @@ class InputTranslator {
 public:
     Event<const UI::PointerInput&> Pointer;
     Event<> Back;
-    Event<std::string_view> Key;  // any other key pressed, by SDL's key name ("Space", "F1")
+    Event<std::string_view> Key;        // any other key pressed, by SDL's key name ("Space", "F1")
     Event<std::string_view> TextTyped;  // text typed while text input is on, in UTF-8
-    Event<bool> PauseChanged;     // true: the app went to the background; false: it came back
-    Event<bool> FocusChanged;     // true: input focus gained
-    Event<> Quit;                 // raised once
+    Event<bool> PauseChanged;           // true: the app went to the background; false: it came back
+    Event<bool> FocusChanged;           // true: input focus gained
+    Event<> Quit;                       // raised once
 
     // Where the viewport sits. Window points (mouse) and normalized finger positions are
     // converted to output pixels with these sizes, then to viewport pixels.

@@ -16,7 +16,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
       _decoder(decoder ? std::move(decoder) : std::make_unique<PictureDecoder>()) {}
 
 SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
-                                        bool withPixels) const {
+                                         bool withPixels) const {
     // Decoded pictures are ARGB8888. An opaque one becomes an RGB888 texture from the same
     // bytes (the two share their layout; the alpha byte is ignored) when the output is RGB888:
     // SDL's software renderer then scales it into the output directly, where a format that
@@ -165,9 +165,9 @@ std::size_t PictureCache::UploadRows(Entry& entry, std::size_t budget) {
     const int rows = static_cast<int>(
         std::clamp<std::size_t>(budget / rowBytes, 1, static_cast<std::size_t>(rowsLeft)));
     const SDL_Rect band{0, entry.rowsUploaded, surface->w, rows};
-    const auto* first = static_cast<const std::uint8_t*>(surface->pixels) +
-                        static_cast<std::size_t>(entry.rowsUploaded) *
-                            static_cast<std::size_t>(surface->pitch);
+    const auto* first =
+        static_cast<const std::uint8_t*>(surface->pixels) +
+        static_cast<std::size_t>(entry.rowsUploaded) * static_cast<std::size_t>(surface->pitch);
     if (SDL_UpdateTexture(entry.texture.get(), &band, first, surface->pitch) != 0) {
         Log::Error("A picture could not be copied into its texture: {}", SDL_GetError());
         _bytes -= entry.bytes;

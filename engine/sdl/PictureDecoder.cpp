@@ -1,11 +1,10 @@
 #include "engine/sdl/PictureDecoder.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -156,7 +155,8 @@ void FrameSlicedDecoder::WaitIdle() {
 
 void FrameSlicedDecoder::WaitFor(const std::string& key) {
     const auto queued = [this, &key] {
-        return std::any_of(_jobs.begin(), _jobs.end(), [&key](const auto& job) { return job.first == key; });
+        return std::any_of(_jobs.begin(), _jobs.end(),
+                           [&key](const auto& job) { return job.first == key; });
     };
     while (queued()) DecodeFront();
 }

@@ -10,7 +10,9 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
 
 void OfferFile(const std::filesystem::path&) {}
 
-bool FetchIfMissing(const std::filesystem::path&, std::string&) { return true; }
+bool FetchIfMissing(const std::filesystem::path&, std::string&) {
+    return true;
+}
 
 void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done) {
     std::error_code error;
@@ -19,8 +21,12 @@ void FetchInBackground(const std::filesystem::path& path, std::function<void(boo
 
 void SetQueryHandler(std::function<std::string(std::string_view)>) {}
 
-bool ConsoleShowsEveryLine() { return false; }
+bool ConsoleShowsEveryLine() {
+    return false;
+}
 
-std::optional<SafeAreaPoints> PlatformSafeArea() { return std::nullopt; }
+std::optional<SafeAreaPoints> PlatformSafeArea() {
+    return std::nullopt;
+}
 
 }  // namespace Engine::Sdl

@@ -72,8 +72,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     }
     std::unique_ptr<DecodeWorker> decoder;
     if (!options.decodeOnWorkerThread) decoder = std::make_unique<FrameSlicedDecoder>();
-    _pictures = std::make_unique<PictureCache>(renderer, options.pictureBudgetBytes,
-                                               options.missPolicy, outputFormat, std::move(decoder));
+    _pictures = std::make_unique<PictureCache>(
+        renderer, options.pictureBudgetBytes, options.missPolicy, outputFormat, std::move(decoder));
     _pictures->SetUploadBudget(options.uploadBudgetBytes);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
@@ -323,14 +323,17 @@ void Renderer::Fill(const SDL_FRect& rect, const UI::Color& color) {
         const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
         const int x0 = std::max({x, _clip[0], 0});
         const int y0 = std::max({y, _clip[1], 0});
-        const int x1 = std::min({x + std::max(static_cast<int>(rect.w), 1), _clip[0] + _clip[2], frame->w});
-        const int y1 = std::min({y + std::max(static_cast<int>(rect.h), 1), _clip[1] + _clip[3], frame->h});
+        const int x1 =
+            std::min({x + std::max(static_cast<int>(rect.w), 1), _clip[0] + _clip[2], frame->w});
+        const int y1 =
+            std::min({y + std::max(static_cast<int>(rect.h), 1), _clip[1] + _clip[3], frame->h});
         if (x1 <= x0 || y1 <= y0) return;
         const std::uint32_t pixel = Uint32{alpha} << 24 | Uint32{ToByte(color.r)} << 16 |
                                     Uint32{ToByte(color.g)} << 8 | ToByte(color.b);
         auto* bytes = static_cast<std::uint8_t*>(frame->pixels);
         for (int row = y0; row < y1; ++row) {
-            auto* dst = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(row) * frame->pitch);
+            auto* dst = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(row) *
+                                                                     frame->pitch);
             BlendFill(pixel, dst + x0, x1 - x0);
         }
         ++_stats.ownBlends;
@@ -530,8 +533,8 @@ bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, cons
     // On whole pixels: the part reaches past the clip wherever the clip cuts it, so rounding
     // its edges leaves no gap there, and where the picture's own edge shows, it lands where
     // the whole picture's edge would.
-    const SDL_FRect part = ToWholePixels({dst.x + srcX0 / sx, dst.y + srcY0 / sy,
-                                          (srcX1 - srcX0) / sx, (srcY1 - srcY0) / sy});
+    const SDL_FRect part = ToWholePixels(
+        {dst.x + srcX0 / sx, dst.y + srcY0 / sy, (srcX1 - srcX0) / sx, (srcY1 - srcY0) / sy});
     SDL_RenderCopyF(_renderer.get(), texture, &src, &part);
     return true;
 }
@@ -564,20 +567,23 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
         // size it holds, tint baked in, instead of SDL stretching it through a scratch surface
         // on every draw.
         _textSpriteName.assign("text:");
-        for (int shift = 60; shift >= 0; shift -= 4) _textSpriteName += "0123456789abcdef"[(text.key >> shift) & 0xf];
-        const SpriteCache::Key key{&_textSpriteName,
-                                   static_cast<int>(std::lround(tw)),
-                                   static_cast<int>(std::lround(th)),
-                                   {0, 0, 0, 0},
-                                   {0, 0, 0, 0},
-                                   Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
-                                       Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+        for (int shift = 60; shift >= 0; shift -= 4)
+            _textSpriteName += "0123456789abcdef"[(text.key >> shift) & 0xf];
+        const SpriteCache::Key key{
+            &_textSpriteName,
+            static_cast<int>(std::lround(tw)),
+            static_cast<int>(std::lround(th)),
+            {0, 0, 0, 0},
+            {0, 0, 0, 0},
+            Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
+                Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
         SDL_SetTextureColorMod(text.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(text.texture, 255);
         if (const SpriteCache::Sprite sprite =
                 _sprites->Acquire(key, text.texture, text.width, text.height)) {
-            DrawSprite(sprite.texture, *sprite.runs, {dst.x, dst.y, static_cast<float>(key.width),
-                                                      static_cast<float>(key.height)});
+            DrawSprite(
+                sprite.texture, *sprite.runs,
+                {dst.x, dst.y, static_cast<float>(key.width), static_cast<float>(key.height)});
             return;
         }
     }

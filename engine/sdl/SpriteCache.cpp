@@ -195,8 +195,9 @@ bool SpriteCache::Compose(const Key& key, SDL_Texture* source, int sourceWidth, 
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     // A sprite with no translucent pixel (opaque art stretched) is copied, not blended.
-    const bool opaque = read && entry.runs.CopiedPixels() ==
-                                    static_cast<std::uint64_t>(key.width) * static_cast<std::uint64_t>(key.height);
+    const bool opaque =
+        read && entry.runs.CopiedPixels() ==
+                    static_cast<std::uint64_t>(key.width) * static_cast<std::uint64_t>(key.height);
     SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!read) return false;
     entry.texture = std::move(texture);

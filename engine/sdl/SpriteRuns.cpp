@@ -92,9 +92,11 @@ void BlendFill(std::uint32_t pixel, std::uint32_t* dst, int count) {
     // The colour's share of every channel is the same for every pixel: worked out once.
     const std::uint32_t a = pixel >> 24;
     const std::uint32_t s = pixel | 0xff000000u;
-    const auto lane = [&](int shift) { return static_cast<short>(((s >> shift) & 0xff) * a + 128); };
-    const __m128i share = _mm_set_epi16(lane(24), lane(16), lane(8), lane(0), lane(24), lane(16),
-                                        lane(8), lane(0));
+    const auto lane = [&](int shift) {
+        return static_cast<short>(((s >> shift) & 0xff) * a + 128);
+    };
+    const __m128i share =
+        _mm_set_epi16(lane(24), lane(16), lane(8), lane(0), lane(24), lane(16), lane(8), lane(0));
     const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - a));
     const __m128i zero = _mm_setzero_si128();
     const auto blendHalf = [&](__m128i d) {

@@ -30,8 +30,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowOptions& options) {
             height = desktop.h;
         }
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window) {
         return Result<std::unique_ptr<Window>>::Failure(
             fmt::format("The window could not be created: {}", SDL_GetError()));

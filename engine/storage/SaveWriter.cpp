@@ -1,6 +1,5 @@
 #include "engine/storage/SaveWriter.h"
 
-
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -120,9 +119,7 @@ bool SaveWriter::Flush() {
     const std::uint64_t attempts = _attempts;
     _forceAttempt = !_waiting.empty();
     _wake.notify_one();
-    _settled.wait(lock, [&] {
-        return !_committing && (_waiting.empty() || _attempts > attempts);
-    });
+    _settled.wait(lock, [&] { return !_committing && (_waiting.empty() || _attempts > attempts); });
     return _waiting.empty();
 }
 
@@ -160,7 +157,8 @@ void SaveWriter::CommitWaiting(std::unique_lock<std::mutex>& lock, Clock::time_p
         if (_waiting.size() > CompactAbove) Compact(_waiting);
         ++_failuresInARow;
         _lastError = *error;
-        const std::size_t delay = std::min<std::size_t>(_failuresInARow - 1, std::size(RetryDelays) - 1);
+        const std::size_t delay =
+            std::min<std::size_t>(_failuresInARow - 1, std::size(RetryDelays) - 1);
         _nextAttempt = now + RetryDelays[delay];
         if (_failuresInARow == 1) {
             Log::Warning("Cannot write the save ({}); trying again", *error);

@@ -1,16 +1,15 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -76,38 +75,45 @@ OpenFailure::Kind KindOf(int code) {
 std::string NoticeFor(OpenFailure::Kind kind, const std::filesystem::path& path) {
     switch (kind) {
         case OpenFailure::Kind::Inaccessible:
-            return fmt::format("Your saved progress can't be read right now ({}). It is kept "
-                               "safe, but this session will not be saved.",
-                               path.string());
+            return fmt::format(
+                "Your saved progress can't be read right now ({}). It is kept "
+                "safe, but this session will not be saved.",
+                path.string());
         case OpenFailure::Kind::ReadOnly:
-            return fmt::format("Your saved progress can't be updated right now (the save {} is "
-                               "read-only). It is kept safe, but this session will not be saved.",
-                               path.string());
+            return fmt::format(
+                "Your saved progress can't be updated right now (the save {} is "
+                "read-only). It is kept safe, but this session will not be saved.",
+                path.string());
         case OpenFailure::Kind::Newer:
-            return fmt::format("Your saved progress comes from a newer version of the game ({}). "
-                               "It is kept safe, but this session will not be saved.",
-                               path.string());
+            return fmt::format(
+                "Your saved progress comes from a newer version of the game ({}). "
+                "It is kept safe, but this session will not be saved.",
+                path.string());
         case OpenFailure::Kind::Busy:
-            return fmt::format("Your saved progress is in use by another program right now ({}). "
-                               "It is kept safe, but this session will not be saved.",
-                               path.string());
+            return fmt::format(
+                "Your saved progress is in use by another program right now ({}). "
+                "It is kept safe, but this session will not be saved.",
+                path.string());
         case OpenFailure::Kind::Damaged:
             break;
     }
-    return fmt::format("Progress can't be saved on this device right now ({}); this session "
-                       "will not be saved.",
-                       path.parent_path().string());
+    return fmt::format(
+        "Progress can't be saved on this device right now ({}); this session "
+        "will not be saved.",
+        path.parent_path().string());
 }
 
 std::string DamagedNotice(const std::filesystem::path& aside, std::size_t kept) {
     if (kept == 0) {
-        return fmt::format("Your saved progress was damaged and nothing in it could be read, so "
-                           "the game starts over. The damaged file was moved to {}.",
-                           aside.string());
+        return fmt::format(
+            "Your saved progress was damaged and nothing in it could be read, so "
+            "the game starts over. The damaged file was moved to {}.",
+            aside.string());
     }
-    return fmt::format("Your saved progress was damaged. What could still be read was kept; the "
-                       "damaged file was moved to {}.",
-                       aside.string());
+    return fmt::format(
+        "Your saved progress was damaged. What could still be read was kept; the "
+        "damaged file was moved to {}.",
+        aside.string());
 }
 
 constexpr std::string_view WriteFailureNotice =
@@ -115,20 +121,29 @@ constexpr std::string_view WriteFailureNotice =
 
 const char* TypeName(int storedType) {
     switch (storedType) {
-        case 1: return "an integer";
-        case 2: return "a float";
-        case 3: return "text";
-        default: return nullptr;
+        case 1:
+            return "an integer";
+        case 2:
+            return "a float";
+        case 3:
+            return "text";
+        default:
+            return nullptr;
     }
 }
 
 const char* ColumnName(int column) {
     switch (column) {
-        case SQLITE_INTEGER: return "an integer";
-        case SQLITE_FLOAT: return "a float";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "binary data";
-        default: return "nothing";
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a float";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "binary data";
+        default:
+            return "nothing";
     }
 }
 
@@ -193,9 +208,10 @@ int ReadRows(sqlite3_stmt* rows, MemoryKeyValueStore& values) {
             const int clamped = static_cast<int>(std::clamp<sqlite3_int64>(
                 value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             if (clamped != value) {
-                Log::Warning("The save holds \"{}\" = {}, beyond what the game counts; it reads "
-                             "as {}",
-                             key, value, clamped);
+                Log::Warning(
+                    "The save holds \"{}\" = {}, beyond what the game counts; it reads "
+                    "as {}",
+                    key, value, clamped);
             }
             values.SetInt(key, clamped);
         } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
@@ -210,12 +226,11 @@ int ReadRows(sqlite3_stmt* rows, MemoryKeyValueStore& values) {
                                       static_cast<std::size_t>(sqlite3_column_bytes(rows, 2))));
         } else if (const char* expected = TypeName(type)) {
             // Left in the file untouched; it reads as missing.
-            Log::Warning(
-                "The save holds \"{}\" as {} but its value is {}; it reads as missing",
-                key, expected, ColumnName(column));
+            Log::Warning("The save holds \"{}\" as {} but its value is {}; it reads as missing",
+                         key, expected, ColumnName(column));
         } else {
-            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing",
-                         key, type);
+            Log::Warning("The save holds \"{}\" with an unknown type {}; it reads as missing", key,
+                         type);
         }
     }
     return rc;
@@ -465,9 +480,8 @@ std::unique_ptr<SqliteKeyValueStore::Database> SqliteKeyValueStore::Database::Op
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Connection connection(raw);
     if (rc != SQLITE_OK) {
-        failure = OpenFailure{
-            KindOf(rc),
-            fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
+        failure = OpenFailure{KindOf(rc), fmt::format("cannot open: {}", raw ? sqlite3_errmsg(raw)
+                                                                             : sqlite3_errstr(rc))};
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -614,9 +628,10 @@ void SqliteKeyValueStore::OpenCopy() {
     std::optional<OpenFailure> failure;
     MemoryKeyValueStore copy;
     if (Database::Open(_path, copy, false, false, failure)) _cache = std::move(copy);
-    _notice = fmt::format("The game is already open on this data folder ({}). This copy plays on "
-                          "its own and will not save its progress.",
-                          _dataDir.string());
+    _notice = fmt::format(
+        "The game is already open on this data folder ({}). This copy plays on "
+        "its own and will not save its progress.",
+        _dataDir.string());
     Log::Error(
         "Another copy of the game is using the data folder {}; this run plays on a copy in "
         "memory ({} values) that will not be saved",
@@ -632,7 +647,8 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
     const bool prepareNow = drive == Drive::AtOnce;
     const bool waitForLocks = drive != Drive::Pump;
     std::optional<OpenFailure> failure;
-    if (std::unique_ptr<Database> db = Database::Open(_path, _cache, prepareNow, waitForLocks, failure)) {
+    if (std::unique_ptr<Database> db =
+            Database::Open(_path, _cache, prepareNow, waitForLocks, failure)) {
         _writer = std::make_unique<SaveWriter>(std::move(db), drive);
         return;
     }

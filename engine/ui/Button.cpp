@@ -34,9 +34,9 @@ void Button::Update(float) {
     // under a still finger.
     const RectTransform& transform = GetNode().Transform();
     Vector2 local;
-    bool over = _pointer->pressed && RectTransform::ScreenPointToLocalPointInRectangle(
-                                         transform, _pointer->position,
-                                         _pointer->pressEventCamera, local);
+    bool over =
+        _pointer->pressed && RectTransform::ScreenPointToLocalPointInRectangle(
+                                 transform, _pointer->position, _pointer->pressEventCamera, local);
     if (over && _looksPressed) local = local * PressedScale;
     Look(over && transform.GetRect().Contains(local));
 }
@@ -52,8 +52,8 @@ void Button::Look(bool pressed) {
     RectTransform& transform = GetNode().Transform();
     if (pressed) {
         _restScale = transform.LocalScale();
-        transform.SetLocalScale({_restScale.x * PressedScale, _restScale.y * PressedScale,
-                                 _restScale.z});
+        transform.SetLocalScale(
+            {_restScale.x * PressedScale, _restScale.y * PressedScale, _restScale.z});
     } else {
         transform.SetLocalScale(_restScale);
     }

@@ -80,7 +80,8 @@ Button& AddButton(Node& node, const std::string& label, Color color) {
 
 }  // namespace
 
-ConsoleOverlay::ConsoleOverlay(Node& node, ConsoleSession& session) : Component(node), _session(session) {}
+ConsoleOverlay::ConsoleOverlay(Node& node, ConsoleSession& session)
+    : Component(node), _session(session) {}
 
 ConsoleOverlay& ConsoleOverlay::Build(Node& parent, ConsoleSession& session) {
     Node& node = parent.AddChild("DebugConsole");
@@ -142,7 +143,8 @@ void ConsoleOverlay::BuildLayout() {
     y += 110;
 
     for (std::size_t i = 0; i < VisibleOutputLines; ++i) {
-        Node& line = PlaceRow(*_panel, "Output" + std::to_string(i), y + i * OutputLineHeight, OutputLineHeight);
+        Node& line = PlaceRow(*_panel, "Output" + std::to_string(i), y + i * OutputLineHeight,
+                              OutputLineHeight);
         _outputLines.push_back(&AddLabel(line, "", 30, Ink));
     }
 }
@@ -174,7 +176,8 @@ void ConsoleOverlay::RebuildCommandList() {
         }
     }
     if (_session.Registry().Count() == 0) {
-        Node& none = PlaceTopLeft(*_listContent, "NoCommands#" + generation, {0, 0}, {0, RowHeight});
+        Node& none =
+            PlaceTopLeft(*_listContent, "NoCommands#" + generation, {0, 0}, {0, RowHeight});
         none.Transform().SetAnchors({0, 1}, {1, 1});
         AddLabel(none, "This screen offers no commands.", 36, Dim);
     }
@@ -196,7 +199,9 @@ void ConsoleOverlay::RebuildArgumentButtons() {
         for (const std::string& member : place.members) {
             const float width = 60 + 24 * static_cast<float>(member.size());
             Node& button = PlaceTopLeft(*_argumentRow, member + "#" + name, {x, 0}, {width, 80});
-            AddButton(button, member, ButtonColor).Clicked.Add([this, member] { _session.AppendWord(member); });
+            AddButton(button, member, ButtonColor).Clicked.Add([this, member] {
+                _session.AppendWord(member);
+            });
             x += width + 20;
         }
     }
@@ -204,8 +209,9 @@ void ConsoleOverlay::RebuildArgumentButtons() {
 
 void ConsoleOverlay::RefreshTexts() {
     const ConsoleRegistry::Command* command = _session.SelectedCommand();
-    _usage->SetText(command != nullptr ? command->Usage()
-                                       : std::string("Tap a command, or type one: \"Name\" arguments"));
+    _usage->SetText(command != nullptr
+                        ? command->Usage()
+                        : std::string("Tap a command, or type one: \"Name\" arguments"));
     _input->SetText("> " + _session.Input() + "_");
     const auto& output = _session.Output();
     const std::size_t shown = std::min(output.size(), _outputLines.size());
@@ -239,6 +245,8 @@ void ConsoleOverlay::Refresh() {
     }
 }
 
-void ConsoleOverlay::Update(float /*deltaTime*/) { Refresh(); }
+void ConsoleOverlay::Update(float /*deltaTime*/) {
+    Refresh();
+}
 
 }  // namespace Engine::UI

@@ -225,7 +225,8 @@ void EventSystem::Scroll(const PointerInput& input) {
     data.objectUnderPointer = Raycast(input.position);
     for (Node* n = data.objectUnderPointer; n; n = n->Parent()) {
         if (!HasHandler<IScrollHandler>(*n)) continue;
-        Send<IScrollHandler>(n, data, [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); });
+        Send<IScrollHandler>(n, data,
+                             [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); });
         return;
     }
 }

@@ -3,12 +3,11 @@
 // page's main thread never does).
 
 #include <emscripten/fetch.h>
-
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>

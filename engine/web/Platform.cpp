@@ -7,15 +7,14 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 #include <emscripten/threading.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <vector>
 #include <fstream>
+#include <map>
 #include <system_error>
-
-#include <fmt/format.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -83,8 +82,7 @@ std::function<std::string(std::string_view)>& QueryHandler() {
 std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
     spotdiff_page_frames_started();
     // 0 frames a second: the browser's animation frames, which follow the display.
-    emscripten_set_main_loop_arg(&RunFrame, new Frames{std::move(frame), std::move(finish)}, 0,
-                                 0);
+    emscripten_set_main_loop_arg(&RunFrame, new Frames{std::move(frame), std::move(finish)}, 0, 0);
     return std::nullopt;
 }
 
@@ -177,7 +175,9 @@ void SetQueryHandler(std::function<std::string(std::string_view)> handler) {
     QueryHandler() = std::move(handler);
 }
 
-bool ConsoleShowsEveryLine() { return true; }
+bool ConsoleShowsEveryLine() {
+    return true;
+}
 
 std::optional<SafeAreaPoints> PlatformSafeArea() {
     if (spotdiff_page_safe_area(0) < 0) return std::nullopt;

@@ -1,10 +1,10 @@
 #include "game/configs/Configurations.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-
-#include <fmt/format.h>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"

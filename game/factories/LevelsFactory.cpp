@@ -61,8 +61,7 @@ std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {
     }
     // A damaged save may hold the largest index there is; its number then stays there.
     const int number = levelIndex < std::numeric_limits<int>::max() ? levelIndex + 1 : levelIndex;
-    return std::make_shared<Levels::Level>(config, timer, PicturesOf(config.Id), number,
-                                           _services);
+    return std::make_shared<Levels::Level>(config, timer, PicturesOf(config.Id), number, _services);
 }
 
 Levels::Level::Pictures LevelsFactory::PicturesAt(int levelIndex) const {

@@ -48,7 +48,8 @@ void GameApplicationController::RegisterMainScreen() {
     Engine::IKeyValueStore& store = _services.game.store;
     if (!store.HasKey(GameScripts::LobbyLayout::Key)) PickWindow();
     int position = store.GetInt(GameScripts::LobbyLayout::Key, GameScripts::LobbyLayout::Standard);
-    if (position != GameScripts::LobbyLayout::Standard && position != GameScripts::LobbyLayout::Map) {
+    if (position != GameScripts::LobbyLayout::Standard &&
+        position != GameScripts::LobbyLayout::Map) {
         // Only two layouts exist; anything else would register some other window as the
         // main screen.
         Engine::Log::Warning("Start-up: \"{}\" holds {}, which is no lobby; using the standard one",

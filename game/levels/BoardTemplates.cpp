@@ -70,8 +70,9 @@ Different& BuildDifferent(Node& content, const BoardArt& art, float duration,
     outFrame.SetBorderScale(0.25f);
     Node& frameNode = panel.AddChild("Frame");
     frameNode.Transform().StretchToParent();
-    Image& frame = AddDecoration(frameNode, art.framePlaying,
-                                 art.framePlaying ? Color::White() : Color{0.2f, 0.85f, 0.3f, 0.5f});
+    Image& frame =
+        AddDecoration(frameNode, art.framePlaying,
+                      art.framePlaying ? Color::White() : Color{0.2f, 0.85f, 0.3f, 0.5f});
     if (art.framePlaying) {
         // The 2x frame's corners, drawn at a quarter: a ring about 6 units thick that still
         // reads as a frame round the smallest difference.
@@ -120,15 +121,15 @@ LevelView& BuildLevelView(Node& parent, const BoardArt& art, Engine::IKeyValueSt
     pairs.reserve(static_cast<std::size_t>(settings.pairCount));
     for (int i = 0; i < settings.pairCount; ++i) {
         const std::string name = "Different" + std::to_string(i);
-        Different& first = BuildDifferent(top.Content().GetNode(), art, settings.markerDuration,
-                                          name);
-        Different& second = BuildDifferent(bottom.Content().GetNode(), art,
-                                           settings.markerDuration, name);
+        Different& first =
+            BuildDifferent(top.Content().GetNode(), art, settings.markerDuration, name);
+        Different& second =
+            BuildDifferent(bottom.Content().GetNode(), art, settings.markerDuration, name);
         pairs.emplace_back(first, second);
     }
 
-    LevelView& view = board.AddComponent<LevelView>(bottom, top, std::move(pairs), store,
-                                                    settings.padding);
+    LevelView& view =
+        board.AddComponent<LevelView>(bottom, top, std::move(pairs), store, settings.padding);
 
     // The hint objects go above the markers and start hidden.
     for (ZoomableImage* image : {&top, &bottom}) {
@@ -141,9 +142,8 @@ LevelView& BuildLevelView(Node& parent, const BoardArt& art, Engine::IKeyValueSt
     return view;
 }
 
-ErrorAnimator& BuildErrorAnimator(Node& parent, const BoardArt& art,
-                                  Engine::UI::CanvasGroup& timer, LevelView& levelView,
-                                  float duration) {
+ErrorAnimator& BuildErrorAnimator(Node& parent, const BoardArt& art, Engine::UI::CanvasGroup& timer,
+                                  LevelView& levelView, float duration) {
     Node& effect = parent.AddChild("ErrorAnimator");
     effect.Transform().SetSizeDelta({0, 0});
     auto wave = [&](const char* name, const std::shared_ptr<Engine::Picture>& picture,

@@ -30,9 +30,9 @@ public:
     // shows `startColor` while playing and `endColor` once the level is won; `outFrameImage`
     // and `shineImage` are the glow and the shine flashed as the border appears. `duration`
     // is the base animation time in seconds.
-    Different(Engine::UI::Node& node, Engine::UI::Node& framePanel,
-              Engine::UI::Image& frameImage, Engine::UI::Image& outFrameImage,
-              Engine::UI::Image& shineImage, std::shared_ptr<Engine::Picture> endColor,
+    Different(Engine::UI::Node& node, Engine::UI::Node& framePanel, Engine::UI::Image& frameImage,
+              Engine::UI::Image& outFrameImage, Engine::UI::Image& shineImage,
+              std::shared_ptr<Engine::Picture> endColor,
               std::shared_ptr<Engine::Picture> startColor, float duration);
 
     // Places and sizes the marker (content units) and hides its border.

@@ -10,8 +10,7 @@ namespace GameScripts::Levels {
 
 namespace Tweens = Engine::UI::Tweens;
 
-Hint::Hint(Engine::UI::Node& node, LevelView& levelView, Engine::UI::Image& frame,
-           float duration)
+Hint::Hint(Engine::UI::Node& node, LevelView& levelView, Engine::UI::Image& frame, float duration)
     : Component(node), _levelView(levelView), _frame(frame), _duration(duration) {}
 
 void Hint::OnEnable() {

@@ -16,8 +16,7 @@
 namespace GameScripts::Levels {
 
 LevelView::LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, ZoomableImage& topImage,
-                     std::vector<MatchPair> pairs, Engine::IKeyValueStore& store,
-                     Padding padding)
+                     std::vector<MatchPair> pairs, Engine::IKeyValueStore& store, Padding padding)
     : Component(node),
       _differentPairs(std::move(pairs)),
       _bottomImage(bottomImage),
@@ -31,21 +30,28 @@ LevelView::LevelView(Engine::UI::Node& node, ZoomableImage& bottomImage, Zoomabl
     _pairsInUse = _differentPairs.size();
 }
 
-LevelView::~LevelView() { _routines.Cancel(); }
+LevelView::~LevelView() {
+    _routines.Cancel();
+}
 
 void LevelView::Wire(ZoomableImage& image, ZoomableImage& partner) {
     Engine::Subscriptions& life = ForLife();
     life.On(image.PositionChanged,
             [&partner](Vector2 position) { partner.SetPositionWithoutNotification(position); });
     life.On(image.DifferentClicked, this, &LevelView::OnImageDifferentClicked);
-    life.On(image.ZoomChanged, [&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
+    life.On(image.ZoomChanged,
+            [&partner](float zoom) { partner.SetZoomWithoutNotification(zoom); });
     life.On(image.ImagePointerDown, [&partner] { partner.SetInteractableImage(false); });
     life.On(image.ImagePointerUp, [&partner] { partner.SetInteractableImage(true); });
 }
 
-void LevelView::Start() { Layout(); }
+void LevelView::Start() {
+    Layout();
+}
 
-void LevelView::OnDestroy() { _routines.Cancel(); }
+void LevelView::OnDestroy() {
+    _routines.Cancel();
+}
 
 void LevelView::Layout() {
     if (_laidOut) return;
@@ -96,17 +102,19 @@ void LevelView::Initialize(std::shared_ptr<Engine::Picture> topImage,
     }
 
     if (pictureWidth <= 0) {
-        Engine::Log::Error("Level '{}': its bottom picture is missing or has no width; "
-                           "its differences cannot be placed",
-                           levelId);
+        Engine::Log::Error(
+            "Level '{}': its bottom picture is missing or has no width; "
+            "its differences cannot be placed",
+            levelId);
         for (MatchPair& pair : _differentPairs) SetSpare(pair);
         _pairsInUse = 0;
         return;
     }
     if (frames.size() < _differentPairs.size()) {
-        Engine::Log::Error("Level '{}' lists {} differences but the board has {} pairs; "
-                           "the pairs without a frame stay empty",
-                           levelId, frames.size(), _differentPairs.size());
+        Engine::Log::Error(
+            "Level '{}' lists {} differences but the board has {} pairs; "
+            "the pairs without a frame stay empty",
+            levelId, frames.size(), _differentPairs.size());
     }
 
     const float scale = _bottomImage.Transform().Size().x / static_cast<float>(pictureWidth);
@@ -210,7 +218,9 @@ void LevelView::ShowSolution() {
     }
 }
 
-Engine::Task<> LevelView::SetupZoom() { return ZoomOut({}); }
+Engine::Task<> LevelView::SetupZoom() {
+    return ZoomOut({});
+}
 
 void LevelView::Win() {
     Engine::Forget(ZoomOut([this] {

@@ -71,7 +71,9 @@ void ZoomableImage::Hint(const Different& different) {
     _mask.SetAnchoredPosition(different.Center());
 }
 
-void ZoomableImage::HideHint() { _mask.GetNode().SetActive(false); }
+void ZoomableImage::HideHint() {
+    _mask.GetNode().SetActive(false);
+}
 
 // --- Gestures ------------------------------------------------------------------------------
 
@@ -95,7 +97,9 @@ void ZoomableImage::OnPointerDown(Engine::UI::PointerEventData& eventData) {
     }
 }
 
-void ZoomableImage::OnBeginDrag(Engine::UI::PointerEventData& /*eventData*/) { _isDrag = true; }
+void ZoomableImage::OnBeginDrag(Engine::UI::PointerEventData& /*eventData*/) {
+    _isDrag = true;
+}
 
 void ZoomableImage::OnDrag(Engine::UI::PointerEventData& /*eventData*/) {
     // The moving finger is not what counts: the gesture reads the fingers it tracks.

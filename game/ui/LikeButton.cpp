@@ -33,6 +33,8 @@ void LikeButton::OnButtonClicked() {
     _heartImage.SetPicture(_clickedSprite);
 }
 
-void LikeButton::ShowLikes() { _likes.SetText(std::to_string(_likesCount)); }
+void LikeButton::ShowLikes() {
+    _likes.SetText(std::to_string(_likesCount));
+}
 
 }  // namespace GameScripts::UI

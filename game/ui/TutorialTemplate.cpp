@@ -46,11 +46,17 @@ Tutorial& BuildTutorial(Node& parent, const WindowArt& art, const ModeColors& co
     AddLabel(Place(panel, "title", {0.5f, 1}, {0, -50}, {800, 110}), "How to play", 72, ink);
 
     const Step steps[] = {
-        {"find", &art.tutorialTap, false,
+        {"find",
+         &art.tutorialTap,
+         false,
          {"Spot what differs between", "the two pictures and tap", "it on either one."}},
-        {"zoom", &art.tutorialPinch, false,
+        {"zoom",
+         &art.tutorialPinch,
+         false,
          {"Pinch to zoom in, drag to", "look around. Both pictures", "move together."}},
-        {"hint", &art.hint, true,
+        {"hint",
+         &art.hint,
+         true,
          {"Stuck? The hint shows one", "difference. Careful: a", "wrong tap costs time!"}},
     };
     constexpr float StepTop = -200;

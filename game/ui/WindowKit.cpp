@@ -53,8 +53,7 @@ void Layout(Node& node, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2
     t.SetSizeDelta(size);
 }
 
-Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
-            Vector2 size) {
+Node& Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     Node& node = parent.AddChild(name);
     Layout(node, anchor, anchor, position, size);
     return node;

@@ -71,16 +71,16 @@ struct ModeColors {
 
 // The palette of every screen and window, the same in both looks.
 namespace WindowColors {
-inline constexpr Engine::UI::Color Ink{0.169f, 0.176f, 0.259f, 1};      // #2B2D42, dark text
-inline constexpr Engine::UI::Color Mint{0.239f, 0.863f, 0.518f, 1};     // #3DDC84
-inline constexpr Engine::UI::Color Sky{0.310f, 0.765f, 0.969f, 1};      // #4FC3F7
-inline constexpr Engine::UI::Color Coral{0.941f, 0.314f, 0.290f, 1};    // #F0504A
-inline constexpr Engine::UI::Color Gold{1.0f, 0.788f, 0.235f, 1};       // #FFC93C
-inline constexpr Engine::UI::Color Orange{0.941f, 0.541f, 0.141f, 1};   // #F08A24
-inline constexpr Engine::UI::Color Accent = Orange;                      // the main button
-inline constexpr Engine::UI::Color SwitchOn = Mint;                      // a switch that is on
-inline constexpr Engine::UI::Color SwitchOff{0.58f, 0.58f, 0.64f, 1};   // reads on both looks
-inline constexpr Engine::UI::Color Dim{0, 0, 0, 0.55f};                  // behind a pop-up
+inline constexpr Engine::UI::Color Ink{0.169f, 0.176f, 0.259f, 1};     // #2B2D42, dark text
+inline constexpr Engine::UI::Color Mint{0.239f, 0.863f, 0.518f, 1};    // #3DDC84
+inline constexpr Engine::UI::Color Sky{0.310f, 0.765f, 0.969f, 1};     // #4FC3F7
+inline constexpr Engine::UI::Color Coral{0.941f, 0.314f, 0.290f, 1};   // #F0504A
+inline constexpr Engine::UI::Color Gold{1.0f, 0.788f, 0.235f, 1};      // #FFC93C
+inline constexpr Engine::UI::Color Orange{0.941f, 0.541f, 0.141f, 1};  // #F08A24
+inline constexpr Engine::UI::Color Accent = Orange;                    // the main button
+inline constexpr Engine::UI::Color SwitchOn = Mint;                    // a switch that is on
+inline constexpr Engine::UI::Color SwitchOff{0.58f, 0.58f, 0.64f, 1};  // reads on both looks
+inline constexpr Engine::UI::Color Dim{0, 0, 0, 0.55f};                // behind a pop-up
 }  // namespace WindowColors
 
 // Lays `node` out at a point of its parent, with its own `pivot` there.
@@ -97,7 +97,8 @@ Engine::UI::Text& AddLabel(Engine::UI::Node& node, const std::string& text, floa
                            Engine::UI::Color color);
 // A picture (or a plain rectangle when null), nine-sliced when `border` (1x pixels, all four
 // edges) is not 0. Not a hit target unless `hit`.
-Engine::UI::Image& AddSprite(Engine::UI::Node& node, const std::shared_ptr<Engine::Picture>& picture,
+Engine::UI::Image& AddSprite(Engine::UI::Node& node,
+                             const std::shared_ptr<Engine::Picture>& picture,
                              Engine::UI::Color color, float border = 0, bool hit = false);
 // A round face with a white icon, filling `node`; its Image (a hit target) is its tint.
 void AddRoundIcon(Engine::UI::Node& node, const WindowArt& art,

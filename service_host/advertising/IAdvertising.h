@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 #include "service_host/advertising/BannerPosition.h"
 #include "service_host/advertising/BannerSize.h"

@@ -15,11 +15,16 @@ AnalyticsPropertyKind ScalarKindOf(const AnalyticsValue& value) {
 
 AnalyticsPropertyKind ArrayOf(AnalyticsPropertyKind item) {
     switch (item) {
-        case AnalyticsPropertyKind::Boolean: return AnalyticsPropertyKind::BooleanArray;
-        case AnalyticsPropertyKind::Int64: return AnalyticsPropertyKind::Int64Array;
-        case AnalyticsPropertyKind::Float32: return AnalyticsPropertyKind::Float32Array;
-        case AnalyticsPropertyKind::Float64: return AnalyticsPropertyKind::Float64Array;
-        default: return AnalyticsPropertyKind::Other;
+        case AnalyticsPropertyKind::Boolean:
+            return AnalyticsPropertyKind::BooleanArray;
+        case AnalyticsPropertyKind::Int64:
+            return AnalyticsPropertyKind::Int64Array;
+        case AnalyticsPropertyKind::Float32:
+            return AnalyticsPropertyKind::Float32Array;
+        case AnalyticsPropertyKind::Float64:
+            return AnalyticsPropertyKind::Float64Array;
+        default:
+            return AnalyticsPropertyKind::Other;
     }
 }
 
@@ -30,13 +35,20 @@ namespace {
 // What an analytics value holds, in words.
 std::string_view Holding(const AnalyticsValue& value) {
     switch (value.Value().index()) {
-        case 0: return "nothing";
-        case 1: return "an integer";
-        case 2: return "a 32-bit float";
-        case 3: return "a 64-bit float";
-        case 4: return "a text";
-        case 5: return "a boolean";
-        default: return "an enumeration value";
+        case 0:
+            return "nothing";
+        case 1:
+            return "an integer";
+        case 2:
+            return "a 32-bit float";
+        case 3:
+            return "a 64-bit float";
+        case 4:
+            return "a text";
+        case 5:
+            return "a boolean";
+        default:
+            return "an enumeration value";
     }
 }
 

@@ -43,22 +43,27 @@ concept Entry = requires(const Item& item) {
 };
 
 template <class T>
-constexpr bool IsText = std::is_convertible_v<const T&, std::string_view> &&
-                        !std::is_same_v<T, std::nullptr_t>;
+constexpr bool IsText =
+    std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, std::nullptr_t>;
 
 template <class T>
 constexpr AnalyticsPropertyKind ScalarKind() {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return AnalyticsPropertyKind::Boolean;
+    if constexpr (std::is_same_v<U, bool>)
+        return AnalyticsPropertyKind::Boolean;
     else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 4 &&
                        !std::is_same_v<U, char> && !std::is_same_v<U, wchar_t>)
         return AnalyticsPropertyKind::Int32;
     else if constexpr (std::is_integral_v<U> && std::is_signed_v<U> && sizeof(U) == 8)
         return AnalyticsPropertyKind::Int64;
-    else if constexpr (std::is_same_v<U, float>) return AnalyticsPropertyKind::Float32;
-    else if constexpr (std::is_same_v<U, double>) return AnalyticsPropertyKind::Float64;
-    else if constexpr (IsText<U>) return AnalyticsPropertyKind::Text;
-    else return AnalyticsPropertyKind::Other;
+    else if constexpr (std::is_same_v<U, float>)
+        return AnalyticsPropertyKind::Float32;
+    else if constexpr (std::is_same_v<U, double>)
+        return AnalyticsPropertyKind::Float64;
+    else if constexpr (IsText<U>)
+        return AnalyticsPropertyKind::Text;
+    else
+        return AnalyticsPropertyKind::Other;
 }
 
 template <class TProperty>
@@ -74,12 +79,18 @@ constexpr AnalyticsPropertyKind KindOf() {
                        : AnalyticsPropertyKind::Other;
         } else {
             switch (ScalarKind<Item>()) {
-                case AnalyticsPropertyKind::Boolean: return AnalyticsPropertyKind::BooleanArray;
-                case AnalyticsPropertyKind::Int32: return AnalyticsPropertyKind::Int32Array;
-                case AnalyticsPropertyKind::Int64: return AnalyticsPropertyKind::Int64Array;
-                case AnalyticsPropertyKind::Float32: return AnalyticsPropertyKind::Float32Array;
-                case AnalyticsPropertyKind::Float64: return AnalyticsPropertyKind::Float64Array;
-                default: return AnalyticsPropertyKind::Other;
+                case AnalyticsPropertyKind::Boolean:
+                    return AnalyticsPropertyKind::BooleanArray;
+                case AnalyticsPropertyKind::Int32:
+                    return AnalyticsPropertyKind::Int32Array;
+                case AnalyticsPropertyKind::Int64:
+                    return AnalyticsPropertyKind::Int64Array;
+                case AnalyticsPropertyKind::Float32:
+                    return AnalyticsPropertyKind::Float32Array;
+                case AnalyticsPropertyKind::Float64:
+                    return AnalyticsPropertyKind::Float64Array;
+                default:
+                    return AnalyticsPropertyKind::Other;
             }
         }
     } else {

@@ -24,8 +24,7 @@ void EventSubscriber::HandleEvent(const EventTypeInfo& type, const void* eventDa
         // A handler of the published type itself first, then one of any of its bases.
         const std::vector<IEventHandler::Delivery>& deliveries = handler->Deliveries();
         for (const IEventHandler::Delivery& delivery : deliveries) {
-            if (delivery.eventType == type.type &&
-                delivery.deliver(*handler, type, eventData)) {
+            if (delivery.eventType == type.type && delivery.deliver(*handler, type, eventData)) {
                 return;
             }
         }

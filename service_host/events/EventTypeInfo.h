@@ -81,8 +81,9 @@ private:
 
 template <class TEvent>
 const EventTypeInfo& EventTypeInfo::Of() {
-    static const EventTypeInfo info(typeid(TEvent), Utils::TypeName<TEvent>(),
-                                    [](const void* event) { throw static_cast<const TEvent*>(event); });
+    static const EventTypeInfo info(
+        typeid(TEvent), Utils::TypeName<TEvent>(),
+        [](const void* event) { throw static_cast<const TEvent*>(event); });
     return info;
 }
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/compat/CxxAbi.h"
-
 #include "service_host/ArgumentException.h"
 #include "service_host/InvalidOperationException.h"
 #include "service_host/utils/TypeName.h"

@@ -35,7 +35,8 @@ bool ConfigureServiceHost(const std::filesystem::path& assetsRoot,
 
 void StartServiceHost(const std::filesystem::path& assetsRoot,
                       std::optional<std::uint32_t> loggingMask) {
-    if (ConfigureServiceHost(assetsRoot, loggingMask)) Engine::Forget(AppHost::Initialize(), "the service host's initialization");
+    if (ConfigureServiceHost(assetsRoot, loggingMask))
+        Engine::Forget(AppHost::Initialize(), "the service host's initialization");
 }
 
 }  // namespace Core::Installers

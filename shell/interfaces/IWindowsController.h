@@ -66,8 +66,8 @@ protected:
     struct OpenRequest {
         std::type_index type;
         void (*applyIntent)(UI::WindowBase& window, const void* intent);  // null: no intent
-        const void* intent;                                              // a shared_ptr<TIntent>
-        bool report;                                                     // send "open_screen"
+        const void* intent;                                               // a shared_ptr<TIntent>
+        bool report;                                                      // send "open_screen"
     };
 
     virtual UI::WindowBase& OpenOfType(const OpenRequest& request) = 0;
@@ -75,7 +75,8 @@ protected:
 private:
     template <class TWindow, class TIntent>
     static void ApplyIntent(UI::WindowBase& window, const void* intent) {
-        static_cast<TWindow&>(window).SetIntent(*static_cast<const std::shared_ptr<TIntent>*>(intent));
+        static_cast<TWindow&>(window).SetIntent(
+            *static_cast<const std::shared_ptr<TIntent>*>(intent));
     }
 };
 

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/core/compat/FromChars.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/compat/FromChars.h"
 #include "shell/sdk/HtmlColor.h"
 
 namespace Core::SDK {
@@ -130,10 +130,11 @@ Value RemoteConfig::ReadTable() const {
         keptNames += keptNames.empty() ? key : ", " + key;
         builtIn[key] = value;
     }
-    Engine::Log::Error("RemoteConfig: {}. Kept from the file: {}; {} for the rest. Fix the file "
-                       "so that it holds one JSON object.",
-                       parsed.ErrorMessage(), keptNames.empty() ? "nothing" : keptNames,
-                       builtIn.empty() ? "defaults" : "built-in values");
+    Engine::Log::Error(
+        "RemoteConfig: {}. Kept from the file: {}; {} for the rest. Fix the file "
+        "so that it holds one JSON object.",
+        parsed.ErrorMessage(), keptNames.empty() ? "nothing" : keptNames,
+        builtIn.empty() ? "defaults" : "built-in values");
     return builtIn;
 }
 

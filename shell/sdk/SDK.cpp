@@ -11,7 +11,8 @@ void SDK::Initialize() {
 }
 
 Core::SDK::RemoteConfig& SDK::RemoteConfig() {
-    if (!_remoteConfig) _remoteConfig = std::make_unique<Core::SDK::RemoteConfig>(_resources, BuiltInTuning);
+    if (!_remoteConfig)
+        _remoteConfig = std::make_unique<Core::SDK::RemoteConfig>(_resources, BuiltInTuning);
     return *_remoteConfig;
 }
 

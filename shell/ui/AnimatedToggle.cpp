@@ -64,7 +64,7 @@ void AnimatedToggle::AddSlidingKnobStates(Engine::UI::Animator& animator,
         };
     };
     auto slide = [&track, &knob, seconds = look.seconds](Engine::UI::Vector2 position,
-                                                          Engine::UI::Color color) {
+                                                         Engine::UI::Color color) {
         return [&track, &knob, position, color, seconds](Node&) -> Tween {
             auto sequence = Tweens::NewSequence();
             sequence.Append(Tweens::AnchorPos(knob, position, seconds));

@@ -4,6 +4,8 @@
 
 namespace Core::UI {
 
-void ObserveChildTransform::Play() { Transform().SetSize(_child.Size()); }
+void ObserveChildTransform::Play() {
+    Transform().SetSize(_child.Size());
+}
 
 }  // namespace Core::UI

@@ -32,9 +32,9 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-#include <type_traits>
 
 namespace Engine::UI {
 class Node;

@@ -9,7 +9,6 @@
 // drain at most 10 s.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,9 +16,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <memory>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -74,8 +73,9 @@ pid_t StartCollector(const std::filesystem::path& received, int& port) {
         collector.OnRequest([out](const AnalyticsSink::Collector::Request& request) {
             if (request.answered != 200) return;
             for (const auto& event : request.body["events"]) {
-                std::fprintf(out, "%lld\n",
-                             static_cast<long long>(event["event_properties"]["n"].get<std::int64_t>()));
+                std::fprintf(
+                    out, "%lld\n",
+                    static_cast<long long>(event["event_properties"]["n"].get<std::int64_t>()));
             }
             std::fflush(out);
         });
@@ -198,9 +198,10 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
     }
     EXPECT_LE(repeated, static_cast<std::size_t>(Rounds) * 100);
     EXPECT_GT(mustArrive.size(), 100u) << "too few events old enough to test anything";
-    std::printf("handed %lld, %zu due before their kill, %zu arrived, %zu repeated (in %zu rounds)\n",
-                static_cast<long long>(handedTotal), mustArrive.size(), arrivals.size(), repeated,
-                roundsWithRepeats.size());
+    std::printf(
+        "handed %lld, %zu due before their kill, %zu arrived, %zu repeated (in %zu rounds)\n",
+        static_cast<long long>(handedTotal), mustArrive.size(), arrivals.size(), repeated,
+        roundsWithRepeats.size());
 }
 
 }  // namespace

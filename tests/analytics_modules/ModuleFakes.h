@@ -29,10 +29,12 @@ struct FakeAmplitude final : AmplitudeSDK::IAmplitudeClient {
         calls.push_back(call);
         records.push_back(std::move(event));
     }
-    void SetUserProperty(const std::string& key, const AmplitudeSDK::AmplitudeProperty& v) override {
+    void SetUserProperty(const std::string& key,
+                         const AmplitudeSDK::AmplitudeProperty& v) override {
         calls.push_back("set " + key + " as kind " + std::to_string(v.index()));
     }
-    void AddUserProperty(const std::string& key, const AmplitudeSDK::AmplitudeProperty& v) override {
+    void AddUserProperty(const std::string& key,
+                         const AmplitudeSDK::AmplitudeProperty& v) override {
         calls.push_back("add " + key + " as kind " + std::to_string(v.index()));
     }
     std::vector<std::string> calls;
@@ -95,7 +97,8 @@ struct FakeFacebook final : Facebook::IFacebookClient {
 
 // A fresh host (logging mask `mask`, every line kept in `log`) with the three fakes installed.
 struct ModuleHost {
-    explicit ModuleHost(int mask, FakeFacebook::Answer facebookAnswer = FakeFacebook::Answer::AtOnce)
+    explicit ModuleHost(int mask,
+                        FakeFacebook::Answer facebookAnswer = FakeFacebook::Answer::AtOnce)
         : facebook(std::make_shared<FakeFacebook>(facebookAnswer)) {
         Foundation::Testing::FreshHost(mask);
         AppLifecycle::ClearPersistentNodesForTests();

@@ -66,7 +66,9 @@ TEST(AmplitudeModuleTest, TheUserIdComesFromWhatIsRegisteredFirst) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"AppsFlyer first", true, true,
+        {"AppsFlyer first",
+         true,
+         true,
          {"debug on", "initialize api-key", std::string("user ") + FakeAppsFlyer::Id}},
         {"no identification service yet", false, true, {"debug on", "initialize api-key"}},
         {"isCustomUserID false", true, false, {"debug on", "initialize api-key"}},
@@ -127,9 +129,9 @@ TEST(AmplitudeModuleTest, UserPropertiesGoByTheirKindOrAreRefusedWithAWarning) {
                   "add wins as kind 1", "add name as kind 5"}));
     const auto warnings = Containing(host.log->lines, "[AmplitudeService] cannot");
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0].rfind("[AmplitudeService] cannot set user property of type 'std::vector<",
-                                0),
-              0u)
+    EXPECT_EQ(
+        warnings[0].rfind("[AmplitudeService] cannot set user property of type 'std::vector<", 0),
+        0u)
         << warnings[0];
     EXPECT_EQ(warnings[1], "[AmplitudeService] cannot add user property of type 'bool'");
 }
@@ -158,7 +160,9 @@ TEST(AmplitudeModuleTest, AValueOfAnyKindDeclaredAsAnAnalyticsValueGoesByWhatItH
         {"name", [&] { analytics.SetUserProperty("name", AnalyticsValue("Ada")); },
          "set name as kind 5"},
         {"levels",
-         [&] { analytics.SetUserProperty("levels", std::vector<AnalyticsValue>{1, 2}); },
+         [&] {
+             analytics.SetUserProperty("levels", std::vector<AnalyticsValue>{1, 2});
+         },
          "set levels as kind 8"},
         {"scores",
          [&] {
@@ -174,7 +178,9 @@ TEST(AmplitudeModuleTest, AValueOfAnyKindDeclaredAsAnAnalyticsValueGoesByWhatItH
         {"empty", [&] { analytics.SetUserProperty("empty", AnalyticsValue()); },
          "[AmplitudeService] cannot set user property of type 'AnalyticsValue holding nothing'"},
         {"mixed",
-         [&] { analytics.SetUserProperty("mixed", std::vector<AnalyticsValue>{1, "a"}); },
+         [&] {
+             analytics.SetUserProperty("mixed", std::vector<AnalyticsValue>{1, "a"});
+         },
          "[AmplitudeService] cannot set user property of type 'a list of AnalyticsValue holding "
          "an integer, a text'"},
         {"toggle", [&] { analytics.AddUserProperty("toggle", AnalyticsValue(true)); },
@@ -183,7 +189,9 @@ TEST(AmplitudeModuleTest, AValueOfAnyKindDeclaredAsAnAnalyticsValueGoesByWhatItH
         {"names", [&] { analytics.SetUserProperty("names", std::vector<std::string>{"Ada"}); },
          "[AmplitudeService] cannot set user property of type 'std::vector<std::string>'"},
         {"lookup",
-         [&] { analytics.SetUserProperty("lookup", std::map<int, std::string>{{1, "a"}}); },
+         [&] {
+             analytics.SetUserProperty("lookup", std::map<int, std::string>{{1, "a"}});
+         },
          "[AmplitudeService] cannot set user property of type 'std::map<int, std::string>'"},
     };
     for (const Case& c : cases) {
@@ -234,7 +242,8 @@ TEST(AmplitudeModuleTest, AnEventThroughTheFacadeWritesTheFacadeLineAndTheModule
     RunAmplitude(false);
     AppHost::Analytics()->CreateEvent("start_level")->AddParameter("level_id", 3).Send();
     ASSERT_EQ(host.log->lines.size(), 2u);
-    EXPECT_EQ(host.log->lines[0].rfind("[Foundation.Analytics] sending event 'start_level'", 0), 0u);
+    EXPECT_EQ(host.log->lines[0].rfind("[Foundation.Analytics] sending event 'start_level'", 0),
+              0u);
     EXPECT_EQ(host.log->lines[1].rfind("[AmplitudeService] sending event 'start_level'", 0), 0u);
     EXPECT_EQ(host.amplitude->calls.back(), "event start_level level_id=3");
 }
@@ -313,7 +322,8 @@ FacebookRun RunFacebook(ModuleHost& host, Engine::TestFrameContext& frames, int 
     }
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     run.finishedAtMs = task.IsCompleted() ? elapsedMs() : -1;
-    run.registered = AppHost::ServiceContainer()->GetService<Facebook::FacebookService>() != nullptr;
+    run.registered =
+        AppHost::ServiceContainer()->GetService<Facebook::FacebookService>() != nullptr;
     return run;
 }
 

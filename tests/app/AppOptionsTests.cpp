@@ -108,9 +108,9 @@ TEST(AppOptionsTest, HelpListsEveryOptionOnOneLine) {
     std::istringstream help(cli.help());
     std::vector<std::string> lines;
     for (std::string line; std::getline(help, line);) lines.push_back(line);
-    for (const char* option : {"--data-dir", "--assets", "--headless", "--script", "--fixed-dt",
-                               "--seed", "--window", "--fullscreen", "--log-modules", "--log-level",
-                               "--version", "--help"}) {
+    for (const char* option :
+         {"--data-dir", "--assets", "--headless", "--script", "--fixed-dt", "--seed", "--window",
+          "--fullscreen", "--log-modules", "--log-level", "--version", "--help"}) {
         int found = 0;
         for (const auto& line : lines) {
             const auto at = line.find(option);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/scenes/SceneContext.h"
 #include "app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "shell/scenes/SceneContext.h"
 
 namespace App {
 namespace {

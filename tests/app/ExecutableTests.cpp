@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
               ("spotdiff-exe-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(getpid()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -40,8 +40,8 @@ protected:
     // e.g. "env -u DISPLAY".
     Outcome Run(const std::string& arguments, const std::string& environment = "") {
         const fs::path output = dir / "output.txt";
-        const std::string command = environment + " '" + std::string(SPOTDIFF_EXECUTABLE) +
-                                    "' " + arguments + " > '" + output.string() + "' 2>&1";
+        const std::string command = environment + " '" + std::string(SPOTDIFF_EXECUTABLE) + "' " +
+                                    arguments + " > '" + output.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -70,11 +70,11 @@ TEST_F(ExecutableTest, BadOptionsExitWithOneAndSayWhy) {
         const char* arguments;
         const char* reason;
     };
-    for (const Case& c : {Case{"--frobnicate", "frobnicate"}, Case{"--seed -3", "seed"},
-                          Case{"--seed 12abc", "seed"}, Case{"--window 10x10", "out of range"},
-                          Case{"--log-level loud", "log level"},
-                          Case{"--preview-level 0", "preview-level"},
-                          Case{"--analytics-endpoint ftp://x", "analytics-endpoint"}}) {
+    for (const Case& c :
+         {Case{"--frobnicate", "frobnicate"}, Case{"--seed -3", "seed"},
+          Case{"--seed 12abc", "seed"}, Case{"--window 10x10", "out of range"},
+          Case{"--log-level loud", "log level"}, Case{"--preview-level 0", "preview-level"},
+          Case{"--analytics-endpoint ftp://x", "analytics-endpoint"}}) {
         const Outcome outcome = Run(std::string(c.arguments) + " --headless " + DataDir());
         EXPECT_EQ(outcome.code, 1) << c.arguments << ": " << outcome.output;
         EXPECT_NE(outcome.output.find(c.reason), std::string::npos)
@@ -93,17 +93,17 @@ TEST_F(ExecutableTest, HelpAndVersionSucceed) {
 
 TEST_F(ExecutableTest, AnUnknownSceneIsRefusedBeforeLookingForADisplay) {
     // Without a display SDL would fail first (exit 2); the scene name is checked before.
-    const Outcome outcome = Run("--scene nope " + DataDir(),
-                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const Outcome outcome =
+        Run("--scene nope " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(outcome.code, 1) << outcome.output;
-    EXPECT_NE(outcome.output.find("there is no scene 'nope'"), std::string::npos)
-        << outcome.output;
+    EXPECT_NE(outcome.output.find("there is no scene 'nope'"), std::string::npos) << outcome.output;
 }
 
 TEST_F(ExecutableTest, TheLogStartsWithVersionSeedAndOptionsAndLeavesOutDebugLines) {
     const std::string script = Script("s.txt", "frames 2\n");
     const std::string arguments =
-        "--headless --fixed-dt 0.02 --seed 5 --preview-level 1 --script " + script + " " + DataDir();
+        "--headless --fixed-dt 0.02 --seed 5 --preview-level 1 --script " + script + " " +
+        DataDir();
     ASSERT_EQ(Run(arguments).code, 0);
     const std::string log = Log();
     const std::string first = log.substr(0, log.find('\n'));
@@ -143,10 +143,9 @@ TEST_F(ExecutableTest, AHeadlessRunOnTheRealClockIsPacedAtSixtyFrames) {
     EXPECT_LE(frames, 45);
     // --fixed-dt asks for the fastest run: 30 frames of game time, no waiting in between.
     fs::remove_all(dir / "data");
-    ASSERT_EQ(Run("--headless --fixed-dt 0.0166 --scene empty --script " + script + " " +
-                  DataDir())
-                  .code,
-              0);
+    ASSERT_EQ(
+        Run("--headless --fixed-dt 0.0166 --scene empty --script " + script + " " + DataDir()).code,
+        0);
     EXPECT_EQ(FramesRun(Log()), 31);
 }
 
@@ -154,15 +153,16 @@ TEST_F(ExecutableTest, AScreenshotShowsTheLinesBeforeItAndNoneAfter) {
     // The same start twice: once stopping at the screenshot, once pressing H (a hint) right
     // after it. Both first screenshots must be the same picture; the hint shows in the second.
     const std::string run = "--headless --fixed-dt 0.0166 --seed 3 --preview-level 1 " + DataDir();
-    const fs::path plain = dir / "plain.png", before = dir / "before.png", after = dir / "after.png";
-    ASSERT_EQ(Run(run + " --script " +
-                  Script("a.txt", "wait 2.5\nscreenshot " + plain.string() + "\n"))
-                  .code,
-              0);
+    const fs::path plain = dir / "plain.png", before = dir / "before.png",
+                   after = dir / "after.png";
+    ASSERT_EQ(
+        Run(run + " --script " + Script("a.txt", "wait 2.5\nscreenshot " + plain.string() + "\n"))
+            .code,
+        0);
     fs::remove_all(dir / "data");
     ASSERT_EQ(Run(run + " --script " +
-                  Script("b.txt", "wait 2.5\nscreenshot " + before.string() + "\nkey H\nscreenshot " +
-                                      after.string() + "\n"))
+                  Script("b.txt", "wait 2.5\nscreenshot " + before.string() +
+                                      "\nkey H\nscreenshot " + after.string() + "\n"))
                   .code,
               0);
     const std::string a = Text(plain), b = Text(before), c = Text(after);
@@ -173,39 +173,47 @@ TEST_F(ExecutableTest, AScreenshotShowsTheLinesBeforeItAndNoneAfter) {
 }
 
 TEST_F(ExecutableTest, ABadCheatLineIsRefusedBeforeTheWindowOpens) {
-    const Outcome outcome =
-        Run("--headless " + DataDir() + " --script " + Script("s.txt", "frames 1\ncheat \"Add Hint\" many\n"));
+    const Outcome outcome = Run("--headless " + DataDir() + " --script " +
+                                Script("s.txt", "frames 1\ncheat \"Add Hint\" many\n"));
     EXPECT_EQ(outcome.code, 1) << outcome.output;
-    EXPECT_NE(outcome.output.find("s.txt: line 2: \"Add Hint\": count must be an int, got \"many\""), std::string::npos)
+    EXPECT_NE(
+        outcome.output.find("s.txt: line 2: \"Add Hint\": count must be an int, got \"many\""),
+        std::string::npos)
         << outcome.output;
     EXPECT_FALSE(fs::exists(dir / "data" / "save.db"));  // nothing started
 }
 
 TEST_F(ExecutableTest, ACheatTheSceneDoesNotOfferFailsTheRunNamingItsLine) {
     // The level preview registers no cheats.
-    const Outcome outcome = Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --script " +
-                                Script("s.txt", "frames 2\ncheat \"Full Live\"\nframes 2\n"));
+    const Outcome outcome =
+        Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --script " +
+            Script("s.txt", "frames 2\ncheat \"Full Live\"\nframes 2\n"));
     EXPECT_EQ(outcome.code, 1) << outcome.output;
-    EXPECT_NE(outcome.output.find("s.txt: line 2: unknown console command \"Full Live\""), std::string::npos)
+    EXPECT_NE(outcome.output.find("s.txt: line 2: unknown console command \"Full Live\""),
+              std::string::npos)
         << outcome.output;
 }
 
 TEST_F(ExecutableTest, FrameStatsWriteARowPerFrameAndASummary) {
     const fs::path csv = dir / "stats" / "frames.csv";
-    const Outcome outcome = Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --frame-stats '" +
-                                csv.string() + "' --script " + Script("s.txt", "frames 9\n"));
+    const Outcome outcome =
+        Run("--headless --fixed-dt 0.02 --preview-level 1 " + DataDir() + " --frame-stats '" +
+            csv.string() + "' --script " + Script("s.txt", "frames 9\n"));
     ASSERT_EQ(outcome.code, 0) << outcome.output;
     std::istringstream rows(Text(csv));
     std::string line;
     std::getline(rows, line);
-    EXPECT_EQ(line, "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms");
+    EXPECT_EQ(line,
+              "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,"
+              "wait_ms");
     int count = 0;
     while (std::getline(rows, line)) {
         EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d+(,-?\d+\.\d{3}){9})"))) << line;
         ++count;
     }
     EXPECT_EQ(count, 9);
-    EXPECT_NE(outcome.output.find("Busy frame times over 9 frames: p50 "), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Busy frame times over 9 frames: p50 "), std::string::npos)
+        << outcome.output;
     EXPECT_NE(Log().find("Busy frame times over 9 frames"), std::string::npos);
 }
 

@@ -22,12 +22,15 @@ struct Timer {
     void Frame(std::initializer_list<std::pair<Phase, double>> phases) {
         stats.BeginFrame();
         for (const auto& [phase, ms] : phases) {
-            now += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double, std::milli>(ms));
+            now += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::duration<double, std::milli>(ms));
             stats.End(phase);
         }
         stats.EndFrame();
     }
-    void Frame(double updateMs) { Frame({{Phase::Input, 0.5}, {Phase::Update, updateMs}, {Phase::Wait, 1}}); }
+    void Frame(double updateMs) {
+        Frame({{Phase::Input, 0.5}, {Phase::Update, updateMs}, {Phase::Wait, 1}});
+    }
 };
 
 TEST(FrameStats, PercentilesAndSlowFramesWithTheirSlowestPhase) {
@@ -48,7 +51,8 @@ TEST(FrameStats, PercentilesAndSlowFramesWithTheirSlowestPhase) {
     EXPECT_EQ(all.slowFrames[1].Slowest(), Phase::Update);
 
     const std::string text = FrameStats::Describe(all);
-    EXPECT_NE(text.find("p50 5.60 ms, p95 10.20 ms, p99 17.20 ms, max 33.00 ms"), std::string::npos) << text;
+    EXPECT_NE(text.find("p50 5.60 ms, p95 10.20 ms, p99 17.20 ms, max 33.00 ms"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("frame 100: 33.00 ms, render 30.00 ms"), std::string::npos) << text;
     EXPECT_NE(text.find("frame 101: 17.20 ms, update 17.00 ms"), std::string::npos) << text;
 
@@ -64,15 +68,21 @@ TEST(FrameStats, WritesOneCsvRowPerFrameUnderItsHeader) {
         std::string error;
         ASSERT_TRUE(t.stats.OpenCsv(dir.Path() / "stats/frames.csv", error)) << error;
         // A screenshot's 40 ms are shown on their own and left out of the frame's total.
-        t.Frame({{Phase::Input, 0.25}, {Phase::Update, 1.5}, {Phase::Layout, 0.5}, {Phase::Render, 3},
-                 {Phase::Capture, 40}, {Phase::Present, 0.75}, {Phase::Wait, 10}});
+        t.Frame({{Phase::Input, 0.25},
+                 {Phase::Update, 1.5},
+                 {Phase::Layout, 0.5},
+                 {Phase::Render, 3},
+                 {Phase::Capture, 40},
+                 {Phase::Present, 0.75},
+                 {Phase::Wait, 10}});
         t.Frame(2);
     }  // the file is complete once the timer is gone
     std::ifstream in(dir.Path() / "stats/frames.csv");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
-              "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,wait_ms\n"
+              "frame,total_ms,busy_ms,input_ms,update_ms,layout_ms,render_ms,capture_ms,present_ms,"
+              "wait_ms\n"
               "0,16.000,6.000,0.250,1.500,0.500,3.000,40.000,0.750,10.000\n"
               "1,3.500,2.500,0.500,2.000,0.000,0.000,0.000,0.000,1.000\n");
 }
@@ -92,7 +102,8 @@ TEST(FrameStats, PacedFramesAreJudgedByTheirWorkNotTheirWait) {
     EXPECT_NEAR(t.stats.Frames()[1].totalMs, 31.5, 1e-6);
     EXPECT_NEAR(t.stats.Frames()[1].busyMs, 1.5, 1e-6);
     EXPECT_EQ(t.stats.Frames()[1].Slowest(), Phase::Update);
-    EXPECT_NE(FrameStats::Describe(summary).find("frame 2: 17.00 ms, render 14.00 ms"), std::string::npos);
+    EXPECT_NE(FrameStats::Describe(summary).find("frame 2: 17.00 ms, render 14.00 ms"),
+              std::string::npos);
 }
 
 std::uint64_t fakeAllocations = 0;

@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LogFileTest, TheFileRotatesAndOnlyAFewOldFilesAreKept) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("spotdiff-log-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("spotdiff-log-" + std::to_string(getpid()));
     fs::remove_all(dir);
     Engine::Log::Init(dir, false, Engine::Log::FileLimits{4096, 2});
     const std::string line(100, 'x');

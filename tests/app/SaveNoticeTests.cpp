@@ -19,8 +19,7 @@ TEST(SaveNoticeOverlay, WrapsAtSpacesWithinTheLineLength) {
         {"short", 10, "short"},
         {"one two three four", 9, "one two\nthree\nfour"},
         {"a muchtoolongword b", 5, "a\nmuchtoolongword\nb"},
-        {"at /tmp/data/save.db.corrupt-1 now", 14,
-         "at /tmp/data/\nsave.db.corrupt-1\nnow"},
+        {"at /tmp/data/save.db.corrupt-1 now", 14, "at /tmp/data/\nsave.db.corrupt-1\nnow"},
         {"moved to /a/b/c/d/e/f", 8, "moved to\n/a/b/c/\nd/e/f"},
         {"", 5, ""},
     };

@@ -23,12 +23,10 @@ struct Fixture {
 
     Fixture() {
         registry.Add({"game", {}, {}, [] { return std::make_unique<NamedScene>(); }});
-        registry.Add({"preview",
-                      [this](CLI::App& cli) { cli.add_flag("--outline", outlined, "Outline"); },
-                      [](const Core::Scenes::LaunchOptions& launch) {
-                          return launch.previewLevel > 0;
-                      },
-                      [] { return std::make_unique<NamedScene>(); }});
+        registry.Add(
+            {"preview", [this](CLI::App& cli) { cli.add_flag("--outline", outlined, "Outline"); },
+             [](const Core::Scenes::LaunchOptions& launch) { return launch.previewLevel > 0; },
+             [] { return std::make_unique<NamedScene>(); }});
         registry.SetFallback("game");
     }
     const SceneRegistry::Entry* ChooseWith(std::vector<const char*> argv, const char* name = "") {

@@ -28,7 +28,8 @@ public:
         std::string line = "cheat";
         for (const std::string& word : words) line += " [" + word + "]";
         Note(line);
-        if (words.front() == "Broken") return Engine::Result<std::string>::Failure("\"Broken\" is broken");
+        if (words.front() == "Broken")
+            return Engine::Result<std::string>::Failure("\"Broken\" is broken");
         return std::string("done");
     }
 
@@ -55,9 +56,10 @@ std::vector<std::string> Play(const char* script, float dt, int maxFrames = 100)
 
 TEST(ScriptRunnerTest, CheatsRunInScriptOrderAfterTheInputBeforeThem) {
     // A cheat acts at once, so one after input lines waits for the frame that delivers them.
-    EXPECT_THAT(Play("cheat \"Add Hint\" 10\nkey A\ncheat \"Full Live\"\ntap 1 2\ncheat X", 0.1f),
-                ::testing::ElementsAre("0: cheat [Add Hint] [10]", "0: key A", "1: cheat [Full Live]",
-                                       "1: down 0 1 2", "2: up 0 1 2", "3: cheat [X]", "4: end"));
+    EXPECT_THAT(
+        Play("cheat \"Add Hint\" 10\nkey A\ncheat \"Full Live\"\ntap 1 2\ncheat X", 0.1f),
+        ::testing::ElementsAre("0: cheat [Add Hint] [10]", "0: key A", "1: cheat [Full Live]",
+                               "1: down 0 1 2", "2: up 0 1 2", "3: cheat [X]", "4: end"));
 }
 
 TEST(ScriptRunnerTest, AFailedCheatEndsTheRunNamingItsLine) {
@@ -95,10 +97,10 @@ TEST(ScriptRunnerTest, QuitEndsTheScriptAndNothingAfterItRuns) {
 }
 
 TEST(ScriptRunnerTest, AScreenshotHoldsBackTheLinesAfterItUntilItsFrameIsDrawn) {
-    EXPECT_THAT(Play("key H\nscreenshot a.png\nkey H\ndown 0 1 2\nscreenshot b.png\nquit", 0.1f),
-                ::testing::ElementsAre("0: key H", "0: screenshot a.png", "1: key H",
-                                       "1: down 0 1 2", "1: screenshot b.png", "2: quit",
-                                       "3: end"));
+    EXPECT_THAT(
+        Play("key H\nscreenshot a.png\nkey H\ndown 0 1 2\nscreenshot b.png\nquit", 0.1f),
+        ::testing::ElementsAre("0: key H", "0: screenshot a.png", "1: key H", "1: down 0 1 2",
+                               "1: screenshot b.png", "2: quit", "3: end"));
 }
 
 }  // namespace

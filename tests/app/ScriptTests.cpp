@@ -99,15 +99,17 @@ TEST(ScriptTest, TheUnknownCommandMessageListsExactlyTheCommandsThatParse) {
     EXPECT_EQ(names.size(), 12u) << list;
     for (const std::string& name : names) {
         const auto parsed = ParseScript(name, "s.txt");
-        const bool known = parsed.Ok() || parsed.ErrorMessage().find("unknown command") == std::string::npos;
+        const bool known =
+            parsed.Ok() || parsed.ErrorMessage().find("unknown command") == std::string::npos;
         EXPECT_TRUE(known) << name << ": " << parsed.ErrorMessage();
     }
 }
 
 TEST(ScriptTest, CheatLinesAreCheckedAgainstTheKnownCommandsBeforeTheRun) {
     const KnownCheats cheats = GameScripts::Cheats::Commands();
-    const auto parsed = ParseScript("cheat \"Add Hint\" -3\ncheat \"Pick Window\" Scroll\ncheat \"Full Live\"",
-                                    "s.txt", cheats);
+    const auto parsed =
+        ParseScript("cheat \"Add Hint\" -3\ncheat \"Pick Window\" Scroll\ncheat \"Full Live\"",
+                    "s.txt", cheats);
     ASSERT_TRUE(parsed.Ok()) << parsed.ErrorMessage();
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_EQ((*parsed)[0].kind, Kind::Cheat);
@@ -120,16 +122,19 @@ TEST(ScriptTest, CheatLinesAreCheckedAgainstTheKnownCommandsBeforeTheRun) {
     } const cases[] = {
         {"cheat", "s.txt: line 1: expected 'cheat NAME [ARGUMENTS]'"},
         {"cheat \"Add Hint 3", "s.txt: line 1: unclosed quote at column 1"},
-        {"\ncheat \"Add Hints\" 3", "s.txt: line 2: unknown cheat \"Add Hints\" (cheats: \"Add Hint\", \"Set Level\""},
+        {"\ncheat \"Add Hints\" 3",
+         "s.txt: line 2: unknown cheat \"Add Hints\" (cheats: \"Add Hint\", \"Set Level\""},
         {"cheat Add Hint 3", "unknown cheat \"Add\""},
-        {"cheat \"Add Hint\" ten", "s.txt: line 1: \"Add Hint\": count must be an int, got \"ten\""},
+        {"cheat \"Add Hint\" ten",
+         "s.txt: line 1: \"Add Hint\": count must be an int, got \"ten\""},
         {"cheat \"Set Level\"", "\"Set Level\" takes 1 argument, got 0"},
         {"cheat \"Pick Window\" Map", "window must be one of Standard, Scroll, got \"Map\""},
     };
     for (const Case& c : cases) {
         const auto bad = ParseScript(c.text, "s.txt", cheats);
         ASSERT_FALSE(bad.Ok()) << c.text;
-        EXPECT_NE(bad.ErrorMessage().find(c.message), std::string::npos) << c.text << " gave: " << bad.ErrorMessage();
+        EXPECT_NE(bad.ErrorMessage().find(c.message), std::string::npos)
+            << c.text << " gave: " << bad.ErrorMessage();
     }
     // Without a list, only the quoting is checked before the run.
     EXPECT_TRUE(ParseScript("cheat \"Anything\" at all", "s.txt").Ok());

@@ -129,11 +129,14 @@ TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
     EXPECT_EQ(kept, (std::vector<std::string>{"fits", "wide", "low", "small", "nopics"}));
     EXPECT_TRUE(world.resources.LoadedPictures().empty()) << "reading the list opened a picture";
     for (const char* id : {"wide", "low", "small"}) EXPECT_EQ(log.Count(id), 0u) << id;
-    for (const auto& [id, fault] : {std::pair{"wide", "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"},
-                                    std::pair{"small", "frame 4 [140, 0, 20, 20] does not lie inside its 150 x 100 picture"}}) {
+    for (const auto& [id, fault] :
+         {std::pair{"wide", "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"},
+          std::pair{"small",
+                    "frame 4 [140, 0, 20, 20] does not lie inside its 150 x 100 picture"}}) {
         const auto it = std::find(kept.begin(), kept.end(), std::string(id));
         ASSERT_NE(it, kept.end());
-        const auto& config = configurations.LevelConfigs()[static_cast<std::size_t>(it - kept.begin())];
+        const auto& config =
+            configurations.LevelConfigs()[static_cast<std::size_t>(it - kept.begin())];
         EXPECT_EQ(configurations.PicturesFault(config).value_or(""), fault) << id;
     }
     EXPECT_EQ(configurations.PicturesFault(configurations.LevelConfigs().front()), std::nullopt);
@@ -153,8 +156,8 @@ TEST_F(ConfigurationsTest, LevelsThatCannotBePlayedAreLeftOutByLevelAndFrame) {
     };
     for (const auto& r : refused) {
         EXPECT_EQ(log.Count(std::string("\"") + r.id + "\""), 1u) << r.id;
-        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error,
-                                 std::string("level \"") + r.id + "\"")) << r.id;
+        EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, std::string("level \"") + r.id + "\""))
+            << r.id;
         EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, r.fault)) << r.fault;
     }
 }

@@ -140,8 +140,12 @@ public:
     using State = Engine::MemoryKeyValueStore::Map;
 
     bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
-    void DeleteKey(std::string_view key) override { Change([&] { _values.DeleteKey(key); }); }
-    void DeleteAll() override { Change([&] { _values.DeleteAll(); }); }
+    void DeleteKey(std::string_view key) override {
+        Change([&] { _values.DeleteKey(key); });
+    }
+    void DeleteAll() override {
+        Change([&] { _values.DeleteAll(); });
+    }
     int GetInt(std::string_view key, int d = 0) const override { return _values.GetInt(key, d); }
     float GetFloat(std::string_view key, float d = 0.0f) const override {
         return _values.GetFloat(key, d);
@@ -149,7 +153,9 @@ public:
     std::string GetString(std::string_view key, std::string_view d = {}) const override {
         return _values.GetString(key, d);
     }
-    void SetInt(std::string_view key, int v) override { Change([&] { _values.SetInt(key, v); }); }
+    void SetInt(std::string_view key, int v) override {
+        Change([&] { _values.SetInt(key, v); });
+    }
     void SetFloat(std::string_view key, float v) override {
         Change([&] { _values.SetFloat(key, v); });
     }

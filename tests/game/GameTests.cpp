@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -262,14 +261,31 @@ TEST_F(GameTest, EachStepReachesTheSaveInOneCommit) {
         std::function<void()> take;
         std::vector<std::string> changes;  // the keys the step changes together
     } steps[] = {
-        {"a win", [&] { Play(); WinWithTheBoard(); }, {"Current_Level", "Level"}},
-        {"a loss from full lives", [&] { Play(); Tick(90.0f); Tick(0.1f); },
+        {"a win",
+         [&] {
+             Play();
+             WinWithTheBoard();
+         },
+         {"Current_Level", "Level"}},
+        {"a loss from full lives",
+         [&] {
+             Play();
+             Tick(90.0f);
+             Tick(0.1f);
+         },
          {"HealthLossTime", "Health"}},
-        {"a life back during play", [&] { world.frames.driver.AdvanceSeconds(1800.0, 0.5f); },
+        {"a life back during play",
+         [&] { world.frames.driver.AdvanceSeconds(1800.0, 0.5f); },
          {"HealthLossTime", "Health"}},
-        {"another loss from full lives", [&] { Play(); Tick(90.0f); Tick(0.1f); },
+        {"another loss from full lives",
+         [&] {
+             Play();
+             Tick(90.0f);
+             Tick(0.1f);
+         },
          {"HealthLossTime", "Health"}},
-        {"a life back on return", [&] {
+        {"a life back on return",
+         [&] {
              relay.OnApplicationPause(true);
              world.frames.clock.AdvanceSeconds(1900.0);
              relay.OnApplicationPause(false);

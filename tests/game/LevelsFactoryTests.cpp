@@ -37,7 +37,11 @@ TEST_F(LevelsFactoryTest, IndicesPastTheEndWrapButTheNumberKeepsGrowing) {
         int index;
         const char* id;
         int number;
-    } cases[] = {{0, "1", 1},   {29, "30", 30}, {30, "1", 31}, {75, "16", 76}, {-1, "30", 0},
+    } cases[] = {{0, "1", 1},
+                 {29, "30", 30},
+                 {30, "1", 31},
+                 {75, "16", 76},
+                 {-1, "30", 0},
                  // A damaged save's largest index: its number stays there instead of overflowing.
                  {std::numeric_limits<int>::max(), "8", std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
@@ -115,8 +119,9 @@ TEST_F(LevelsFactoryTest, ALevelWhoseFramesMissItsPicturesIsSkippedWhenMade) {
         EXPECT_EQ(factory->PicturesAt(c.index), factory->PicturesOf(c.id)) << c.index;
     }
     EXPECT_EQ(log.Count("\"2\""), 1u);
-    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error,
-                             "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"));
+    EXPECT_TRUE(
+        log.Contains(Engine::Log::Level::Error,
+                     "frame 4 [190, 90, 11, 10] does not lie inside its 200 x 100 picture"));
 }
 
 TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithOneError) {

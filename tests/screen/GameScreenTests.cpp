@@ -23,8 +23,12 @@ namespace {
 using Engine::UI::Color;
 using State = Level::LevelState;
 
-Color Light() { return {1.0f, 244 / 255.0f, 224 / 255.0f, 1}; }
-Color Dark() { return {30 / 255.0f, 34 / 255.0f, 53 / 255.0f, 1}; }
+Color Light() {
+    return {1.0f, 244 / 255.0f, 224 / 255.0f, 1};
+}
+Color Dark() {
+    return {30 / 255.0f, 34 / 255.0f, 53 / 255.0f, 1};
+}
 
 void ExpectNear(Color a, Color b) {
     EXPECT_NEAR(a.r, b.r, 0.002f);
@@ -33,14 +37,16 @@ void ExpectNear(Color a, Color b) {
     EXPECT_NEAR(a.a, b.a, 0.002f);
 }
 
-const Engine::UI::Text& TimerText(GameWindow& w) { return w.GetParts().timer->Label(); }
+const Engine::UI::Text& TimerText(GameWindow& w) {
+    return w.GetParts().timer->Label();
+}
 
 TEST_F(ScreenTest, OpeningShowsTheLevelAndFollowsIt) {
     world.store.SetInt("Hints", 2);
     GameWindow& w = PlayPastTutorial();
     EXPECT_TRUE(IsOpen<GameWindow>());
     EXPECT_EQ(w.GetParts().levelNumber->GetText(), "LVL 1");
-    EXPECT_EQ(TimerText(w).GetText(), "01:29");  // two frames in
+    EXPECT_EQ(TimerText(w).GetText(), "01:29");   // two frames in
     ExpectNear(TimerText(w).GetColor(), Dark());  // light mode: the dark ink
     EXPECT_EQ(w.GetParts().useHintButton->GetParts().hintsCount->GetText(), "2");
     EXPECT_TRUE(w.GetParts().useHintButton->GetParts().hintsCountImage->ActiveSelf());

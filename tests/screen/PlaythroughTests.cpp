@@ -169,7 +169,8 @@ TEST(GamePlaythrough, WinLoseSolutionQuitThenLivesComeBackOverTime) {
     }
 
     // Two hours later by the game's clock: every life is back from the start.
-    ASSERT_EQ(RunGame(work, "wait 3\nquit\n", "--clock-offset 7200"), 0) << ReadAll(work / "out.txt");
+    ASSERT_EQ(RunGame(work, "wait 3\nquit\n", "--clock-offset 7200"), 0)
+        << ReadAll(work / "out.txt");
     Engine::SqliteKeyValueStore save(work / "data");
     EXPECT_EQ(save.GetInt("Health", -1), 5);
     EXPECT_EQ(save.GetInt("Level", -1), 2);

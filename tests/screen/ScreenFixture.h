@@ -129,9 +129,8 @@ protected:
                 }));
         }
         for (auto& t : ScreenWindowTemplates(art, services)) templates.push_back(std::move(t));
-        windows = std::make_unique<Core::UI::WindowsController>(*windowRoot, canvas.Root(),
-                                                                std::move(templates),
-                                                                &world.analytics);
+        windows = std::make_unique<Core::UI::WindowsController>(
+            *windowRoot, canvas.Root(), std::move(templates), &world.analytics);
         auto made = GameScripts::Game::Create(sdk, relay, world.services);
         EXPECT_TRUE(made.Ok()) << made.ErrorMessage();
         game = std::move(made).Value();

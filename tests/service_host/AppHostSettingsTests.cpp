@@ -122,8 +122,8 @@ TEST(AppHostSettingsTest, DeepOrHugeValuesAreRefusedWithShortLines) {
     const Case cases[] = {
         {"{\"debugLoggingMask\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          false, "nest deeper than"},
-        {"{\"initializers\": [" + std::string(80000, '[') + std::string(80000, ']') + "]}",
-         false, "nest deeper than"},
+        {"{\"initializers\": [" + std::string(80000, '[') + std::string(80000, ']') + "]}", false,
+         "nest deeper than"},
         {"{\"debugLoggingMask\": \"" + std::string(50'000'000, '7') + "\"}", true,
          "\"debugLoggingMask\" must be a 32-bit integer, not \"777"},
         {"{\"isBuildBackupEnabled\": [" + std::string(20, '[') + "\"" +

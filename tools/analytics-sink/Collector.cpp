@@ -28,7 +28,8 @@ bool Matches(const nlohmann::json& object, const char* field, const char* patter
     return !text.empty() && text.size() <= maxLength && std::regex_match(text, std::regex(pattern));
 }
 
-std::size_t EventCount(std::string_view service, std::string_view kind, const nlohmann::json& body) {
+std::size_t EventCount(std::string_view service, std::string_view kind,
+                       const nlohmann::json& body) {
     if (!body.is_object()) return 0;
     if (service == "amplitude" && body.contains("events") && body["events"].is_array()) {
         return body["events"].size();
@@ -48,7 +49,8 @@ std::string CheckAmplitude(const nlohmann::json& body) {
         return "no \"events\" list";
     }
     for (const nlohmann::json& event : body["events"]) {
-        if (!event.is_object() || !IsText(event, "event_type")) return "an event without \"event_type\"";
+        if (!event.is_object() || !IsText(event, "event_type"))
+            return "an event without \"event_type\"";
         if (!IsText(event, "user_id") && !IsText(event, "device_id")) {
             return "an event without \"user_id\" or \"device_id\"";
         }
@@ -62,10 +64,12 @@ std::string CheckAmplitude(const nlohmann::json& body) {
             if (!IsText(event, field)) return std::string("an event without \"") + field + "\"";
         }
         const bool identify = event["event_type"] == "$identify";
-        if (identify && (!event.contains("user_properties") || !event["user_properties"].is_object())) {
+        if (identify &&
+            (!event.contains("user_properties") || !event["user_properties"].is_object())) {
             return "an $identify event without \"user_properties\"";
         }
-        if (!identify && event.contains("event_properties") && !event["event_properties"].is_object()) {
+        if (!identify && event.contains("event_properties") &&
+            !event["event_properties"].is_object()) {
             return "\"event_properties\" is not an object";
         }
     }
@@ -74,16 +78,19 @@ std::string CheckAmplitude(const nlohmann::json& body) {
 
 std::string CheckAppsFlyer(std::string_view kind, const nlohmann::json& body) {
     if (!IsText(body, "request_id") || !IsUuid(body["request_id"])) return "no \"request_id\" UUID";
-    if (!body.contains("device_ids") || !body["device_ids"].is_array() || body["device_ids"].empty()) {
+    if (!body.contains("device_ids") || !body["device_ids"].is_array() ||
+        body["device_ids"].empty()) {
         return "no \"device_ids\" list";
     }
     for (const nlohmann::json& id : body["device_ids"]) {
         if (!id.is_object() || !IsText(id, "type") || !IsText(id, "value")) {
             return "a device id without \"type\" and \"value\"";
         }
-        if (id["type"] == "custom" && !IsUuid(id["value"])) return "a custom device id that is no GUID";
+        if (id["type"] == "custom" && !IsUuid(id["value"]))
+            return "a custom device id that is no GUID";
     }
-    if (!Matches(body, "device_model", R"([A-Za-z0-9.()\- ]+)", 50)) return "no valid \"device_model\"";
+    if (!Matches(body, "device_model", R"([A-Za-z0-9.()\- ]+)", 50))
+        return "no valid \"device_model\"";
     if (!Matches(body, "device_os_version", R"([0-9.\-]+)", 12)) {
         return "no valid \"device_os_version\"";
     }
@@ -97,7 +104,8 @@ std::string CheckAppsFlyer(std::string_view kind, const nlohmann::json& body) {
         return "no \"event_name\" of 1 to 64 characters";
     }
     if (body.contains("event_custom_parameters")) {
-        if (!body["event_custom_parameters"].is_string()) return "\"event_custom_parameters\" is not a text";
+        if (!body["event_custom_parameters"].is_string())
+            return "\"event_custom_parameters\" is not a text";
         const std::string text = body["event_custom_parameters"];
         if (text.size() > 2048) return "\"event_custom_parameters\" is longer than 2048";
         const nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
@@ -134,7 +142,8 @@ std::string CheckFacebook(const nlohmann::json& body) {
         return "no \"custom_events\" list";
     }
     for (const nlohmann::json& event : body["custom_events"]) {
-        if (!event.is_object() || !IsText(event, "_eventName")) return "an event without \"_eventName\"";
+        if (!event.is_object() || !IsText(event, "_eventName"))
+            return "an event without \"_eventName\"";
         if (!event.contains("_logTime") || !event["_logTime"].is_number_integer()) {
             return "an event without a whole-number \"_logTime\"";
         }
@@ -188,7 +197,8 @@ Collector::Collector() : server(std::make_unique<httplib::Server>()) {
     };
     // An app id may be empty here: the shape checks say what is wrong with such a request.
     server->Post("/2/httpapi", route("amplitude"));
-    server->Post(R"(/v1\.0/c2s/(first_open|session|inapp)/app/([^/]+)/([^/]*))", route("appsflyer"));
+    server->Post(R"(/v1\.0/c2s/(first_open|session|inapp)/app/([^/]+)/([^/]*))",
+                 route("appsflyer"));
     server->Post(R"(/(v[0-9]+\.[0-9]+)/([^/]*)/activities)", route("facebook"));
 }
 
@@ -287,7 +297,8 @@ int Collector::Handle(Request request, const std::string& text, bool& sendRetryA
             request.problem = "the \"authorization\" signature does not match the body";
         }
     }
-    request.events = request.problem.empty() ? EventCount(request.service, request.kind, request.body) : 0;
+    request.events =
+        request.problem.empty() ? EventCount(request.service, request.kind, request.body) : 0;
 
     std::function<void(const Request&)> notify;
     {
@@ -323,7 +334,8 @@ std::vector<nlohmann::json> Collector::Accepted(std::string_view service) const 
     std::vector<nlohmann::json> events;
     std::lock_guard lock(mutex);
     for (const Request& request : requests) {
-        if (request.service != service || request.answered < 200 || request.answered >= 300) continue;
+        if (request.service != service || request.answered < 200 || request.answered >= 300)
+            continue;
         if (service == "amplitude") {
             for (const auto& e : request.body["events"]) events.push_back(e);
         } else if (service == "facebook") {

@@ -2,7 +2,6 @@
 // with `spotdiff --analytics-endpoint http://127.0.0.1:PORT`; it prints every event it takes.
 
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -22,8 +21,9 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Takes the three analytics services' uploads on 127.0.0.1, checks their shape, "
-                 "answers with a chosen status and prints what it received."};
+    CLI::App app{
+        "Takes the three analytics services' uploads on 127.0.0.1, checks their shape, "
+        "answers with a chosen status and prints what it received."};
     int port = 0;
     int status = 200;
     std::vector<int> first;
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int delayMs = 0;
     std::optional<std::string> devKey;
-    app.add_option("--port", port, "port on 127.0.0.1 (0: any free one)")->check(CLI::Range(0, 65535));
+    app.add_option("--port", port, "port on 127.0.0.1 (0: any free one)")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--status", status, "status to answer")->check(CLI::Range(100, 599));
     app.add_option("--first", first, "statuses for the first requests, before --status")
         ->check(CLI::Range(100, 599));

@@ -107,12 +107,11 @@ Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<
                                     Number(rules.solid) + " CIEDE2000)"});
         } else if (m.core < rules.minCore) {
             Rect bounds = m.bounds;
-            j.faults.push_back({PictureFaultKind::FaintDifference, static_cast<int>(i), frame,
-                                name + ": the change at " + DescribeRect(bounds) +
-                                    " is too thin to see: " + std::to_string(m.changed) +
-                                    " changed pixels but a solid core of " +
-                                    std::to_string(m.core) + " (needs " +
-                                    std::to_string(rules.minCore) + ")"});
+            j.faults.push_back(
+                {PictureFaultKind::FaintDifference, static_cast<int>(i), frame,
+                 name + ": the change at " + DescribeRect(bounds) + " is too thin to see: " +
+                     std::to_string(m.changed) + " changed pixels but a solid core of " +
+                     std::to_string(m.core) + " (needs " + std::to_string(rules.minCore) + ")"});
         }
         j.differences.push_back(m);
     }
@@ -123,8 +122,8 @@ Judgement JudgeLevel(const Canvas& top, const Canvas& bottom, const std::vector<
             if (nearest < 0 || g < gap) nearest = static_cast<int>(i), gap = g;
         }
         std::string message = std::to_string(stray.pixels) + " changed pixel" +
-                              (stray.pixels == 1 ? "" : "s") + " at " +
-                              DescribeRect(stray.bounds) + " outside every frame";
+                              (stray.pixels == 1 ? "" : "s") + " at " + DescribeRect(stray.bounds) +
+                              " outside every frame";
         if (nearest >= 0) {
             const Rect& f = frames[static_cast<std::size_t>(nearest)];
             Rect united = f.United(stray.bounds);

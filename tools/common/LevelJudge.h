@@ -51,9 +51,9 @@ struct DifferenceMeasure {
 };
 
 enum class PictureFaultKind {
-    NoDifference,    // the pictures look the same inside a frame
-    FaintDifference, // the difference inside a frame has too small a solid core
-    ChangeOutside    // the pictures differ where no frame is
+    NoDifference,     // the pictures look the same inside a frame
+    FaintDifference,  // the difference inside a frame has too small a solid core
+    ChangeOutside     // the pictures differ where no frame is
 };
 
 struct PictureFault {

@@ -54,8 +54,10 @@ void BoxPass(std::vector<double>& v, int w, int h, bool across) {
     const std::size_t step = across ? 1 : static_cast<std::size_t>(w);
     std::vector<double> line(static_cast<std::size_t>(n));
     for (int l = 0; l < lines; ++l) {
-        const std::size_t first = across ? static_cast<std::size_t>(l * w) : static_cast<std::size_t>(l);
-        for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = v[first + static_cast<std::size_t>(i) * step];
+        const std::size_t first =
+            across ? static_cast<std::size_t>(l * w) : static_cast<std::size_t>(l);
+        for (int i = 0; i < n; ++i)
+            line[static_cast<std::size_t>(i)] = v[first + static_cast<std::size_t>(i) * step];
         auto at = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, n - 1))]; };
         double sum = 0;
         for (int k = -kBoxRadius; k <= kBoxRadius; ++k) sum += at(k);
@@ -138,8 +140,8 @@ double DeltaE2000(const Lab& x, const Lab& y) {
         if (std::abs(hp1 - hp2) > 180) hMean += hMean < 360 ? 360 : -360;
         hMean /= 2;
     }
-    const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
-                     0.32 * std::cos(Radians(3 * hMean + 6)) -
+    const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) +
+                     0.24 * std::cos(Radians(2 * hMean)) + 0.32 * std::cos(Radians(3 * hMean + 6)) -
                      0.20 * std::cos(Radians(4 * hMean - 63));
     const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
     const double cp7 = std::pow(cpMean, 7);
@@ -163,11 +165,14 @@ Glance GlanceAt(const Canvas& top, const Canvas& bottom, const Rect& r) {
     Blurred a = Blur(top, region), b = Blur(bottom, region);
     for (int y = 0; y < a.h; ++y) {
         for (int x = 0; x < a.w; ++x) {
-            int px = region.x + x * kShrink + kShrink / 2, py = region.y + y * kShrink + kShrink / 2;
+            int px = region.x + x * kShrink + kShrink / 2,
+                py = region.y + y * kShrink + kShrink / 2;
             if (!r.Contains(px, py)) continue;
             std::size_t o = static_cast<std::size_t>(y * a.w + x);
-            if (std::abs(a.linear[0][o] - b.linear[0][o]) + std::abs(a.linear[1][o] - b.linear[1][o]) +
-                    std::abs(a.linear[2][o] - b.linear[2][o]) < 1e-7)
+            if (std::abs(a.linear[0][o] - b.linear[0][o]) +
+                    std::abs(a.linear[1][o] - b.linear[1][o]) +
+                    std::abs(a.linear[2][o] - b.linear[2][o]) <
+                1e-7)
                 continue;
             double d = DeltaE2000(FromLinear(a.linear[0][o], a.linear[1][o], a.linear[2][o]),
                                   FromLinear(b.linear[0][o], b.linear[1][o], b.linear[2][o]));

@@ -160,7 +160,8 @@ std::vector<PixelDiff::Cluster> PixelDiff::StrayChanges(const std::vector<Rect>&
     std::vector<std::uint8_t> seen(cells.size(), 0);
     std::vector<int> stack;
     for (int start = 0; start < cols * rows; ++start) {
-        if (seen[static_cast<std::size_t>(start)] || cells[static_cast<std::size_t>(start)].pixels == 0)
+        if (seen[static_cast<std::size_t>(start)] ||
+            cells[static_cast<std::size_t>(start)].pixels == 0)
             continue;
         Cluster cluster;
         stack.push_back(start);

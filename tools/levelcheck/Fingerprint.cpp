@@ -38,7 +38,8 @@ Engine::Result<std::string> PackFingerprints(const std::string& listPath,
     for (const LevelEntry& entry : *list) {
         out += entry.label;
         for (const char* side : {"_top.png", "_bottom.png"}) {
-            const std::string path = (std::filesystem::path(imagesDir) / (entry.id + side)).string();
+            const std::string path =
+                (std::filesystem::path(imagesDir) / (entry.id + side)).string();
             auto picture = Canvas::LoadPng(path);
             if (!picture) return Engine::Result<std::string>::Failure(picture.ErrorMessage());
             char hash[24];

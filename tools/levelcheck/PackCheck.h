@@ -12,22 +12,22 @@
 namespace Tools::Levelcheck {
 
 enum class FaultKind {
-    UnreadableList,          // the list file is missing, is not JSON or not an array
-    BadId,                   // no string id, or characters other than letters, digits, '_', '-'
-    DuplicateId,             // the same id as an earlier level
-    MissingPicture,          // Images/<id>_top.png or _bottom.png does not exist
-    UnreadablePicture,       // the file exists but is not a PNG
-    SizeMismatch,            // top and bottom differ in size
-    WrongAspect,             // not the 1928:1066 shape of the shipped pictures
-    FrameCount,              // not exactly five frames
-    MalformedFrame,          // a frame that is not an array of four integers
-    FrameOutOfBounds,        // a frame reaching outside the picture
-    FrameTooSmall,           // a frame narrower or lower than 120 pixels
-    FramesOverlap,           // two frames of one level sharing pixels
-    NoDifferenceInFrame,     // top and bottom look the same inside a frame
-    FaintDifference,         // the change inside a frame is only thin slivers, no solid core
-    DifferenceOutsideFrames, // top and bottom differ visibly where no frame is
-    CurveJump                // a level more than kMaxStep times as hard as the one before it
+    UnreadableList,           // the list file is missing, is not JSON or not an array
+    BadId,                    // no string id, or characters other than letters, digits, '_', '-'
+    DuplicateId,              // the same id as an earlier level
+    MissingPicture,           // Images/<id>_top.png or _bottom.png does not exist
+    UnreadablePicture,        // the file exists but is not a PNG
+    SizeMismatch,             // top and bottom differ in size
+    WrongAspect,              // not the 1928:1066 shape of the shipped pictures
+    FrameCount,               // not exactly five frames
+    MalformedFrame,           // a frame that is not an array of four integers
+    FrameOutOfBounds,         // a frame reaching outside the picture
+    FrameTooSmall,            // a frame narrower or lower than 120 pixels
+    FramesOverlap,            // two frames of one level sharing pixels
+    NoDifferenceInFrame,      // top and bottom look the same inside a frame
+    FaintDifference,          // the change inside a frame is only thin slivers, no solid core
+    DifferenceOutsideFrames,  // top and bottom differ visibly where no frame is
+    CurveJump                 // a level more than kMaxStep times as hard as the one before it
 };
 
 const char* ToString(FaultKind kind);

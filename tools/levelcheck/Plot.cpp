@@ -126,8 +126,8 @@ Engine::Result<int> WriteDifferenceCrops(const std::vector<LevelEntry>& levels,
     int written = 0;
     for (const LevelEntry& level : levels) {
         if (!level.hasId) continue;
-        auto top = Canvas::LoadPng(
-            (std::filesystem::path(imagesDir) / (level.id + "_top.png")).string());
+        auto top =
+            Canvas::LoadPng((std::filesystem::path(imagesDir) / (level.id + "_top.png")).string());
         auto bottom = Canvas::LoadPng(
             (std::filesystem::path(imagesDir) / (level.id + "_bottom.png")).string());
         if (!top || !bottom) continue;

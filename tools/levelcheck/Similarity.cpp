@@ -41,7 +41,8 @@ Thumbnail ThumbnailOf(const Canvas& picture) {
 double Unlikeness(const Thumbnail& a, const Thumbnail& b) {
     if (a.cells.empty() || a.cells.size() != b.cells.size()) return 100;
     double sum = 0;
-    for (std::size_t i = 0; i < a.cells.size(); ++i) sum += Perceptual::DeltaE2000(a.cells[i], b.cells[i]);
+    for (std::size_t i = 0; i < a.cells.size(); ++i)
+        sum += Perceptual::DeltaE2000(a.cells[i], b.cells[i]);
     return sum / static_cast<double>(a.cells.size());
 }
 

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     app.add_option("--sheet", sheetPath, "also write a contact sheet PNG of the whole pack");
     app.add_option("--plot", plotPath,
                    "also write the difficulty curve as a PNG, with the contact sheet beside it");
-    app.add_option("--crops", cropsDir,
-                   "also write each level's differences, top and bottom side by side, into this folder");
+    app.add_option(
+        "--crops", cropsDir,
+        "also write each level's differences, top and bottom side by side, into this folder");
     app.add_option("--similar", similar,
                    "print this many of the most alike pairs of levels (0: none)");
     app.add_option("--fingerprints", fingerprintsPath,

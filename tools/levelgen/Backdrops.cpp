@@ -239,7 +239,10 @@ void City(cairo_t* cr, const Scene& s, Rng& rng) {
         cairo_rectangle(cr, 0, 780, W, 26);
         Shaded(cr, Rgb::Hex(0xd8c8a0), 2);
     } else {
-        Band(cr, 700, 820, Rgb::Hex(oldTown ? 0xc88a6a : layout % 2 ? 0xd4c4b0 : 0xc9c4bc),
+        Band(cr, 700, 820,
+             Rgb::Hex(oldTown      ? 0xc88a6a
+                      : layout % 2 ? 0xd4c4b0
+                                   : 0xc9c4bc),
              Rgb::Hex(oldTown ? 0xa86a4e : 0xa9a49c));
         for (double x = 0; x < W; x += 64) {
             cairo_move_to(cr, x, 700);
@@ -359,7 +362,8 @@ void Forest(cairo_t* cr, const Scene& s, Rng& rng) {
 void Reef(cairo_t* cr, const Scene& s, Rng& rng) {
     // Each reef has its own water: clear blue, green lagoon, deep blue.
     constexpr unsigned kWaterTop[] = {0x3ac0e0, 0x3ab0d8, 0x48c8c8, 0x52d0b8, 0x2a98d0, 0x3ac0e0};
-    constexpr unsigned kWaterBottom[] = {0x0d4a86, 0x0d3a78, 0x0d5a6a, 0x105a5a, 0x0a2a66, 0x123a7a};
+    constexpr unsigned kWaterBottom[] = {0x0d4a86, 0x0d3a78, 0x0d5a6a,
+                                         0x105a5a, 0x0a2a66, 0x123a7a};
     Band(cr, 0, H, Rgb::Hex(kWaterTop[s.layout % kLayouts]),
          Rgb::Hex(kWaterBottom[s.layout % kLayouts]));
     for (int i = 0; i < 6; ++i) {
@@ -547,8 +551,7 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     for (double wx : windows) {
         const double ww = plan.windowW;
         cairo_rectangle(cr, wx, 60, ww, 230);
-        Gradient(cr, 60, 290,
-                 s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
+        Gradient(cr, 60, 290, s.mood == Mood::Sunset ? Rgb::Hex(0xffa070) : Rgb::Hex(0x6cc0f0),
                  Rgb::Hex(0xdff2fb));
         cairo_rectangle(cr, wx, 60, ww, 230);
         cairo_move_to(cr, wx + ww / 2, 60);
@@ -572,7 +575,8 @@ void Kitchen(cairo_t* cr, const Scene& s, Rng& rng) {
     Shaded(cr, Rgb::Hex(layout % 3 == 1 ? 0x9aa0a8 : 0xc8a070), 3);
     // Under the counter: the cupboards' carcass, with an opening behind each door (the doors are
     // objects), so a missing door shows a shelf inside.
-    Band(cr, 734, H, Rgb::Hex(plan.doorColour).Darker(0.18), Rgb::Hex(plan.doorColour).Darker(0.28));
+    Band(cr, 734, H, Rgb::Hex(plan.doorColour).Darker(0.18),
+         Rgb::Hex(plan.doorColour).Darker(0.28));
     for (int i = 0; i < plan.doors; ++i) {
         double x = plan.doorX0 + i * plan.doorStep + plan.doorStep / 2;
         cairo_rectangle(cr, x - 100, plan.doorY - 270, 200, 258);
@@ -708,7 +712,8 @@ void Mountains(cairo_t* cr, const Scene& s, Rng& rng) {
             peaks = {{W * 0.18, 460, 420}, {W * 0.42, 380, 360}, {W * 0.8, 240, 380}};
             break;
         case 1:
-            for (int i = 0; i < 6; ++i) peaks.push_back({W * (0.08 + 0.17 * i), rng.Uniform(220, 330), 240});
+            for (int i = 0; i < 6; ++i)
+                peaks.push_back({W * (0.08 + 0.17 * i), rng.Uniform(220, 330), 240});
             break;
         case 2:
             peaks = {{W * 0.55, 520, 560}, {W * 0.15, 220, 300}};
@@ -869,9 +874,10 @@ void Room(cairo_t* cr, const Scene& s, Rng& rng) {
                                                    static_cast<int>(p.windowW) + 40, 1066}))
                 return false;
             return std::none_of(p.shelves.begin(), p.shelves.end(), [&](const Board& shelf) {
-                return shelf.w > 0 && board.Inflated(20).Intersects({static_cast<int>(shelf.x),
-                                                                     static_cast<int>(shelf.y) - 160,
-                                                                     static_cast<int>(shelf.w), 176});
+                return shelf.w > 0 &&
+                       board.Inflated(20).Intersects({static_cast<int>(shelf.x),
+                                                      static_cast<int>(shelf.y) - 160,
+                                                      static_cast<int>(shelf.w), 176});
             });
         };
         for (double x : {bx, p.table.x + 20, p.table.x + p.table.w - 340}) {

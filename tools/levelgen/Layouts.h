@@ -83,58 +83,154 @@ inline RoomPlan RoomLayout(Theme theme, int layout) {
     if (theme == Theme::LivingRoom) {
         switch (layout) {
             case 0:  // a window on the left, a bookcase's shelves on the right, a low table
-                p = {140, 420, {{{1240, 300, 560}, {1240, 500, 560}, {}}}, {700, 800, 520}, 760,
-                     0xe8d8c0, 0xb89a70, 0xa0704a, 0x7a4a2a, 1};
+                p = {140,
+                     420,
+                     {{{1240, 300, 560}, {1240, 500, 560}, {}}},
+                     {700, 800, 520},
+                     760,
+                     0xe8d8c0,
+                     0xb89a70,
+                     0xa0704a,
+                     0x7a4a2a,
+                     1};
                 break;
             case 1:  // a wide window in the middle, shelves either side, a sideboard
-                p = {640, 640, {{{80, 330, 440}, {1400, 330, 440}, {}}}, {1260, 760, 600}, 740,
-                     0xd8e4ec, 0x8aa0b8, 0xb88a5a, 0x5a4030, 0};
+                p = {640,
+                     640,
+                     {{{80, 330, 440}, {1400, 330, 440}, {}}},
+                     {1260, 760, 600},
+                     740,
+                     0xd8e4ec,
+                     0x8aa0b8,
+                     0xb88a5a,
+                     0x5a4030,
+                     0};
                 break;
             case 2:  // a fireplace's mantel, a window on the right, a long shelf high up
-                p = {1380, 380, {{{120, 240, 900}, {560, 470, 560}, {}}}, {160, 820, 420}, 780,
-                     0xf0dcd8, 0xc0908a, 0x8a5a3a, 0x6a3a2a, 1};
+                p = {1380,
+                     380,
+                     {{{120, 240, 900}, {560, 470, 560}, {}}},
+                     {160, 820, 420},
+                     780,
+                     0xf0dcd8,
+                     0xc0908a,
+                     0x8a5a3a,
+                     0x6a3a2a,
+                     1};
                 break;
             default:  // no window: picture wall, three short shelves, a table on the right
-                p = {0, 0, {{{200, 280, 420}, {760, 380, 420}, {200, 520, 420}}},
-                     {1250, 800, 560}, 770, 0xe4ecd8, 0x90a878, 0x9a6a40, 0x5a3a22, 0};
+                p = {0,
+                     0,
+                     {{{200, 280, 420}, {760, 380, 420}, {200, 520, 420}}},
+                     {1250, 800, 560},
+                     770,
+                     0xe4ecd8,
+                     0x90a878,
+                     0x9a6a40,
+                     0x5a3a22,
+                     0};
                 break;
         }
     } else if (theme == Theme::Bakery) {
         switch (layout) {
             case 0:  // shelves along the back wall, the counter across the front
-                p = {1500, 360, {{{80, 230, 1300}, {80, 430, 1300}, {}}}, {120, 700, 1680}, 900,
-                     0xf6e6c8, 0xc8945a, 0xc8b8a0, 0x9a6030, 2};
+                p = {1500,
+                     360,
+                     {{{80, 230, 1300}, {80, 430, 1300}, {}}},
+                     {120, 700, 1680},
+                     900,
+                     0xf6e6c8,
+                     0xc8945a,
+                     0xc8b8a0,
+                     0x9a6030,
+                     2};
                 break;
             case 1:  // a shop window on the left, shelves on the right, the counter below
-                p = {100, 520, {{{760, 260, 1080}, {760, 460, 1080}, {}}}, {640, 720, 1200}, 920,
-                     0xe8eef0, 0x6a8aa8, 0xb0a08a, 0xd8d0c4, 2};
+                p = {100,
+                     520,
+                     {{{760, 260, 1080}, {760, 460, 1080}, {}}},
+                     {640, 720, 1200},
+                     920,
+                     0xe8eef0,
+                     0x6a8aa8,
+                     0xb0a08a,
+                     0xd8d0c4,
+                     2};
                 break;
             case 2:  // three rows of shelves, a short counter on the left
-                p = {0, 0, {{{640, 200, 1200}, {640, 380, 1200}, {640, 560, 1200}}},
-                     {60, 720, 520}, 900, 0xf0d8c0, 0xa8704a, 0xa89880, 0x8a5a34, 3};
+                p = {0,
+                     0,
+                     {{{640, 200, 1200}, {640, 380, 1200}, {640, 560, 1200}}},
+                     {60, 720, 520},
+                     900,
+                     0xf0d8c0,
+                     0xa8704a,
+                     0xa89880,
+                     0x8a5a34,
+                     3};
                 break;
             default:  // a market stall under an awning: one shelf, a long table
-                p = {0, 0, {{{240, 420, 1440}, {}, {}}}, {160, 740, 1600}, 880, 0xd8e8f4,
-                     0xd84a3a, 0xb8b4a8, 0xa0683a, 1};
+                p = {0,
+                     0,
+                     {{{240, 420, 1440}, {}, {}}},
+                     {160, 740, 1600},
+                     880,
+                     0xd8e8f4,
+                     0xd84a3a,
+                     0xb8b4a8,
+                     0xa0683a,
+                     1};
                 break;
         }
     } else {  // Garage
         switch (layout) {
             case 0:  // a roller door on the right, shelves and a workbench on the left
-                p = {1160, 640, {{{80, 260, 560}, {80, 440, 560}, {}}}, {80, 700, 700}, 740,
-                     0xc8ccd0, 0x8a9098, 0x9a9a9a, 0x8a6a48, 0};
+                p = {1160,
+                     640,
+                     {{{80, 260, 560}, {80, 440, 560}, {}}},
+                     {80, 700, 700},
+                     740,
+                     0xc8ccd0,
+                     0x8a9098,
+                     0x9a9a9a,
+                     0x8a6a48,
+                     0};
                 break;
             case 1:  // the door on the left, a pegboard wall and a bench on the right
-                p = {120, 600, {{{1100, 260, 720}, {}, {}}}, {1000, 700, 860}, 760, 0xd8d0c0,
-                     0xa89880, 0x8a8a8a, 0x6a5a48, 3};
+                p = {120,
+                     600,
+                     {{{1100, 260, 720}, {}, {}}},
+                     {1000, 700, 860},
+                     760,
+                     0xd8d0c0,
+                     0xa89880,
+                     0x8a8a8a,
+                     0x6a5a48,
+                     3};
                 break;
             case 2:  // no door: long shelves, a low bench in the middle
-                p = {0, 0, {{{100, 240, 800}, {1000, 240, 800}, {100, 430, 1700}}},
-                     {640, 720, 640}, 780, 0xb8c4c8, 0x6a7a80, 0xa0a4a8, 0x7a5a3a, 2};
+                p = {0,
+                     0,
+                     {{{100, 240, 800}, {1000, 240, 800}, {100, 430, 1700}}},
+                     {640, 720, 640},
+                     780,
+                     0xb8c4c8,
+                     0x6a7a80,
+                     0xa0a4a8,
+                     0x7a5a3a,
+                     2};
                 break;
             default:  // a small window, one shelf, a bench along the left
-                p = {1300, 320, {{{700, 300, 500}, {}, {}}}, {60, 720, 560}, 760, 0xe0d4c8,
-                     0x9a7a60, 0x929292, 0x8a5a34, 1};
+                p = {1300,
+                     320,
+                     {{{700, 300, 500}, {}, {}}},
+                     {60, 720, 560},
+                     760,
+                     0xe0d4c8,
+                     0x9a7a60,
+                     0x929292,
+                     0x8a5a34,
+                     1};
                 break;
         }
     }
@@ -158,7 +254,8 @@ inline std::optional<Pool> PoolOf(Theme theme, int layout) {
     switch (theme) {
         case Theme::Meadow:
             if (layout % 3 == 2 && layout != 3)
-                return Pool{layout == 2 ? W * 0.22 : W * 0.78, MeadowHorizon(layout) + 300, 230, 70};
+                return Pool{layout == 2 ? W * 0.22 : W * 0.78, MeadowHorizon(layout) + 300, 230,
+                            70};
             break;
         case Theme::Forest:
             if (layout % 3 == 2) return Pool{layout == 2 ? W * 0.68 : W * 0.3, 700, 320, 60};
@@ -199,8 +296,10 @@ inline double CurveYAt(const std::array<double, 8>& c, double x) {
     double bestY = c[1], bestDx = 1e9;
     for (int i = 0; i <= 128; ++i) {
         double t = i / 128.0, u = 1 - t;
-        double px = u * u * u * c[0] + 3 * u * u * t * c[2] + 3 * u * t * t * c[4] + t * t * t * c[6];
-        double py = u * u * u * c[1] + 3 * u * u * t * c[3] + 3 * u * t * t * c[5] + t * t * t * c[7];
+        double px =
+            u * u * u * c[0] + 3 * u * u * t * c[2] + 3 * u * t * t * c[4] + t * t * t * c[6];
+        double py =
+            u * u * u * c[1] + 3 * u * u * t * c[3] + 3 * u * t * t * c[5] + t * t * t * c[7];
         if (std::abs(px - x) < bestDx) bestDx = std::abs(px - x), bestY = py;
     }
     return bestY;
@@ -233,28 +332,73 @@ inline KitchenPlan KitchenLayout(int layout) {
     KitchenPlan p;
     switch (layout % kLayouts) {
         case 0:  // window in the middle, two shelves on each side
-            p = {810, 300, 180, 600, {{{60, 290, 520}, {60, 520, 520}, {1348, 400, 520}}},
-                 0xf4e8d4, 0xe8d6ba, 0x88b0a0, 8, 10, 240, 1028, 1.0};
+            p = {810,
+                 300,
+                 180,
+                 600,
+                 {{{60, 290, 520}, {60, 520, 520}, {1348, 400, 520}}},
+                 0xf4e8d4,
+                 0xe8d6ba,
+                 0x88b0a0,
+                 8,
+                 10,
+                 240,
+                 1028,
+                 1.0};
             break;
         case 1:  // window on the left, one long shelf and a short one on the right
-            p = {150, 340, 700, 1100, {{{760, 300, 1100}, {1300, 530, 560}, {}}},
-                 0xe4eef4, 0xd0dde6, 0xd88a5a, 6, 24, 313, 1028, 1.0};
+            p = {150,      340,      700,      1100, {{{760, 300, 1100}, {1300, 530, 560}, {}}},
+                 0xe4eef4, 0xd0dde6, 0xd88a5a, 6,    24,
+                 313,      1028,     1.0};
             break;
         case 2:  // window on the right, shelves stepped down the left wall
-            p = {1400, 360, 260, 1150, {{{60, 250, 560}, {360, 430, 600}, {60, 590, 440}}},
-                 0xf6eccc, 0xeadcb0, 0x5a7ab8, 7, 14, 271, 1028, 1.0};
+            p = {1400,
+                 360,
+                 260,
+                 1150,
+                 {{{60, 250, 560}, {360, 430, 600}, {60, 590, 440}}},
+                 0xf6eccc,
+                 0xeadcb0,
+                 0x5a7ab8,
+                 7,
+                 14,
+                 271,
+                 1028,
+                 1.0};
             break;
         case 3:  // two small windows, a shelf between them
-            p = {260, 240, 1000, 1700, {{{700, 330, 560}, {60, 560, 700}, {1180, 560, 690}}},
-                 0xf0e0e4, 0xe0c8d0, 0x7a9a5a, 9, 12, 212, 1046, 0.88};
+            p = {260,
+                 240,
+                 1000,
+                 1700,
+                 {{{700, 330, 560}, {60, 560, 700}, {1180, 560, 690}}},
+                 0xf0e0e4,
+                 0xe0c8d0,
+                 0x7a9a5a,
+                 9,
+                 12,
+                 212,
+                 1046,
+                 0.88};
             break;
         case 4:  // a wide window in the middle and one low shelf across the wall
-            p = {600, 720, 140, 500, {{{120, 560, 1680}, {}, {}}},
-                 0xe8f0e0, 0xd4e0c8, 0xb85a4a, 8, 10, 240, 1028, 1.0};
+            p = {600, 720, 140,  500, {{{120, 560, 1680}, {}, {}}}, 0xe8f0e0, 0xd4e0c8, 0xb85a4a, 8,
+                 10,  240, 1028, 1.0};
             break;
         default:  // window on the left, three short shelves on the right wall
-            p = {120, 300, 560, 900, {{{1000, 240, 420}, {1460, 400, 420}, {1000, 560, 860}}},
-                 0xf4f0e8, 0xe4dcd0, 0x8a6a9a, 7, 14, 271, 1028, 1.0};
+            p = {120,
+                 300,
+                 560,
+                 900,
+                 {{{1000, 240, 420}, {1460, 400, 420}, {1000, 560, 860}}},
+                 0xf4f0e8,
+                 0xe4dcd0,
+                 0x8a6a9a,
+                 7,
+                 14,
+                 271,
+                 1028,
+                 1.0};
             break;
     }
     return p;

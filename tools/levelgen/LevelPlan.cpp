@@ -28,7 +28,8 @@ std::vector<Theme> RoundOrder(int round) {
             bool apart = true;
             for (int i = 0; i < kThemeGap && apart; ++i) {
                 for (int j = kThemes - kThemeGap + i; j < kThemes && apart; ++j) {
-                    apart = order[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(j)];
+                    apart =
+                        order[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(j)];
                 }
             }
             if (apart) break;

@@ -11,11 +11,11 @@ struct LevelPlan {
     int number = 1;
     Theme theme = Theme::Meadow;
     Mood mood = Mood::Day;
-    int layout = 0;      // which of the theme's backdrop compositions
+    int layout = 0;         // which of the theme's backdrop compositions
     bool mirrored = false;  // the composition seen from the other side, on its second time round
-    double target = 0;   // the level's score to aim at (the judge's 0..100)
-    bool rest = false;   // an easier level after a stretch of harder ones
-    int minExtent = 60;  // the smallest side of a difference's changed area, in picture pixels
+    double target = 0;      // the level's score to aim at (the judge's 0..100)
+    bool rest = false;      // an easier level after a stretch of harder ones
+    int minExtent = 60;     // the smallest side of a difference's changed area, in picture pixels
     double minGlance = 10;  // the least a glance must see of each difference (blurred CIEDE2000)
 };
 

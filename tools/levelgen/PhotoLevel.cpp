@@ -196,8 +196,8 @@ Engine::Result<LevelPictures> MakePhotoLevel(const Canvas& picture, std::uint64_
     }
     Judgement judgement = JudgeDifferences(top, bottom, differences);
     if (!judgement.Clean()) {
-        return Engine::Result<LevelPictures>::Failure("the edits could not be kept apart cleanly: " +
-                                                      judgement.faults[0].message);
+        return Engine::Result<LevelPictures>::Failure(
+            "the edits could not be kept apart cleanly: " + judgement.faults[0].message);
     }
     return LevelPictures{std::move(top), std::move(bottom), std::move(differences), "picture",
                          judgement.difficulty};

@@ -65,8 +65,8 @@ std::optional<std::string> Clash(const Prop& a, const Rect& boxA, const Prop& b,
     const Rect shared = boxA.Intersected(boxB);
     if (shared.Empty()) return std::nullopt;
     const double area = static_cast<double>(shared.w) * shared.h;
-    const double smaller = std::min(static_cast<double>(boxA.w) * boxA.h,
-                                    static_cast<double>(boxB.w) * boxB.h);
+    const double smaller =
+        std::min(static_cast<double>(boxA.w) * boxA.h, static_cast<double>(boxB.w) * boxB.h);
     const std::string pair = std::string(TraitsOf(a.kind).name) + " and " + TraitsOf(b.kind).name;
     // At about the same depth two solid things would run into each other: a person inside a
     // sandcastle, two snowmen grown together. The depth that keeps them apart grows with them.

@@ -87,10 +87,11 @@ static_assert(std::size(kKinds) == static_cast<std::size_t>(PropKind::Count),
 }  // namespace
 
 const std::vector<unsigned>& PlausibleColours(PropKind kind) {
-    static const std::vector<unsigned> any{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df, 0x7b5ec4, 0xe85a9a,
-                                           0x2fb59a, 0x3f6fd8, 0x8bd63a, 0x2a2a34, 0xfbfaf5, 0x9a4a2a};
-    static const std::vector<unsigned> foliage{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0xe8902a, 0xd8b030,
-                                               0xc0443a};
+    static const std::vector<unsigned> any{0xe8322b, 0xf28c28, 0xf6c52a, 0x4aa3df,
+                                           0x7b5ec4, 0xe85a9a, 0x2fb59a, 0x3f6fd8,
+                                           0x8bd63a, 0x2a2a34, 0xfbfaf5, 0x9a4a2a};
+    static const std::vector<unsigned> foliage{0x5aa83a, 0x2f7a4a, 0x8bbf3a,
+                                               0xe8902a, 0xd8b030, 0xc0443a};
     static const std::vector<unsigned> greens{0x5aa83a, 0x2f7a4a, 0x8bbf3a, 0x3f8a6a, 0xa8c84a};
     static const std::vector<unsigned> needles{0x2f7a4a, 0x3a8a52, 0x2a6a48, 0x1f5a4a, 0x4a8a6a};
     static const std::vector<unsigned> sandstone{0xe8c98a, 0xd8b070, 0xc89a60, 0xf0d49a};
@@ -103,11 +104,10 @@ const std::vector<unsigned>& PlausibleColours(PropKind kind) {
     static const std::vector<unsigned> straw{0xe8c98a, 0xc89a4a, 0xa8a050};
     static const std::vector<unsigned> bread{0xd8a050, 0x8a5a34, 0xf0d49a};
     static const std::vector<unsigned> apple{0xe8322b, 0x8bd63a, 0xf6c52a};
-    static const std::vector<unsigned> mushroom{0xe8322b, 0xf28c28, 0x8a5a34, 0xe8c98a,
-                                                0xf6c52a};
+    static const std::vector<unsigned> mushroom{0xe8322b, 0xf28c28, 0x8a5a34, 0xe8c98a, 0xf6c52a};
     static const std::vector<unsigned> dark{0x2a2a34, 0x2f5a3a, 0x2a3a6a, 0x6a3a2a};
-    static const std::vector<unsigned> towers{0xc9b8a6, 0x9fb3c8, 0xd8c8b0, 0xa8a4b8, 0xc89a80,
-                                              0x6a7a8a, 0xe8e0d0};
+    static const std::vector<unsigned> towers{0xc9b8a6, 0x9fb3c8, 0xd8c8b0, 0xa8a4b8,
+                                              0xc89a80, 0x6a7a8a, 0xe8e0d0};
     switch (kind) {
         case PropKind::Tree:
         case PropKind::Bush:

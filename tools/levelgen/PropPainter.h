@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 
-#include "tools/common/Rect.h"
 #include <vector>
 
+#include "tools/common/Rect.h"
 #include "tools/levelgen/Prop.h"
 #include "tools/levelgen/Scene.h"
 

@@ -40,7 +40,7 @@ inline constexpr int kPictureHeight = 1066;
 struct Scene {
     Theme theme = Theme::Meadow;
     Mood mood = Mood::Day;
-    int layout = 0;  // which of the theme's backdrop layouts (see Layouts.h)
+    int layout = 0;         // which of the theme's backdrop layouts (see Layouts.h)
     bool mirrored = false;  // the layout and everything on it seen from the other side
     std::uint64_t backdropSeed = 0;
     std::vector<Prop> props;

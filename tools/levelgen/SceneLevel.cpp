@@ -90,10 +90,15 @@ class Planner {
 public:
     // `choices`: how many fair changes of each kind are weighed before one is made.
     Planner(const Scene& scene, Rng& rng, const LevelPlan& plan, int choices)
-        : _top(scene), _bottom(scene), _rng(rng), _plan(plan), _choices(choices),
+        : _top(scene),
+          _bottom(scene),
+          _rng(rng),
+          _plan(plan),
+          _choices(choices),
           _target(plan.target / 100.0),
           // A cloud or a hat now and then, never as the rule.
-          _cloudsAllowed(rng.Chance(0.25)), _hatsAllowed(rng.Chance(0.3)) {}
+          _cloudsAllowed(rng.Chance(0.25)),
+          _hatsAllowed(rng.Chance(0.3)) {}
 
     // Chooses five differences of varied kinds; false when the scene has too few fair ones.
     bool Plan() {
@@ -157,7 +162,8 @@ private:
     double Predicted(double difficulty) const {
         std::vector<double> scores = _chosen;
         scores.push_back(difficulty);
-        while (scores.size() < static_cast<std::size_t>(FrameRules::kCount)) scores.push_back(_target);
+        while (scores.size() < static_cast<std::size_t>(FrameRules::kCount))
+            scores.push_back(_target);
         return ScoreOf(scores);
     }
 
@@ -182,7 +188,8 @@ private:
             if (!Allowed(_top.props[index])) continue;
             // A move or a mirror image: the mirror where it shows, the move otherwise.
             std::optional<Option> option;
-            if (change == Change::Moved && _rng.Chance(0.5)) option = Evaluate(index, Change::Mirrored);
+            if (change == Change::Moved && _rng.Chance(0.5))
+                option = Evaluate(index, Change::Mirrored);
             if (!option) option = Evaluate(index, change);
             if (!option) continue;
             ++found;
@@ -208,8 +215,8 @@ private:
         // A moved thing lands on dry ground, as it was composed, and a moved, grown or added
         // thing stands clear of the others.
         if (change == Change::Moved && after->layer == 1 &&
-            InWater(_top.theme, _top.layout,
-                    _top.mirrored ? kPictureWidth - after->x : after->x, after->y))
+            InWater(_top.theme, _top.layout, _top.mirrored ? kPictureWidth - after->x : after->x,
+                    after->y))
             return std::nullopt;
         if (change == Change::Moved || change == Change::Resized) {
             Scene placed = _bottom;
@@ -292,7 +299,8 @@ Engine::Result<LevelPictures> MakeSceneLevel(int number, std::uint64_t seed) {
         // A scene whose differences, measured one by one, already miss the target by far is
         // not worth drawing whole while other scenes may still be tried.
         const double predicted = planner.Predicted() / kRegionBias;
-        if (attempt + 1 < kAttempts && std::abs(predicted - plan.target) > 2 * kTargetTolerance * plan.target)
+        if (attempt + 1 < kAttempts &&
+            std::abs(predicted - plan.target) > 2 * kTargetTolerance * plan.target)
             continue;
         Canvas top = RenderAll(planner.Top());
         Canvas bottom = RenderAll(planner.Bottom());

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "tools/common/Rng.h"
-#include "tools/levelgen/PropPainter.h"
 #include "tools/levelgen/Layouts.h"
 #include "tools/levelgen/Placement.h"
+#include "tools/levelgen/PropPainter.h"
 #include "tools/levelgen/Scene.h"
 
 namespace Tools::Levelgen {
@@ -83,9 +83,8 @@ public:
                 // Cupboard doors are fitted to their openings.
                 if (s.kind == PropKind::Cupboard) p.scale = s.farScale;
                 p.mirrored = _rng.Chance(0.5);
-                p.main = Rgb::Hex(_rng.Pick(HasOwnColours(s.kind) && s.layer == 1
-                                                ? PlausibleColours(s.kind)
-                                                : *s.mains));
+                p.main = Rgb::Hex(_rng.Pick(
+                    HasOwnColours(s.kind) && s.layer == 1 ? PlausibleColours(s.kind) : *s.mains));
                 p.accent = Rgb::Hex(_rng.Pick(*s.accents));
                 p.detail = HasDetailIn(s.kind, _scene.theme) && _rng.Chance(0.5);
                 p.variant = _rng.Int(0, 63);
@@ -153,14 +152,14 @@ constexpr double W = kPictureWidth;
 void Sky(Composer& c, Mood mood, bool sun, int clouds = 3, int birds = 2) {
     if (sun && mood != Mood::Night)
         c.Add({K::Sun, 1, 1, 160, W - 160, 110, 200, 0.9, 1.1, &kSun, &kSun, 0});
-    const Palette* cloud = mood == Mood::Day ? &kCloud
+    const Palette* cloud = mood == Mood::Day      ? &kCloud
                            : mood == Mood::Sunset ? &kCloudSunset
                                                   : &kCloudNight;
-    const Palette* bird = mood == Mood::Day ? &kBright
+    const Palette* bird = mood == Mood::Day      ? &kBright
                           : mood == Mood::Sunset ? &kBirdsSunset
                                                  : &kBirdsNight;
-    c.Add({K::Cloud, clouds, clouds + 1, 80, W - 80, 90, 300, 0.8, 1.2, cloud, cloud, 0, true,
-           0.05});
+    c.Add(
+        {K::Cloud, clouds, clouds + 1, 80, W - 80, 90, 300, 0.8, 1.2, cloud, cloud, 0, true, 0.05});
     if (mood != Mood::Night)
         c.Add({K::Bird, birds, birds + 1, 100, W - 100, 120, 360, 0.9, 1.2, bird, bird, 0, true,
                0.0});
@@ -180,16 +179,18 @@ void ComposeMeadow(Composer& c, Mood mood, int layout) {
     Side farm = PartOf(layout % 2);
     Side other = PartOf(1 - layout % 2);
     bool orchard = layout == 2 || layout == 5;
-    if (!orchard) c.Add({K::Barn, 1, 1, farm.x0, farm.x1, h + 50, h + 70, 1.0, 1.05, &kRoofs, &kRoofs});
+    if (!orchard)
+        c.Add({K::Barn, 1, 1, farm.x0, farm.x1, h + 50, h + 70, 1.0, 1.05, &kRoofs, &kRoofs});
     c.Add({K::House, orchard ? 2 : 1, orchard ? 2 : 1, other.x0, other.x1, h + 40, h + 60, 0.95,
            1.0, &kWalls, &kRoofs});
     c.Add({K::Tree, orchard ? 6 : 3, orchard ? 7 : 4, 60, W - 60, h + 10, h + 130, 0.75, 1.05,
            &kFoliage, &kBark});
-    if (layout != 4) c.Add({K::Haystack, 1, 2, farm.x0, farm.x1, h + 90, h + 170, 0.9, 1.1, &kSand, &kSand});
+    if (layout != 4)
+        c.Add({K::Haystack, 1, 2, farm.x0, farm.x1, h + 90, h + 170, 0.9, 1.1, &kSand, &kSand});
     c.Add({K::Cow, orchard ? 1 : 2, orchard ? 2 : 3, 100, W - 160, h + 150, h + 300, 0.8, 1.05,
            &kDark, &kDark});
-    c.Add({K::Sheep, layout == 3 ? 3 : 1, layout == 3 ? 4 : 3, 100, W - 100, h + 150, h + 320,
-           0.85, 1.1, &kWhiteish, &kDark});
+    c.Add({K::Sheep, layout == 3 ? 3 : 1, layout == 3 ? 4 : 3, 100, W - 100, h + 150, h + 320, 0.85,
+           1.1, &kWhiteish, &kDark});
     c.Add({K::Chicken, 1, 3, 100, W - 100, 800, 960, 0.95, 1.25, &kWhiteish, &kWhiteish});
     c.Add({K::Person, 1, 2, 120, W - 120, 760, 900, 1.0, 1.2, &kBright, &kDark});
     c.Add({K::Bush, 1, 3, 60, W - 60, h + 60, h + 200, 0.8, 1.1, &kFoliage, &kBright});
@@ -205,7 +206,8 @@ void ComposeBeach(Composer& c, Mood mood, int layout) {
     // Boats and buoys float on the sea, between the horizon and the shore.
     c.Add({K::Sailboat, 1, 3, 120, W - 120, 440, shore - 20, 0.55, 0.8, &kBright, &kWhiteish});
     c.Add({K::Buoy, 1, 2, 120, W - 120, 470, shore - 10, 0.7, 0.9, &kBright, &kBright});
-    c.Add({K::Palm, 1, 3, palms.x0, palms.x1, shore + 60, shore + 160, 1.0, 1.2, &kFoliage, &kBark});
+    c.Add(
+        {K::Palm, 1, 3, palms.x0, palms.x1, shore + 60, shore + 160, 1.0, 1.2, &kFoliage, &kBark});
     c.Add({K::Parasol, 1, 3, 120, W - 120, shore + 100, shore + 260, 0.9, 1.1, &kBright, &kBright});
     c.Add({K::Person, 1, 2, 120, W - 120, shore + 140, shore + 320, 1.0, 1.2, &kBright, &kBright});
     c.Add({K::Sandcastle, 1, 2, 120, W - 120, 840, 960, 1.0, 1.2, &kSand, &kBright});
@@ -218,8 +220,8 @@ void ComposeBeach(Composer& c, Mood mood, int layout) {
 void ComposeCity(Composer& c, Mood mood, int layout) {
     Sky(c, mood, mood == Mood::Day, 2 + layout % 2, 1 + layout % 2);
     bool park = layout == 2 || layout == 5;
-    c.Add({K::Tower, park ? 3 : 5, park ? 4 : 6, 60, W - 60, 706, 712, 1.0, 1.05, &kTowers,
-           &kRoofs, 1, true, 0.25});
+    c.Add({K::Tower, park ? 3 : 5, park ? 4 : 6, 60, W - 60, 706, 712, 1.0, 1.05, &kTowers, &kRoofs,
+           1, true, 0.25});
     c.Add({K::Shop, park ? 0 : 1, 2, 150, W - 150, 716, 720, 1.0, 1.0, &kBright, &kWalls, 1, true,
            0.6});
     c.Add({K::Tree, park ? 4 : 2, park ? 5 : 3, 80, W - 80, 770, 790, 0.8, 0.85, &kFoliage, &kBark,
@@ -284,8 +286,8 @@ void ComposeReef(Composer& c, Mood, int layout) {
 void ComposeSpace(Composer& c, Mood, int layout) {
     Side base = PartOf(layout % 2, 0.1, 0.45);
     c.Add({K::Star, 4, 6, 60, W - 60, 60, 700, 0.9, 1.2, &kSun, &kSun, 0, true, 0.0});
-    c.Add({K::Planet, 1, layout >= 3 ? 2 : 3, 160, W - 160, 140, 600, 0.8, 1.1, &kBright, &kSand,
-           0, true, 0.0});
+    c.Add({K::Planet, 1, layout >= 3 ? 2 : 3, 160, W - 160, 140, 600, 0.8, 1.1, &kBright, &kSand, 0,
+           true, 0.0});
     c.Add({K::Rocket, 1, 1, base.x0, base.x1, 300, 560, 1.0, 1.2, &kWhiteish, &kBright});
     c.Add({K::Ufo, 1, 2, 160, W - 160, 200, 600, 0.9, 1.1, &kMetal, &kMetal});
     c.Add({K::Satellite, 1, 1, 200, W - 200, 200, 640, 0.9, 1.0, &kMetal, &kPanels});
@@ -296,7 +298,7 @@ void ComposeSpace(Composer& c, Mood, int layout) {
 
 void ComposeWinter(Composer& c, Mood mood, int layout) {
     Sky(c, mood, mood == Mood::Day, 2 + layout % 2, 1);
-    const Palette* roofs = mood == Mood::Day ? &kSnowRoof
+    const Palette* roofs = mood == Mood::Day      ? &kSnowRoof
                            : mood == Mood::Sunset ? &kSnowRoofSunset
                                                   : &kSnowRoofNight;
     Side village = PartOf(layout % 2, 0.05, 0.6);
@@ -348,8 +350,8 @@ void ComposeDesert(Composer& c, Mood mood, int layout) {
     Sky(c, mood, true, 1 + layout % 2, 1 + layout % 2);
     Side oasis = PartOf(layout % 2, 0.1, 0.42);
     bool hasOasis = layout == 1 || layout == 4;
-    c.Add({K::Pyramid, layout == 2 ? 0 : 1, 2, 240, W - 240, 600, 620, 0.7, 0.85, &kSand, &kSand,
-           1, true, 0.1});
+    c.Add({K::Pyramid, layout == 2 ? 0 : 1, 2, 240, W - 240, 600, 620, 0.7, 0.85, &kSand, &kSand, 1,
+           true, 0.1});
     c.Add({K::Palm, hasOasis ? 2 : 1, hasOasis ? 3 : 2, oasis.x0, oasis.x1, 640, 700, 0.9, 1.0,
            &kFoliage, &kBark});
     c.Add({K::Tent, 1, 2, 120, W - 120, 680, 760, 0.95, 1.05, &kBright, &kBright});
@@ -397,8 +399,8 @@ void ComposeIsland(Composer& c, Mood mood, int layout) {
     const IslandPlan plan = IslandLayout(layout);
     const double x0 = std::max(100.0, plan.x0 + 320), x1 = std::min(W - 100, plan.x1 - 320);
     // Boats out on the sea, behind the island.
-    c.Add({K::Sailboat, 1, 2, 120, W - 120, plan.horizon + 40, plan.shore - 30, 0.5, 0.75,
-           &kBright, &kWhiteish});
+    c.Add({K::Sailboat, 1, 2, 120, W - 120, plan.horizon + 40, plan.shore - 30, 0.5, 0.75, &kBright,
+           &kWhiteish});
     c.Add({K::Buoy, 0, 1, 120, W - 120, plan.horizon + 60, plan.shore - 20, 0.7, 0.85, &kBright,
            &kBright});
     c.Add({K::Palm, 2, 3, x0, x1, plan.shore + 40, plan.shore + 140, 0.9, 1.1, &kFoliage, &kBark});
@@ -465,8 +467,8 @@ void ComposeLivingRoom(Composer& c, Mood, int layout) {
     // Toys and a big plant on the floor.
     c.Add({K::PlantPot, 1, 1, 80, W - 80, plan.floorY + 100, plan.floorY + 160, 2.2, 2.4, &kCoral,
            &kBright});
-    c.Add({K::BeachBall, 0, 1, 120, W - 120, plan.floorY + 180, 1040, 1.0, 1.1, &kBright,
-           &kBright});
+    c.Add(
+        {K::BeachBall, 0, 1, 120, W - 120, plan.floorY + 180, 1040, 1.0, 1.1, &kBright, &kBright});
     c.Add({K::Gift, 0, 2, 120, W - 120, plan.floorY + 200, 1040, 1.3, 1.5, &kBright, &kBright});
 }
 

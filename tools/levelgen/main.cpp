@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "tools/common/ProgressLine.h"
-#include "tools/levelgen/PackWriter.h"
 #include "tools/levelgen/LevelPlan.h"
+#include "tools/levelgen/PackWriter.h"
 #include "tools/levelgen/PhotoLevel.h"
 #include "tools/levelgen/SceneLevel.h"
 
@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
     app.add_option("--count", count,
                    "number of levels of the pack; more levels append to the same earlier ones")
         ->check(CLI::Range(1, 999));
-    app.add_option("--only", only, "draw only the level of this number")
-        ->check(CLI::Range(1, 999));
+    app.add_option("--only", only, "draw only the level of this number")->check(CLI::Range(1, 999));
     app.add_option("--jobs", jobs, "levels drawn at the same time")->check(CLI::Range(1, 64));
     app.add_option("--from-picture", picture, "make one level from this PNG instead");
     app.add_option("--id", id, "id of the level made from a picture (letters, digits, _ and -)");

@@ -174,7 +174,8 @@ double LoudnessDb(const Sound& sound) {
     const std::vector<double> x = HighPassed(sound, 100.0);
     if (x.empty()) return -120.0;
     const std::size_t window = std::min(x.size(), static_cast<std::size_t>(0.4 * sound.sampleRate));
-    const std::size_t hop = std::max<std::size_t>(1, static_cast<std::size_t>(0.01 * sound.sampleRate));
+    const std::size_t hop =
+        std::max<std::size_t>(1, static_cast<std::size_t>(0.01 * sound.sampleRate));
     std::vector<double> squares(x.size() + 1, 0.0);
     for (std::size_t i = 0; i < x.size(); ++i) squares[i + 1] = squares[i] + x[i] * x[i];
     double loudest = 0;

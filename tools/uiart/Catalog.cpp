@@ -17,7 +17,7 @@ SpriteRecipe Tinted(const char* name, int w, int h, NineSlice border, DrawFuncti
 }
 
 SpriteRecipe Colored(const char* name, int w, int h, NineSlice border, DrawFunction draw,
-                   int padding = 0) {
+                     int padding = 0) {
     return {name, w, h, border, Coloring::OwnColors, padding, std::move(draw)};
 }
 

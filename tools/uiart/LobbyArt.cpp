@@ -36,7 +36,6 @@ void Magnifier(cairo_t* cr, double cx, double cy, double radius, double angle) {
     cairo_restore(cr);
 }
 
-
 }  // namespace
 
 void DrawWallpaperMagnifier(cairo_t* cr, double w, double h) {

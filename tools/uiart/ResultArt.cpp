@@ -134,9 +134,10 @@ void DrawHourglass(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
     // The sand, all at the bottom.
     cairo_move_to(cr, cx - half + 6.0, bottom - 4.0);
-    cairo_curve_to(cr, cx - half + 20.0, bottom - 40.0, cx - 12.0, bottom - 52.0, cx, bottom - 54.0);
-    cairo_curve_to(cr, cx + 12.0, bottom - 52.0, cx + half - 20.0, bottom - 40.0,
-                   cx + half - 6.0, bottom - 4.0);
+    cairo_curve_to(cr, cx - half + 20.0, bottom - 40.0, cx - 12.0, bottom - 52.0, cx,
+                   bottom - 54.0);
+    cairo_curve_to(cr, cx + 12.0, bottom - 52.0, cx + half - 20.0, bottom - 40.0, cx + half - 6.0,
+                   bottom - 4.0);
     cairo_close_path(cr);
     FillVertical(cr, bottom - 54.0, Palette::Sand, bottom, Palette::SandDeep);
     // Caps.

@@ -4,10 +4,10 @@
 // is built for has it as __cxxabiv1::__dynamic_cast, but only GNU's <cxxabi.h> declares it
 // (LLVM's, as the web build uses, keeps it in a private header).
 
+#include <cxxabi.h>
+
 #include <cstddef>
 #include <typeinfo>
-
-#include <cxxabi.h>
 
 #if !defined(__GLIBCXX__)
 namespace __cxxabiv1 {

@@ -17,7 +17,9 @@ namespace Engine::Compat {
 
 namespace Detail {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline bool StartsWithWord(const char* first, const char* last, const char* word) {
     for (; *word; ++word, ++first) {
@@ -88,14 +90,14 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
 }  // namespace Detail
 
 template <class T>
-    requires std::is_integral_v<T>
-std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+requires std::is_integral_v<T> std::from_chars_result FromChars(const char* first, const char* last,
+                                                                T& value) {
     return std::from_chars(first, last, value);
 }
 
 template <class T>
-    requires std::is_floating_point_v<T>
-std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+requires std::is_floating_point_v<T> std::from_chars_result FromChars(const char* first,
+                                                                      const char* last, T& value) {
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(first, last, value, std::chars_format::general);
 #else

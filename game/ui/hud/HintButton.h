@@ -26,7 +26,7 @@ class HintButton final : public Engine::UI::Component {
 public:
     struct Parts {
         Engine::UI::Button* button = nullptr;
-        Engine::UI::Text* hintsCount = nullptr;    // the number of hints left
+        Engine::UI::Text* hintsCount = nullptr;       // the number of hints left
         Engine::UI::Node* hintsAdsImage = nullptr;    // shown when no hint is left
         Engine::UI::Node* hintsCountImage = nullptr;  // shown when hints are left
     };
@@ -74,9 +74,9 @@ private:
     Parts _parts;
     float _bounceTime = 0;
     std::function<int()> _differentCount;
-    bool _waiting = false;      // the bounce wait is running
-    float _waitLeft = 0;        // seconds left of it
-    float _pulseScale = 1;      // the pulse's own value, before the steps
+    bool _waiting = false;  // the bounce wait is running
+    float _waitLeft = 0;    // seconds left of it
+    float _pulseScale = 1;  // the pulse's own value, before the steps
     Engine::UI::Tween _bounceTween;
 };
 

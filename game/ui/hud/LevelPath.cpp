@@ -24,7 +24,8 @@ void LevelPath::Indicator::SetAsCurrent() {
 void LevelPath::Indicator::SetAsCompleted() {
     if (!CompletedImg) return;
     completedTween.Kill();
-    completedTween = Engine::UI::Tweens::ColorTo(*CompletedImg, Color::White(), CompletedFadeSeconds);
+    completedTween =
+        Engine::UI::Tweens::ColorTo(*CompletedImg, Color::White(), CompletedFadeSeconds);
     completedTween.SetEase(Engine::UI::Ease::Linear);
 }
 
@@ -44,7 +45,8 @@ void LevelPath::ResetPath() {
 
 void LevelPath::FoundDifferent(int count) {
     const int marks = static_cast<int>(_points.size());
-    if (count <= 4 && count >= 0 && count < marks) _points[static_cast<std::size_t>(count)].SetAsCurrent();
+    if (count <= 4 && count >= 0 && count < marks)
+        _points[static_cast<std::size_t>(count)].SetAsCurrent();
     const int completed = count - 1;
     if (completed >= 0 && completed < marks) {
         _points[static_cast<std::size_t>(completed)].SetAsCompleted();

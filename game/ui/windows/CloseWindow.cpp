@@ -15,8 +15,10 @@ CloseWindow::CloseWindow(Engine::UI::Node& node, Parts parts)
 
 void CloseWindow::OnOpened() {
     _chosen = false;
-    if (_parts.backButton) WhileOpen().On(_parts.backButton->Clicked, this, &CloseWindow::OnBackButtonClick);
-    if (_parts.closeButton) WhileOpen().On(_parts.closeButton->Clicked, this, &CloseWindow::OnCloseButtonClick);
+    if (_parts.backButton)
+        WhileOpen().On(_parts.backButton->Clicked, this, &CloseWindow::OnBackButtonClick);
+    if (_parts.closeButton)
+        WhileOpen().On(_parts.closeButton->Clicked, this, &CloseWindow::OnCloseButtonClick);
     if (_parts.rewardButton) {
         WhileOpen().On(_parts.rewardButton->Clicked, this, &CloseWindow::OnRewardButtonClick);
     }

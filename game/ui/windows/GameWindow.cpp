@@ -197,8 +197,9 @@ Engine::Task<> GameWindow::OpenLoseWindow() {
             ShowLevelSolution();
             break;
         default:
-            throw std::out_of_range(fmt::format("LoseWindowResult {} is not a choice of the lose window",
-                                                static_cast<int>(intent->Result)));
+            throw std::out_of_range(
+                fmt::format("LoseWindowResult {} is not a choice of the lose window",
+                            static_cast<int>(intent->Result)));
     }
 }
 

@@ -146,7 +146,7 @@ private:
     std::shared_ptr<Levels::Level> _level;
     bool _isDarkMode = false;
     bool _leavingForLobby = false;  // OpenLobby is closing the windows above
-    float _sensitivityScale = 0;  // the canvas scale the pinch sensitivity was set for
+    float _sensitivityScale = 0;    // the canvas scale the pinch sensitivity was set for
     // Cancelled when the screen closes: a flow still waiting (the pause after a win) ends.
     Engine::CancellationTokenSource _flows;
     Engine::Subscriptions _levelEvents;

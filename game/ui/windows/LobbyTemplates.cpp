@@ -90,7 +90,7 @@ Engine::UI::Button& AddSlabButton(Node& node, const LobbyArt& art,
     if (!label.empty()) {
         Node& text = node.AddChild("Label");
         Layout(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {iconSize / 2 + 10, lip / 2},
-              {width - iconSize - 80, 120});
+               {width - iconSize - 80, 120});
         AddLabel(text, label, 96, Color::White());
     }
     return button;
@@ -141,8 +141,7 @@ Node& BuildTopBar(Node& content, const LobbyArt& art, Chrome& chrome) {
     Layout(timer, {0.5f, 0}, {0.5f, 0}, {0, 22}, {540, 64});
     Text& timerText = AddLabel(timer, std::string(LivesBar::FullLivesText), 46, Ink);
     LivesBar& livesBar = lives.AddComponent<LivesBar>(std::move(icons), art.heartFull,
-                                                      art.heartEmpty, timerText,
-                                                      LivesPulseSeconds);
+                                                      art.heartEmpty, timerText, LivesPulseSeconds);
     chrome.parts.livesBar = &livesBar;
     chrome.parts.imagesInvert.push_back(&plateImage);
     chrome.parts.texts.push_back(&timerText);
@@ -181,10 +180,10 @@ Chrome BuildChrome(Node& parent, const LobbyArt& art, const char* name) {
         bool magnifier;
     };
     constexpr Piece Pieces[] = {
-        {0.16f, 0.66f, 180, true}, {0.82f, 0.46f, 150, true},  {0.28f, 0.2f, 140, true},
-        {0.74f, 0.92f, 120, true}, {0.55f, 0.82f, 60, false},  {0.1f, 0.55f, 44, false},
-        {0.9f, 0.62f, 52, false},  {0.62f, 0.34f, 40, false},  {0.16f, 0.1f, 56, false},
-        {0.86f, 0.07f, 44, false}, {0.44f, 0.58f, 32, false},  {0.36f, 0.95f, 40, false},
+        {0.16f, 0.66f, 180, true}, {0.82f, 0.46f, 150, true}, {0.28f, 0.2f, 140, true},
+        {0.74f, 0.92f, 120, true}, {0.55f, 0.82f, 60, false}, {0.1f, 0.55f, 44, false},
+        {0.9f, 0.62f, 52, false},  {0.62f, 0.34f, 40, false}, {0.16f, 0.1f, 56, false},
+        {0.86f, 0.07f, 44, false}, {0.44f, 0.58f, 32, false}, {0.36f, 0.95f, 40, false},
     };
     for (const Piece& piece : Pieces) {
         Node& node = wallpaper.AddChild(piece.magnifier ? "Magnifier" : "Twinkle");
@@ -271,7 +270,8 @@ LobbyWindow& BuildLobbyWindow(Node& parent, const LobbyArt& art,
 }
 
 Vector2 MapSize() {
-    return {1080, MapBottomMargin + MapTopMargin + SlotSpacing * (Windows::ScrollWindow::SlotCount - 1)};
+    return {1080,
+            MapBottomMargin + MapTopMargin + SlotSpacing * (Windows::ScrollWindow::SlotCount - 1)};
 }
 
 Vector2 MapSlotPosition(int slot) {
@@ -306,7 +306,9 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     Node& path = map.AddChild("Path");
     path.Transform().StretchToParent();
     const int slots = Windows::ScrollWindow::SlotCount;
-    auto point = [](int i) { return MapSlotPosition(std::clamp(i, 0, Windows::ScrollWindow::SlotCount - 1)); };
+    auto point = [](int i) {
+        return MapSlotPosition(std::clamp(i, 0, Windows::ScrollWindow::SlotCount - 1));
+    };
     for (int i = 0; i + 1 < slots; ++i) {
         const Vector2 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
         constexpr int Steps = 8;

@@ -31,7 +31,6 @@ void LobbyWindow::OnOpening() {
     SetColorMode(game.Settings().DarkModeEnabled());
 }
 
-
 void LobbyWindow::SetColorMode(bool isDarkMode) {
     // A config store that gave no colours (it never loaded) leaves the shipped ones.
     const ModeColors colors = ModeColors::From(Game().Configurations());

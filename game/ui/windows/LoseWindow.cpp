@@ -15,7 +15,8 @@ LoseWindow::LoseWindow(Engine::UI::Node& node, Parts parts)
     if (_parts.restartButton) {
         ForLife().On(_parts.restartButton->Clicked, this, &LoseWindow::OnRestartButtonClick);
     }
-    if (_parts.closeButton) ForLife().On(_parts.closeButton->Clicked, this, &LoseWindow::OnCloseButtonClick);
+    if (_parts.closeButton)
+        ForLife().On(_parts.closeButton->Clicked, this, &LoseWindow::OnCloseButtonClick);
     if (_parts.solutionButton) {
         ForLife().On(_parts.solutionButton->Clicked, this, &LoseWindow::OnSolutionButtonClick);
     }

@@ -12,8 +12,7 @@ namespace GameScripts::UI::Windows {
 // none (it never loaded): a screen is never painted transparent black.
 Engine::UI::Color ModeColor(const Configs::Configurations& configurations, bool isDarkMode);
 // The colour of the mode opposite to `isDarkMode`: what text and icons are drawn in.
-inline Engine::UI::Color InkColor(const Configs::Configurations& configurations,
-                                  bool isDarkMode) {
+inline Engine::UI::Color InkColor(const Configs::Configurations& configurations, bool isDarkMode) {
     return ModeColor(configurations, !isDarkMode);
 }
 

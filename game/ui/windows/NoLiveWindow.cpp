@@ -15,7 +15,8 @@ NoLiveWindow::NoLiveWindow(Engine::UI::Node& node, Parts parts)
 
 void NoLiveWindow::OnOpened() {
     _chosen = false;
-    if (_parts.closeButton) WhileOpen().On(_parts.closeButton->Clicked, this, &NoLiveWindow::OnCloseButtonClick);
+    if (_parts.closeButton)
+        WhileOpen().On(_parts.closeButton->Clicked, this, &NoLiveWindow::OnCloseButtonClick);
     if (_parts.rewardButton) {
         WhileOpen().On(_parts.rewardButton->Clicked, this, &NoLiveWindow::OnRewardButtonClick);
     }

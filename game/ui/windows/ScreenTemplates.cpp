@@ -14,9 +14,9 @@
 #include "engine/ui/Text.h"
 #include "game/LiveController.h"
 #include "game/levels/LevelView.h"
+#include "game/ui/LivesBar.h"
 #include "game/ui/ScreenFade.h"
 #include "game/ui/WindowKit.h"
-#include "game/ui/LivesBar.h"
 #include "game/ui/hud/CountdownLabel.h"
 #include "game/ui/hud/HintButton.h"
 #include "game/ui/hud/LevelPath.h"
@@ -92,8 +92,7 @@ Image& PanelFace(Node& node, const ScreenArt& art, Color color) {
 
 Image& Icon(Node& parent, const std::string& name, const std::shared_ptr<Engine::Picture>& icon,
             Vector2 position, float size, Color color) {
-    Image& image =
-        Picture(Centre(parent, name, {0.5f, 0.5f}, position, {size, size}), icon, color);
+    Image& image = Picture(Centre(parent, name, {0.5f, 0.5f}, position, {size, size}), icon, color);
     image.SetRaycastTarget(false);
     return image;
 }
@@ -105,8 +104,8 @@ struct WideButton {
     Text* label;
 };
 
-WideButton MakeWideButton(Node& parent, const std::string& name, Vector2 anchor,
-                          Vector2 position, Vector2 size, const ScreenArt& art, Color face,
+WideButton MakeWideButton(Node& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                          Vector2 size, const ScreenArt& art, Color face,
                           const std::shared_ptr<Engine::Picture>& icon, const std::string& text) {
     Node& node = Centre(parent, name, anchor, position, size);
     WideButton made{};
@@ -249,12 +248,12 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     // Top band: back, level number, settings; the countdown; the level path.
     Image* face = nullptr;
     Image* icon = nullptr;
-    parts.backButton = &RoundButton(safe, "backButton", {0, 1}, {106, -106}, art, art.back,
-                                    face, icon);
+    parts.backButton =
+        &RoundButton(safe, "backButton", {0, 1}, {106, -106}, art, art.back, face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
-    parts.settingsButton = &RoundButton(safe, "settingsButton", {1, 1}, {-106, -106}, art,
-                                        art.gear, face, icon);
+    parts.settingsButton =
+        &RoundButton(safe, "settingsButton", {1, 1}, {-106, -106}, art, art.gear, face, icon);
     parts.imagesInvert.push_back(face);
     parts.images.push_back(icon);
     parts.levelNumber =
@@ -263,8 +262,8 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
 
     Node& timerNode = Centre(safe, "timer", {0.5f, 1}, {0, -228}, {420, 120});
     Text& timerText = AddLabel(timerNode, "00:00", 100, Ink);
-    parts.timer = &timerNode.AddComponent<HUD::CountdownLabel>(timerText, services.store,
-                                                               services.haptics);
+    parts.timer =
+        &timerNode.AddComponent<HUD::CountdownLabel>(timerText, services.store, services.haptics);
     // The time a wrong tap costs, flashed in red beside the countdown.
     Node& flash = Centre(safe, "timerFlash", {0.5f, 1}, {290, -228}, {180, 120});
     auto& flashGroup = flash.AddComponent<Engine::UI::CanvasGroup>();
@@ -294,13 +293,13 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
         Image& holeImage = Picture(hole, art.badge, Color::White());
         holeImage.SetRaycastTarget(false);
         parts.images.push_back(&holeImage);
-        indicator.PlaceholderImg = &Picture(Stretch(mark, "placeholder"), art.pathPlaceholder,
-                                            Color::White());
-        indicator.CurrentImg =
-            &Picture(Stretch(mark, "current"), art.pathCurrent, Color::Clear());
+        indicator.PlaceholderImg =
+            &Picture(Stretch(mark, "placeholder"), art.pathPlaceholder, Color::White());
+        indicator.CurrentImg = &Picture(Stretch(mark, "current"), art.pathCurrent, Color::Clear());
         indicator.CompletedImg =
             &Picture(Stretch(mark, "completed"), art.pathCompleted, Color::Clear());
-        for (Image* image : {indicator.PlaceholderImg, indicator.CurrentImg, indicator.CompletedImg}) {
+        for (Image* image :
+             {indicator.PlaceholderImg, indicator.CurrentImg, indicator.CompletedImg}) {
             image->SetRaycastTarget(false);
         }
         points.push_back(indicator);
@@ -308,11 +307,11 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     parts.levelPath = &path.AddComponent<HUD::LevelPath>(std::move(points), progress);
 
     // Bottom band: skip and the hint button with its badges.
-    parts.skipLevelButton = MakeWideButton(safe, "skipLevelButton", {0, 0}, {250, 125},
-                                           {400, 150}, art, Sky, art.skip, "Skip")
+    parts.skipLevelButton = MakeWideButton(safe, "skipLevelButton", {0, 0}, {250, 125}, {400, 150},
+                                           art, Sky, art.skip, "Skip")
                                 .button;
-    WideButton hint = MakeWideButton(safe, "useHintButton", {1, 0}, {-250, 125}, {400, 150},
-                                     art, Orange, art.hint, "Hint");
+    WideButton hint = MakeWideButton(safe, "useHintButton", {1, 0}, {-250, 125}, {400, 150}, art,
+                                     Orange, art.hint, "Hint");
     Node& hintNode = hint.button->GetNode();
     HUD::HintButton::Parts hintParts;
     hintParts.button = hint.button;
@@ -334,8 +333,8 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     Node& effects = Stretch(safe, "effects");
     Levels::BuildErrorAnimator(effects, art.board, flashGroup, *parts.levelView);
 
-    auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens,
-                                                 services.store, services.analytics);
+    auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens, services.store,
+                                                 services.analytics);
     window.SetContent(&content);
     window.SetNeedCache(true);
     content.SetActive(false);
@@ -387,15 +386,15 @@ LoseWindow& BuildLoseWindow(Node& parent, const ScreenArt& art) {
     AddLabel(Centre(panel, "lifeLost", {0.5f, 0.5f}, {0, 20}, {760, 70}), "You lost a life", 46,
              Coral);
     Text& hint = AddLabel(Centre(panel, "message", {0.5f, 0.5f}, {0, -50}, {760, 70}),
-                       "Try again, or see where they were", 40, Ink);
+                          "Try again, or see where they were", 40, Ink);
     std::vector<Engine::UI::Graphic*> inks{&hint};
     LoseWindow::Parts parts;
     parts.animationController = popup.animation;
     parts.restartButton = MakeWideButton(panel, "restartButton", {0.5f, 0}, {0, 330}, {580, 150},
                                          art, Mint, art.play, "Try again")
                               .button;
-    parts.solutionButton = MakeWideButton(panel, "solutionButton", {0.5f, 0}, {0, 150},
-                                          {580, 150}, art, Sky, art.hint, "Show solution")
+    parts.solutionButton = MakeWideButton(panel, "solutionButton", {0.5f, 0}, {0, 150}, {580, 150},
+                                          art, Sky, art.hint, "Show solution")
                                .button;
     parts.closeButton = &CornerClose(panel, art);
     auto& window = popup.root->AddComponent<LoseWindow>(parts);
@@ -428,8 +427,8 @@ NoLiveWindow& BuildNoLiveWindow(Node& parent, const ScreenArt& art) {
     parts.livesBar = [&livesBar](LiveController& liveController) {
         livesBar.Initialize(liveController);
     };
-    parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 170}, {600, 160},
-                                        art, Mint, art.heartFull, "Get a life")
+    parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 170}, {600, 160}, art,
+                                        Mint, art.heartFull, "Get a life")
                              .button;
     parts.closeButton = &CornerClose(panel, art);
     auto& window = popup.root->AddComponent<NoLiveWindow>(std::move(parts));
@@ -444,26 +443,26 @@ CloseWindow& BuildCloseWindow(Node& parent, const ScreenArt& art) {
     Picture(Centre(panel, "heart", {0.5f, 1}, {0, -250}, {150, 150}), art.heartFull, Coral)
         .SetRaycastTarget(false);
     Text& message = AddLabel(Centre(panel, "message", {0.5f, 1}, {0, -380}, {760, 70}),
-                          "You can leave for free this time", 42, Ink);
+                             "You can leave for free this time", 42, Ink);
     std::vector<Engine::UI::Graphic*> inks{&message};
     CloseWindow::Parts parts;
     parts.animationController = popup.animation;
     parts.backButton = MakeWideButton(panel, "backButton", {0.5f, 0}, {0, 470}, {600, 150}, art,
                                       Mint, art.play, "Keep playing")
                            .button;
-    parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 300}, {600, 150},
-                                        art, Sky, art.back, "Leave for free")
+    parts.rewardButton = MakeWideButton(panel, "rewardButton", {0.5f, 0}, {0, 300}, {600, 150}, art,
+                                        Sky, art.back, "Leave for free")
                              .button;
-    parts.closeButton = MakeWideButton(panel, "closeButton", {0.5f, 0}, {0, 130}, {600, 150},
-                                       art, Coral, art.heartEmpty, "Leave (-1 life)")
+    parts.closeButton = MakeWideButton(panel, "closeButton", {0.5f, 0}, {0, 130}, {600, 150}, art,
+                                       Coral, art.heartEmpty, "Leave (-1 life)")
                             .button;
     auto& window = popup.root->AddComponent<CloseWindow>(parts);
     window.SetModeGraphics({popup.panelFace}, inks);
     return Finish(window, popup);
 }
 
-std::vector<Core::UI::WindowTemplate> ScreenWindowTemplates(const ScreenArt& art,
-                                                            const ScreenTemplateServices& services) {
+std::vector<Core::UI::WindowTemplate> ScreenWindowTemplates(
+    const ScreenArt& art, const ScreenTemplateServices& services) {
     using Core::UI::WindowTemplate;
     return {
         WindowTemplate::Of<GameWindow>([&art, &services](Node& parent) -> GameWindow& {

@@ -51,8 +51,8 @@ void ScrollWindow::SetupLevel() {
     }
     const int level = SlotOf(levelNumber);
     if (level >= static_cast<int>(_parts.levels.size())) {
-        Engine::Log::Error("Lobby: the map has {} slots, none for level {}",
-                           _parts.levels.size(), levelNumber);
+        Engine::Log::Error("Lobby: the map has {} slots, none for level {}", _parts.levels.size(),
+                           levelNumber);
         return;
     }
     MoveToLevelButton(level);

@@ -35,7 +35,7 @@ public:
         Engine::UI::ScrollView* scroll = nullptr;
         Engine::UI::RectTransform* content = nullptr;
         Core::UI::ObserveChildTransform* observe = nullptr;
-        Engine::UI::RectTransform* button = nullptr;       // the current-level marker
+        Engine::UI::RectTransform* button = nullptr;     // the current-level marker
         std::vector<Engine::UI::RectTransform*> levels;  // the slots of levels 1 to 25
     };
 

@@ -13,7 +13,8 @@ namespace GameScripts::UI::Windows {
 
 SettingsWindow::SettingsWindow(Engine::UI::Node& node, Parts parts)
     : WindowWithIntent(node), _parts(std::move(parts)) {
-    ForLife().On(_parts.soundsToggle->ToggleValueChanged, this, &SettingsWindow::OnSoundToggleClick);
+    ForLife().On(_parts.soundsToggle->ToggleValueChanged, this,
+                 &SettingsWindow::OnSoundToggleClick);
     ForLife().On(_parts.musicToggle->ToggleValueChanged, this, &SettingsWindow::OnMusicToggleClick);
     ForLife().On(_parts.vibroToggle->ToggleValueChanged, this, &SettingsWindow::OnVibroToggleClick);
     ForLife().On(_parts.darkModeToggle->ToggleValueChanged, this,

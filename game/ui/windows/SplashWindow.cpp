@@ -21,8 +21,7 @@ void SplashWindow::OnOpening() {
     // The game session (and with it the settings) comes after the splash: read the stored
     // setting itself. Nothing can change it while the splash is up.
     const bool dark =
-        _parts.store &&
-        _parts.store->GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
+        _parts.store && _parts.store->GetInt(GamePreferences::DARK_MODE_ENABLED_KEY, 0) == 1;
     SetColorMode(dark);
 }
 
@@ -53,7 +52,8 @@ Engine::Task<> SplashWindow::CloseWhenReady() {
 void SplashWindow::SetColorMode(bool isDarkMode) {
     if (_parts.background) _parts.background->SetColor(_parts.colors.Mode(isDarkMode));
     const Engine::UI::Color ink = _parts.colors.Ink(isDarkMode);
-    for (Engine::UI::Graphic* graphic : _parts.inked) graphic->SetColor(ink.WithAlpha(graphic->GetColor().a));
+    for (Engine::UI::Graphic* graphic : _parts.inked)
+        graphic->SetColor(ink.WithAlpha(graphic->GetColor().a));
 }
 
 }  // namespace GameScripts::UI::Windows

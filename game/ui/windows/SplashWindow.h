@@ -29,9 +29,9 @@ public:
     static constexpr int DelayMilliseconds = 5000;
 
     struct Parts {
-        Engine::UI::Image* background = nullptr;     // the mode colour
-        std::vector<Engine::UI::Graphic*> inked;     // the opposite colour
-        Engine::IKeyValueStore* store = nullptr;     // the dark-mode setting, read at opening
+        Engine::UI::Image* background = nullptr;  // the mode colour
+        std::vector<Engine::UI::Graphic*> inked;  // the opposite colour
+        Engine::IKeyValueStore* store = nullptr;  // the dark-mode setting, read at opening
         ModeColors colors;
     };
 

@@ -23,7 +23,8 @@ constexpr float RewardPopTime = 0.35f;
 
 WinWindow::WinWindow(Engine::UI::Node& node, Parts parts)
     : PopupWindow(node, parts.animationController), _parts(parts) {
-    if (_parts.nextLevelButton) ForLife().On(_parts.nextLevelButton->Clicked, this, &WinWindow::OnNextClicked);
+    if (_parts.nextLevelButton)
+        ForLife().On(_parts.nextLevelButton->Clicked, this, &WinWindow::OnNextClicked);
 }
 
 void WinWindow::OnOpening() {

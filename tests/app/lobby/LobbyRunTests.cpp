@@ -57,8 +57,8 @@ struct Picture {
     int Width() const { return cairo_image_surface_get_width(surface); }
     int Height() const { return cairo_image_surface_get_height(surface); }
     std::uint32_t At(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface) +
-                                   y * cairo_image_surface_get_stride(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
         return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
     double MeanBrightness() const {
@@ -103,8 +103,9 @@ protected:
             const std::string& scene = "--scene Lobby") {
         const fs::path path = dir / (name + ".txt");
         std::ofstream(path) << script;
-        const std::string command = "'" + std::string(SPOTDIFF_EXECUTABLE) +
-                                    "' --headless " + scene + " --fixed-dt 0.0166 --seed 7 "
+        const std::string command = "'" + std::string(SPOTDIFF_EXECUTABLE) + "' --headless " +
+                                    scene +
+                                    " --fixed-dt 0.0166 --seed 7 "
                                     "--log-modules 0x4 --window 1080x1920 --data-dir '" +
                                     (dir / "data").string() + "' --script '" + path.string() +
                                     "' > '" + (dir / (name + ".out")).string() + "' 2>&1";
@@ -125,20 +126,27 @@ protected:
 TEST_F(LobbyRunTest, AFirstStartReachesTheLobbyAndALaterOneSendsNoChoice) {
     const std::string first =
         "wait 2.6\n"
-        "screenshot " + Shot("light.png") + "\n"
+        "screenshot " +
+        Shot("light.png") +
+        "\n"
         "tap-node LobbyWindow/settingsButton\n"
         "wait 0.8\n"
-        "screenshot " + Shot("settings.png") + "\n"
+        "screenshot " +
+        Shot("settings.png") +
+        "\n"
         "tap-node SettingsWindow/closeButton\n"
         "wait 1.2\n"
-        "screenshot " + Shot("closed.png") + "\n"
+        "screenshot " +
+        Shot("closed.png") +
+        "\n"
         "tap-node LobbyWindow/settingsButton\n"
         "wait 0.8\n"
         "tap-node SettingsWindow/darkModeToggle\n"
         "wait 0.5\n"
         "tap-node SettingsWindow/closeButton\n"
         "wait 1.2\n"
-        "screenshot " + Shot("dark.png") + "\n";
+        "screenshot " +
+        Shot("dark.png") + "\n";
     ASSERT_EQ(Run("first", first), 0) << Text(dir / "first.out");
 
     // The first-run keys, and the choice of the main screen.
@@ -181,7 +189,8 @@ TEST_F(LobbyRunTest, AFirstStartReachesTheLobbyAndALaterOneSendsNoChoice) {
 }
 
 TEST_F(LobbyRunTest, AScriptAimingAtANodeThatIsNotThereFailsNamingTheLine) {
-    EXPECT_EQ(Run("missing", "wait 2.6\n# the lobby is open\ntap-node LobbyWindow/noSuchButton\n"), 1);
+    EXPECT_EQ(Run("missing", "wait 2.6\n# the lobby is open\ntap-node LobbyWindow/noSuchButton\n"),
+              1);
     const std::string output = Text(dir / "missing.out");
     EXPECT_NE(output.find("line 3: window 'LobbyWindow' has no active node 'noSuchButton'"),
               std::string::npos)
@@ -197,21 +206,23 @@ TEST_F(LobbyRunTest, TapDifferenceFindsEachDifferenceOfTheLevelOnEitherPicture) 
     const std::string zoomOut =
         "down 1 240 560\ndown 2 840 560\nframes 1\nmove 1 520 560\nmove 2 560 560\nframes 1\n"
         "up 1 520 560\nup 2 560 560\nframes 30\n";
-    const std::string script = "wait 2.6\n"
-                               "tap-difference 1\nframes 2\n"
-                               "tap-difference 2 bottom\nframes 2\n" +
-                               zoomIn +
-                               "tap-difference 3\nframes 2\n"
-                               "tap-difference 5 bottom\nframes 2\n" +
-                               zoomOut +
-                               "tap-difference 4 bottom\nframes 2\n"
-                               "tap-difference 6\n";
+    const std::string script =
+        "wait 2.6\n"
+        "tap-difference 1\nframes 2\n"
+        "tap-difference 2 bottom\nframes 2\n" +
+        zoomIn +
+        "tap-difference 3\nframes 2\n"
+        "tap-difference 5 bottom\nframes 2\n" +
+        zoomOut +
+        "tap-difference 4 bottom\nframes 2\n"
+        "tap-difference 6\n";
     EXPECT_EQ(Run("differences", script, "--preview-level 2"), 1);
     const std::string log = LatestLog();
     EXPECT_EQ(EventLines(log, "finish_level", "result - Won").size(), 1u) << log;
     EXPECT_TRUE(EventLines(log, "wrong_action").empty()) << log;
-    EXPECT_NE(Text(dir / "differences.out").find("line 30: the level shown has 5 differences, not 6"),
-              std::string::npos)
+    EXPECT_NE(
+        Text(dir / "differences.out").find("line 30: the level shown has 5 differences, not 6"),
+        std::string::npos)
         << Text(dir / "differences.out");
 }
 

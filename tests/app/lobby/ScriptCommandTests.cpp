@@ -31,10 +31,10 @@ TEST(TapCommands, ParseWithTheirArgumentsAndRefuseWhatTheyCannotUse) {
     EXPECT_EQ((*parsed)[2].argument, "bottom");
     EXPECT_EQ((*parsed)[2].line, 3);
 
-    for (const char* bad : {"tap-node playGameButton", "tap-node /x", "tap-node Lobby/",
-                            "tap-node A/b c", "tap-difference", "tap-difference 0",
-                            "tap-difference two", "tap-difference 1 left",
-                            "tap-difference 1 top more"}) {
+    for (const char* bad :
+         {"tap-node playGameButton", "tap-node /x", "tap-node Lobby/", "tap-node A/b c",
+          "tap-difference", "tap-difference 0", "tap-difference two", "tap-difference 1 left",
+          "tap-difference 1 top more"}) {
         auto refused = ParseScript(std::string("wait 1\n") + bad, "s.txt");
         ASSERT_FALSE(refused.Ok()) << bad;
         EXPECT_NE(refused.ErrorMessage().find("s.txt: line 2: expected 'tap-"), std::string::npos)
@@ -48,8 +48,8 @@ public:
     bool findable = true;
 
     void ScriptPointer(Engine::UI::PointerInput::Type type, int id, float x, float y) override {
-        notes.push_back(fmt::format("{} {} {} {}", type == Engine::UI::PointerInput::Type::Down ? "down" : "up",
-                                    id, x, y));
+        notes.push_back(fmt::format(
+            "{} {} {} {}", type == Engine::UI::PointerInput::Type::Down ? "down" : "up", id, x, y));
     }
     void ScriptKey(std::string_view) override {}
     void ScriptScreenshot(const std::filesystem::path&) override {}
@@ -76,9 +76,9 @@ TEST(TapCommands, TapWhereTheHostAimsAndReleaseOneFrameLater) {
         runner.BeforeFrame(host);
         runner.AfterFrame(0.1f);
     }
-    EXPECT_EQ(host.notes, (std::vector<std::string>{"find A/b", "down 0 100 200", "up 0 100 200",
-                                                    "difference 2 bottom", "down 0 10 20",
-                                                    "up 0 10 20"}));
+    EXPECT_EQ(host.notes,
+              (std::vector<std::string>{"find A/b", "down 0 100 200", "up 0 100 200",
+                                        "difference 2 bottom", "down 0 10 20", "up 0 10 20"}));
     EXPECT_TRUE(runner.Finished());
 }
 
@@ -99,7 +99,8 @@ TEST(SafeAreaOption, ParsesFourInsetsAndRefusesTheRest) {
     auto insets = ParseSafeArea("0,132,8,102");
     ASSERT_TRUE(insets.Ok());
     EXPECT_EQ(*insets, (Core::Scenes::SafeAreaInsets{0, 132, 8, 102}));
-    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "-1,0,0,0", "1,,3,4", "1 ,2,3,4"}) {
+    for (const char* bad :
+         {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "-1,0,0,0", "1,,3,4", "1 ,2,3,4"}) {
         EXPECT_FALSE(ParseSafeArea(bad).Ok()) << bad;
     }
 }

@@ -56,7 +56,9 @@ struct OverlayFixture : ::testing::Test {
     }
 
     ConsoleRegistry::Registration RegisterPick(std::string outcome) {
-        return registry.Add({"Pick Window", "Choose the lobby", "Config",
+        return registry.Add({"Pick Window",
+                             "Choose the lobby",
+                             "Config",
                              {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
                              [this, outcome](const ConsoleArguments& a) {
                                  calls.push_back(outcome + " " + a.Text(0));
@@ -76,7 +78,8 @@ struct OverlayFixture : ::testing::Test {
     }
     std::string TextOf(const std::string& name) {
         Node* node = FindActive(canvas.Root(), name);
-        return node != nullptr && node->GetComponent<Text>() ? node->GetComponent<Text>()->GetText() : "?";
+        return node != nullptr && node->GetComponent<Text>() ? node->GetComponent<Text>()->GetText()
+                                                             : "?";
     }
 };
 

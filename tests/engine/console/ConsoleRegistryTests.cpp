@@ -23,24 +23,34 @@ struct Fixture {
     std::vector<ConsoleRegistry::Registration> registrations;
 
     Fixture() {
-        registrations.push_back(registry.Add({"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")},
+        registrations.push_back(registry.Add({"Add Hint",
+                                              "",
+                                              "Cheat",
+                                              {ConsoleParameter::Int("count")},
                                               [this](const ConsoleArguments& a) {
-                                                  calls.push_back("hint " + std::to_string(a.Int(0)));
+                                                  calls.push_back("hint " +
+                                                                  std::to_string(a.Int(0)));
                                                   return std::string();
                                               }}));
         registrations.push_back(registry.Add(
-            {"Pick Window", "", "Config", {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
+            {"Pick Window",
+             "",
+             "Config",
+             {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
              [this](const ConsoleArguments& a) {
                  calls.push_back(a.Enum<Layout>(0) == Layout::Scroll ? "scroll" : "standard");
                  return std::string("picked ") + a.Text(0);
              }}));
-        registrations.push_back(registry.Add({"Full Live", "Work only in Lobby!!!", "Cheat", {},
-                                              [this](const ConsoleArguments&) {
-                                                  calls.push_back("live");
-                                                  return std::string();
-                                              }}));
         registrations.push_back(registry.Add(
-            {"Speed", "", "Audio", {ConsoleParameter::Float("factor"), ConsoleParameter::Text("note")},
+            {"Full Live", "Work only in Lobby!!!", "Cheat", {}, [this](const ConsoleArguments&) {
+                 calls.push_back("live");
+                 return std::string();
+             }}));
+        registrations.push_back(registry.Add(
+            {"Speed",
+             "",
+             "Audio",
+             {ConsoleParameter::Float("factor"), ConsoleParameter::Text("note")},
              [this](const ConsoleArguments& a) {
                  calls.push_back("speed " + std::to_string(a.Float(0)) + " " + a.Text(1));
                  return std::string();
@@ -161,16 +171,18 @@ TEST(ConsoleRegistry, RefusesMalformedRegistrations) {
     EXPECT_THROW((void)registry.Add({"Same", "", "Other", {}, handler}), std::invalid_argument);
     EXPECT_THROW((void)registry.Add({"", "", "G", {}, handler}), std::invalid_argument);
     EXPECT_THROW((void)registry.Add({"NoHandler", "", "G", {}, {}}), std::invalid_argument);
-    EXPECT_THROW((void)registry.Add({"E", "", "G", {ConsoleParameter::Enumeration("e", {})}, handler}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        (void)registry.Add({"E", "", "G", {ConsoleParameter::Enumeration("e", {})}, handler}),
+        std::invalid_argument);
     EXPECT_EQ(registry.Count(), 1u);
 }
 
 TEST(ConsoleRegistry, AHandlerThatDeclinesIsAWarning) {
     ConsoleRegistry registry;
-    ConsoleRegistry::Registration r = registry.Add({"Full Live", "", "Cheat", {}, [](const ConsoleArguments&) {
-                                                        return Engine::Result<std::string>::Failure("no lobby is open");
-                                                    }});
+    ConsoleRegistry::Registration r =
+        registry.Add({"Full Live", "", "Cheat", {}, [](const ConsoleArguments&) {
+                          return Engine::Result<std::string>::Failure("no lobby is open");
+                      }});
     Engine::Log::Capture log;
     Engine::Result<std::string> outcome = registry.RunLine("\"Full Live\"");
     ASSERT_FALSE(outcome);
@@ -181,8 +193,10 @@ TEST(ConsoleRegistry, AHandlerThatDeclinesIsAWarning) {
 
 TEST(ConsoleRegistry, AThrowingHandlerFailsTheCallAndIsLogged) {
     ConsoleRegistry registry;
-    ConsoleRegistry::Registration r = registry.Add(
-        {"Boom", "", "G", {}, [](const ConsoleArguments&) -> std::string { throw std::runtime_error("no lobby"); }});
+    ConsoleRegistry::Registration r =
+        registry.Add({"Boom", "", "G", {}, [](const ConsoleArguments&) -> std::string {
+                          throw std::runtime_error("no lobby");
+                      }});
     Engine::Log::Capture log;
     Engine::Result<std::string> outcome = registry.RunLine("Boom");
     ASSERT_FALSE(outcome);

@@ -17,14 +17,20 @@ struct Fixture {
     ConsoleRegistry registry;
     ConsoleSession session{registry};
     std::vector<int> hints;
-    ConsoleRegistry::Registration addHint = registry.Add(
-        {"Add Hint", "", "Cheat", {ConsoleParameter::Int("count")}, [this](const ConsoleArguments& a) {
-             hints.push_back(a.Int(0));
-             return std::string("added");
-         }});
-    ConsoleRegistry::Registration pick = registry.Add(
-        {"Pick", "", "Config", {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
-         [](const ConsoleArguments& a) { return a.Text(0); }});
+    ConsoleRegistry::Registration addHint = registry.Add({"Add Hint",
+                                                          "",
+                                                          "Cheat",
+                                                          {ConsoleParameter::Int("count")},
+                                                          [this](const ConsoleArguments& a) {
+                                                              hints.push_back(a.Int(0));
+                                                              return std::string("added");
+                                                          }});
+    ConsoleRegistry::Registration pick =
+        registry.Add({"Pick",
+                      "",
+                      "Config",
+                      {ConsoleParameter::Enumeration("window", {"Standard", "Scroll"})},
+                      [](const ConsoleArguments& a) { return a.Text(0); }});
     Engine::Log::Capture log;
 };
 
@@ -112,7 +118,8 @@ TEST(ConsoleSession, OpenAndCloseAreReportedOnceAndAClosedConsoleTakesNoKeys) {
 
 TEST(ConsoleSession, OutputKeepsOnlyTheLatestLines) {
     Fixture f;
-    for (std::size_t i = 0; i < ConsoleSession::MaxOutputLines + 5; ++i) f.session.Show(std::to_string(i), true);
+    for (std::size_t i = 0; i < ConsoleSession::MaxOutputLines + 5; ++i)
+        f.session.Show(std::to_string(i), true);
     ASSERT_EQ(f.session.Output().size(), ConsoleSession::MaxOutputLines);
     EXPECT_EQ(f.session.Output().front().text, "5");
 }

@@ -36,12 +36,45 @@ void ExpectSameAsStandard(const std::string& text) {
 }
 
 TEST(FloatFromChars, TakesWhatTheStandardTakesAndStopsWhereItStops) {
-    const char* cases[] = {
-        "0", "-0", "1", "1.5", "-2.25", ".5", "5.", "-.5", "1e3", "1E-3", "2.5e+2", "1e",
-        "1e+", "1ex", "12abc", "0x1p3", "0x", "+1", " 1", "", "-", ".", "-.", "e5", "inf",
-        "-INF", "Infinity", "infinit", "nan", "NaN(123)", "nan(", "1e400", "-1e400",
-        "3.4028236e38", "123456789012345678901234567890", "0.000000000000000000000001",
-        "1,5", "7 ", "1.2.3"};
+    const char* cases[] = {"0",
+                           "-0",
+                           "1",
+                           "1.5",
+                           "-2.25",
+                           ".5",
+                           "5.",
+                           "-.5",
+                           "1e3",
+                           "1E-3",
+                           "2.5e+2",
+                           "1e",
+                           "1e+",
+                           "1ex",
+                           "12abc",
+                           "0x1p3",
+                           "0x",
+                           "+1",
+                           " 1",
+                           "",
+                           "-",
+                           ".",
+                           "-.",
+                           "e5",
+                           "inf",
+                           "-INF",
+                           "Infinity",
+                           "infinit",
+                           "nan",
+                           "NaN(123)",
+                           "nan(",
+                           "1e400",
+                           "-1e400",
+                           "3.4028236e38",
+                           "123456789012345678901234567890",
+                           "0.000000000000000000000001",
+                           "1,5",
+                           "7 ",
+                           "1.2.3"};
     for (const char* text : cases) {
         ExpectSameAsStandard<double>(text);
         ExpectSameAsStandard<float>(text);

@@ -54,8 +54,9 @@ TEST(Json, ANumberTooLargeForADoubleIsAnErrorWithItsPosition) {
         const char* message;
     };
     const Case cases[] = {
-        {"{\n  \"max_health\": 1e400\n}", "RemoteConfig.json: line 2, column 21: "
-                                          "number overflow parsing '1e400'"},
+        {"{\n  \"max_health\": 1e400\n}",
+         "RemoteConfig.json: line 2, column 21: "
+         "number overflow parsing '1e400'"},
         {"[0, -1e400]", "RemoteConfig.json: line 1, column 10: number overflow parsing '-1e400'"},
         {"1E999", "RemoteConfig.json: line 1, column 5: number overflow parsing '1E999'"},
     };

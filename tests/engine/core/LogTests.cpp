@@ -25,10 +25,15 @@ TEST(Log, BytesThatCouldGarbleForgeOrDisguiseALineAreEscaped) {
         {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
         {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
         {"del \x7f", "del \\x7f"},
-        {"C1 CSI \xc2\x9b" "31m and NEL \xc2\x85", "C1 CSI \\u009b31m and NEL \\u0085"},
+        {"C1 CSI \xc2\x9b"
+         "31m and NEL \xc2\x85",
+         "C1 CSI \\u009b31m and NEL \\u0085"},
         {"no-break space \xc2\xa0 kept", "no-break space \xc2\xa0 kept"},
-        {"override \xe2\x80\xae" "txt.exe", "override \\u202etxt.exe"},
-        {"embedding \xe2\x80\xaa and isolate \xe2\x81\xa7", "embedding \\u202a and isolate \\u2067"},
+        {"override \xe2\x80\xae"
+         "txt.exe",
+         "override \\u202etxt.exe"},
+        {"embedding \xe2\x80\xaa and isolate \xe2\x81\xa7",
+         "embedding \\u202a and isolate \\u2067"},
         {"en dash \xe2\x80\x93 kept", "en dash \xe2\x80\x93 kept"},
     };
     for (const auto& c : cases) {

@@ -128,7 +128,8 @@ TEST(Scheduler, NextFrameAskedForDuringAFrameResumesInTheFollowingFrame) {
         };
         ctx.driver.Advance(1);
         (ctx.loop.*phase).Add([&](float) {
-            if (ctx.scheduler.FrameCount() == 2) routines.push_back(routine(ctx.scheduler, resumedIn));
+            if (ctx.scheduler.FrameCount() == 2)
+                routines.push_back(routine(ctx.scheduler, resumedIn));
         });
         ctx.driver.Advance(1);
         EXPECT_TRUE(resumedIn.empty());

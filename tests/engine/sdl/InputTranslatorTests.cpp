@@ -203,7 +203,8 @@ TEST_F(InputTranslatorTest, TypedTextArrivesWholeWhateverItsLength) {
     std::string typed;
     input.TextTyped.Add([&](std::string_view text) { typed += text; });
     // Longer than one SDL text event, with two-byte characters across the cut.
-    const std::string text = "\"Add Hint\" 10 h\xC3\xA9llo w\xC3\xB6rld \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const std::string text =
+        "\"Add Hint\" 10 h\xC3\xA9llo w\xC3\xB6rld \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
     PushText(text);
     PumpEvents(input);
     EXPECT_EQ(typed, text);

@@ -124,7 +124,8 @@ TEST_F(PictureCacheTest, WithoutAWorkerThreadPicturesAreDecodedOneAFrame) {
     EXPECT_FALSE(Cached(0)) << "nothing is decoded when asked for";
     for (int frame = 1; frame <= 3; ++frame) {
         Frame({});
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Cached(i), i < frame) << "frame " << frame << ", picture " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Cached(i), i < frame) << "frame " << frame << ", picture " << i;
     }
 
     Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes, false);
@@ -156,8 +157,9 @@ TEST_F(PictureCacheTest, PrefetchedPicturesGoInByBandsWithinTheUploadBudget) {
     renderer->Pictures().SetUploadBudget(budget);
     // Each row its own colour, so a band that never went in would show.
     pictures[0] = std::make_unique<Picture>(
-        "rows", WritePng("rows", Side, Side,
-                         [](int, int y) { return 0xff000000u | static_cast<std::uint32_t>(y * 4) << 16; }),
+        "rows",
+        WritePng("rows", Side, Side,
+                 [](int, int y) { return 0xff000000u | static_cast<std::uint32_t>(y * 4) << 16; }),
         Side, Side);
     renderer->Prefetch(*pictures[0]);
     renderer->Prefetch(*pictures[1]);

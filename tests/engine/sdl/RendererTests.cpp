@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/Window.h"
-#include "engine/core/Log.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
@@ -113,17 +113,25 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
         {"a dim over the board",
          {DrawCommand::Solid({0, 0, W, H}, {1, 0, 0, 1}),
           DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {0, 0, 0, 0.5f})},
-         {128, 0, 0}, {255, 0, 0}, 1},
+         {128, 0, 0},
+         {255, 0, 0},
+         1},
         {"a tinted backdrop as the clear",
          {DrawCommand::OfPicture(whitePicture, {0, 0, W, H}, {0.2f, 0.4f, 0.6f, 1}),
           DrawCommand::Solid({0, 0, 1, 1}, {0, 0, 0, 0})},
-         {51, 102, 153}, {51, 102, 153}, 1},
+         {51, 102, 153},
+         {51, 102, 153},
+         1},
         {"the picture's own alpha and colour under a tint",
          {DrawCommand::OfPicture(greyPicture, {0, 80, W, 160}, {1, 1, 0, 1})},
-         {64, 64, 127}, {0, 0, 255}, 0},
+         {64, 64, 127},
+         {0, 0, 255},
+         0},
         {"an invisible one",
          {DrawCommand::OfPicture(whitePicture, {0, 80, W, 160}, {1, 1, 1, 0})},
-         {0, 0, 255}, {0, 0, 255}, 0},
+         {0, 0, 255},
+         {0, 0, 255},
+         0},
     };
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
@@ -133,8 +141,9 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
     ASSERT_TRUE(window.Ok()) << window.ErrorMessage();
     for (const bool onWindow : {false, true}) {
         for (const Case& c : cases) {
-            auto made = onWindow ? Renderer::ForWindow(*window.Value(), RendererKind::Software, options)
-                                 : Renderer::Offscreen(W, H, options);
+            auto made = onWindow
+                            ? Renderer::ForWindow(*window.Value(), RendererKind::Software, options)
+                            : Renderer::Offscreen(W, H, options);
             ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
             Renderer& r = *made.Value();
             ASSERT_EQ(r.OutputWidth(), W);
@@ -143,9 +152,11 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
             r.Render(list);  // a steady second frame would compose a held sprite
             const auto at = [&](int x, int y) { return ToRgb(r.ReadPixel(x, H - 1 - y)); };
             EXPECT_TRUE(Near(at(90, 160), c.inside, 2))
-                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 160));
+                << c.what << (onWindow ? " (window)" : "") << ": "
+                << ::testing::PrintToString(at(90, 160));
             EXPECT_TRUE(Near(at(90, 20), c.outside, 2))
-                << c.what << (onWindow ? " (window)" : "") << ": " << ::testing::PrintToString(at(90, 20));
+                << c.what << (onWindow ? " (window)" : "") << ": "
+                << ::testing::PrintToString(at(90, 20));
             EXPECT_EQ(r.Stats().spritesStretched, 0u) << c.what;
             EXPECT_EQ(r.Stats().rectsAsClear, 2 * c.asClear) << c.what;
         }
@@ -157,11 +168,14 @@ TEST_F(RendererTest, OneColourPicturesAreDrawnAsSolidFills) {
 // Zoomed past its mask, it is not cached: only its visible part is scaled into the frame.
 TEST_F(RendererTest, AnOpaquePictureAtRestIsStretchedOnceAndZoomedOneIsNot) {
     const auto path = WritePng("level", 64, 32, [](int x, int y) {
-        return 0xff000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 8) << 8;
+        return 0xff000000u | static_cast<std::uint32_t>(x * 4) << 16 |
+               static_cast<std::uint32_t>(y * 8) << 8;
     });
     const Picture picture("level", path, 64, 32);
-    const DrawCommand atRest = DrawCommand::OfPicture(picture, {5, 60, 80, 40}).ClipTo({0, 50, 90, 60});
-    const DrawCommand zoomed = DrawCommand::OfPicture(picture, {-40, 30, 200, 100}).ClipTo({0, 50, 90, 60});
+    const DrawCommand atRest =
+        DrawCommand::OfPicture(picture, {5, 60, 80, 40}).ClipTo({0, 50, 90, 60});
+    const DrawCommand zoomed =
+        DrawCommand::OfPicture(picture, {-40, 30, 200, 100}).ClipTo({0, 50, 90, 60});
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
     options.ownSpriteBlend = false;  // as on a window
@@ -281,22 +295,25 @@ TEST_F(RendererTest, AZoomedPictureShowsTheSamePixelsWhereItsMaskCutsIt) {
 // lies below between them.
 TEST_F(RendererTest, NineSlicedArtAtFractionalSizesHasNoSeams) {
     // Two reds a shade apart, so it is not drawn as a one-colour fill.
-    const auto flat = WritePng("panel_flat", 12, 12, [](int x, int) { return x < 6 ? 0xffff0000u : 0xfffe0000u; });
+    const auto flat = WritePng("panel_flat", 12, 12,
+                               [](int x, int) { return x < 6 ? 0xffff0000u : 0xfffe0000u; });
     const Picture picture("panel_flat", flat, 12, 12);
     for (const float scale : {0.63f, 0.71f, 0.87f, 0.93f, 1.37f}) {
-        DrawCommand sliced = DrawCommand::OfPicture(picture, {10.3f, 20.6f, 61.7f * scale, 97.3f * scale});
+        DrawCommand sliced =
+            DrawCommand::OfPicture(picture, {10.3f, 20.6f, 61.7f * scale, 97.3f * scale});
         for (float& b : sliced.border) b = 4;
         sliced.borderScale = 1.55f * scale;
         list.commands = {sliced};
         renderer->Render(list);
-        const SDL_FRect r{10.3f, static_cast<float>(Height) - (20.6f + 97.3f * scale), 61.7f * scale, 97.3f * scale};
+        const SDL_FRect r{10.3f, static_cast<float>(Height) - (20.6f + 97.3f * scale),
+                          61.7f * scale, 97.3f * scale};
         const int bottom = std::min(Height, static_cast<int>(r.y + r.h) - 1);
         const int right = std::min(Width, static_cast<int>(r.x + r.w) - 1);
         for (int y = std::max(0, static_cast<int>(std::ceil(r.y)) + 1); y < bottom; ++y) {
             for (int x = static_cast<int>(std::ceil(r.x)) + 1; x < right; ++x) {
                 const Rgb c = ToRgb(renderer->ReadPixel(x, y));
-                ASSERT_TRUE(c.r >= 250 && c.b == 0) << "scale " << scale << " at " << x << ", " << y << ": "
-                                                    << ::testing::PrintToString(c);
+                ASSERT_TRUE(c.r >= 250 && c.b == 0) << "scale " << scale << " at " << x << ", " << y
+                                                    << ": " << ::testing::PrintToString(c);
             }
         }
     }
@@ -308,9 +325,8 @@ TEST_F(RendererTest, AZoomedPictureCoversExactlyThePixelsItCoversAtRest) {
     // no strip of background along one edge, no row more along another.
     const auto path = WriteSolidPng("red", 16, 16, 0xffff0000u);
     const Picture picture("red", path, 16, 16);
-    const Rect masks[] = {{10.4f, 20.3f, 50.4f, 60.4f},
-                          {7.5f, 33.5f, 61.5f, 40.5f},
-                          {15.0f, 10.6f, 55.0f, 70.98f}};
+    const Rect masks[] = {
+        {10.4f, 20.3f, 50.4f, 60.4f}, {7.5f, 33.5f, 61.5f, 40.5f}, {15.0f, 10.6f, 55.0f, 70.98f}};
     auto covered = [&](const DrawCommand& command) {
         list.commands = {command};
         renderer->Render(list);
@@ -587,8 +603,8 @@ TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
 
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
     // Two greens a shade apart: a one-colour picture would be drawn as a fill, not a sprite.
-    const auto path =
-        WritePng("green", 30, 30, [](int x, int y) { return (x + y) % 2 ? 0xc000ff00u : 0xc000fe00u; });
+    const auto path = WritePng(
+        "green", 30, 30, [](int x, int y) { return (x + y) % 2 ? 0xc000ff00u : 0xc000fe00u; });
     const Picture picture("green", path, 30, 30);
     RendererOptions options;
     options.missPolicy = PictureMissPolicy::DecodeNow;
@@ -670,14 +686,26 @@ TEST_F(RendererTest, AnOpaqueBackdropOverTheWholeOutputIsDrawnAsTheClear) {
         {"a pixel short at the left", DrawCommand::Solid({1, 0, 89, 160}, red), {b, r, b, r}, r, 0},
         {"a pixel short at the top", DrawCommand::Solid({0, 0, 90, 159}, red), {r, r, b, b}, r, 0},
         // Its truncated size reaches the edge, its float edge falls short of it.
-        {"a fraction short at the right", DrawCommand::Solid({-1.9f, 0, 91.2f, 160}, red),
-         {r, r, r, r}, r, 0},
-        {"translucent", DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 0.5f}),
-         {{128, 0, 128}, {128, 0, 128}, {128, 0, 128}, {128, 0, 128}}, {128, 0, 128}, 0},
+        {"a fraction short at the right",
+         DrawCommand::Solid({-1.9f, 0, 91.2f, 160}, red),
+         {r, r, r, r},
+         r,
+         0},
+        {"translucent",
+         DrawCommand::Solid({0, 0, 90, 160}, {1, 0, 0, 0.5f}),
+         {{128, 0, 128}, {128, 0, 128}, {128, 0, 128}, {128, 0, 128}},
+         {128, 0, 128},
+         0},
         {"clipped to its left half",
-         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({0, 0, 45, 160}), {r, b, r, b}, r, 0},
+         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({0, 0, 45, 160}),
+         {r, b, r, b},
+         r,
+         0},
         {"clipped to more than the output",
-         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({-10, -10, 110, 180}), {r, r, r, r}, r, 1},
+         DrawCommand::Solid({0, 0, 90, 160}, red).ClipTo({-10, -10, 110, 180}),
+         {r, r, r, r},
+         r,
+         1},
     };
     RendererOptions options;
     options.fontPath = TextCache::FindFont({});
@@ -903,10 +931,10 @@ TEST(FindFont, FallingBackToTheSystemsFontIsLoggedAndTheShippedOneIsNot) {
     {
         Log::Capture log;
         EXPECT_EQ(TextCache::FindFont(assets.Path()), system);
-        EXPECT_TRUE(log.Contains(Log::Level::Warning, "The shipped font " +
-                                                          (assets.Path() / "Fonts/DejaVuSans.ttf")
-                                                              .string() +
-                                                          " is missing"));
+        EXPECT_TRUE(log.Contains(Log::Level::Warning,
+                                 "The shipped font " +
+                                     (assets.Path() / "Fonts/DejaVuSans.ttf").string() +
+                                     " is missing"));
     }
     std::filesystem::create_directories(assets.Path() / "Fonts");
     std::filesystem::copy_file(system, assets.Path() / "Fonts/DejaVuSans.ttf");
@@ -944,8 +972,9 @@ TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
     const Picture picture("gradient", path, 30, 30);
     DrawCommand sliced = DrawCommand::OfPicture(picture, {2, 2, 70, 50}, {0.9f, 0.8f, 0.3f, 1});
     for (float& b : sliced.border) b = 8;
-    list.commands.push_back(sliced);                                    // tinted, sliced
-    list.commands.push_back(DrawCommand::OfPicture(picture, {5, 100, 41, 53}));      // stretched, untinted
+    list.commands.push_back(sliced);  // tinted, sliced
+    list.commands.push_back(
+        DrawCommand::OfPicture(picture, {5, 100, 41, 53}));  // stretched, untinted
     const std::string label = "42";
     list.commands.push_back(DrawCommand::Label(label, {0, 60, 90, 40}, {1, 1, 0, 1}, 30, 7));
 
@@ -982,9 +1011,9 @@ TEST_F(RendererTest, APreparedListDrawsItsFirstFrameFromTheCaches) {
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const Rgb a = ToRgb(prepared.ReadPixel(x, y)), b = ToRgb(renderer->ReadPixel(x, y));
-            ASSERT_TRUE(Near(a, b, 2)) << "at " << x << ", " << y << ": "
-                                       << ::testing::PrintToString(a) << " against "
-                                       << ::testing::PrintToString(b);
+            ASSERT_TRUE(Near(a, b, 2))
+                << "at " << x << ", " << y << ": " << ::testing::PrintToString(a) << " against "
+                << ::testing::PrintToString(b);
         }
     }
 }

@@ -10,8 +10,8 @@ namespace Engine::Testing {
 class AccessVfs {
 public:
     enum class Mode {
-        Unreadable,  // opening the file fails as with EACCES
-        ReadOnly,    // the file opens read-only, as the real one does for a file mode of 0444
+        Unreadable,      // opening the file fails as with EACCES
+        ReadOnly,        // the file opens read-only, as the real one does for a file mode of 0444
         ReadOnlyFolder,  // as ReadOnly, and no new file (a journal) can be made next to it
     };
 

@@ -44,8 +44,7 @@ private:
                     int* outFlags) {
         int exists = 0;
         if (Full() && name && (flags & SQLITE_OPEN_CREATE) != 0 &&
-            Real()->xAccess(Real(), name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK &&
-            !exists) {
+            Real()->xAccess(Real(), name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && !exists) {
             file->pMethods = nullptr;
             return SQLITE_FULL;
         }

@@ -64,10 +64,18 @@ std::vector<std::string> Keys(const std::vector<SaveChange>& changes) {
 void Apply(MemoryKeyValueStore& store, const std::vector<SaveChange>& changes) {
     for (const SaveChange& change : changes) {
         switch (change.kind) {
-            case SaveChange::Kind::Set: store.Set(change.key, change.value); break;
-            case SaveChange::Kind::Raise: store.RaiseInt(change.key, std::get<int>(change.value)); break;
-            case SaveChange::Kind::Delete: store.DeleteKey(change.key); break;
-            case SaveChange::Kind::DeleteAll: store.DeleteAll(); break;
+            case SaveChange::Kind::Set:
+                store.Set(change.key, change.value);
+                break;
+            case SaveChange::Kind::Raise:
+                store.RaiseInt(change.key, std::get<int>(change.value));
+                break;
+            case SaveChange::Kind::Delete:
+                store.DeleteKey(change.key);
+                break;
+            case SaveChange::Kind::DeleteAll:
+                store.DeleteAll();
+                break;
         }
     }
 }
@@ -115,9 +123,8 @@ TEST(SaveWriter, AFailedCommitIsTriedAgainOnAScheduleAndReportedAfterThreeTries)
         bool failing;
     };
     const Step steps[] = {
-        {0ms, 1, false},    {49ms, 1, false},     {50ms, 2, false},
-        {299ms, 2, false},  {300ms, 3, true},     {1299ms, 3, true},
-        {1300ms, 4, false},  // the disk has room again
+        {0ms, 1, false},  {49ms, 1, false},  {50ms, 2, false},   {299ms, 2, false},
+        {300ms, 3, true}, {1299ms, 3, true}, {1300ms, 4, false},  // the disk has room again
     };
     for (const Step& step : steps) {
         writer.Pump(t0 + step.at);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -159,9 +158,9 @@ TEST(SqliteKeyValueStoreCrash, AKilledWriterLeavesEveryKeyWithAValueItWrote) {
         ASSERT_TRUE(store.IsPersistent());
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 
-        ExpectEveryDoneWriteKept(store, first, last, held,
-                                 "round " + std::to_string(round) + " (killed at write " +
-                                     std::to_string(killAt) + ")");
+        ExpectEveryDoneWriteKept(
+            store, first, last, held,
+            "round " + std::to_string(round) + " (killed at write " + std::to_string(killAt) + ")");
         first = last + 2;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -183,8 +182,7 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteThatHadReturned) {
     for (int round = 0; round < 24; ++round) {
         // As in the kill test: while the save is created, inside a value's pages, between a
         // commit's write and its sync, during a checkpoint.
-        const auto cutAt =
-            static_cast<std::uint64_t>(round < 4 ? round + 1 : random.Range(5, 400));
+        const auto cutAt = static_cast<std::uint64_t>(round < 4 ? round + 1 : random.Range(5, 400));
         Engine::Testing::PowerCutVfs::Restart(cutAt);
         std::uint32_t last = first - 1;
         {
@@ -202,9 +200,9 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteThatHadReturned) {
         SqliteKeyValueStore store(dir.Path());
         ASSERT_TRUE(store.IsPersistent()) << "round " << round;
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-        ExpectEveryDoneWriteKept(store, first, last, held,
-                                 "round " + std::to_string(round) + " (cut at change " +
-                                     std::to_string(cutAt) + ")");
+        ExpectEveryDoneWriteKept(
+            store, first, last, held,
+            "round " + std::to_string(round) + " (cut at change " + std::to_string(cutAt) + ")");
         first = last + 2;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -276,8 +274,8 @@ TEST(SqliteKeyValueStoreCrash, AKillLosesNothingHandedToTheWorkerMoreThan100MsBe
         SqliteKeyValueStore store(dir.Path());
         ASSERT_TRUE(store.IsPersistent());
         const auto saved = static_cast<std::uint32_t>(store.GetInt("Level"));
-        EXPECT_GE(saved, mustHave) << "round " << round << ": " << reports.size()
-                                   << " values handed over";
+        EXPECT_GE(saved, mustHave)
+            << "round " << round << ": " << reports.size() << " values handed over";
         EXPECT_LE(saved, reports.back().value + 1);
         EXPECT_EQ(store.GetInt("Current_Level"), store.GetInt("Level"))
             << "a step is saved whole or not at all";
@@ -299,8 +297,7 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteTheWorkerReportedWritten) {
     Engine::Testing::PowerCutVfs vfs(0);
     Engine::Random random(2027);
     for (int round = 0; round < 16; ++round) {
-        const auto cutAt =
-            static_cast<std::uint64_t>(round < 3 ? round + 1 : random.Range(4, 300));
+        const auto cutAt = static_cast<std::uint64_t>(round < 3 ? round + 1 : random.Range(4, 300));
         Engine::Testing::PowerCutVfs::Restart(cutAt);
         std::uint32_t last = first - 1;
         {
@@ -320,9 +317,9 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteTheWorkerReportedWritten) {
         SqliteKeyValueStore store(dir.Path());
         ASSERT_TRUE(store.IsPersistent()) << "round " << round;
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-        ExpectEveryDoneWriteKept(store, first, last, held,
-                                 "round " + std::to_string(round) + " (cut at change " +
-                                     std::to_string(cutAt) + ")");
+        ExpectEveryDoneWriteKept(
+            store, first, last, held,
+            "round " + std::to_string(round) + " (cut at change " + std::to_string(cutAt) + ")");
         first = last + 2;
     }
 }

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <limits>
@@ -5,8 +6,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/SqliteKeyValueStore.h"
@@ -364,23 +363,20 @@ TEST_P(UnusableSave, IsMovedAsideAndReportedAndAFreshSaveStarts) {
     EXPECT_TRUE(reopenLog.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SqliteKeyValueStore, UnusableSave,
-                         ::testing::Values(
-                             Damage{"Garbage", WriteGarbage, {}},
-                             Damage{"RandomBytes", WriteRandomBytes, {}},
-                             Damage{"Truncated", WriteTruncatedSave, {{"Level", 40}, {"Hints", 2}}},
-                             Damage{"PageZeroed", WriteSaveWithZeroedPage,
-                                    {{"Level", 40}, {"Hints", 2}}},
-                             Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase, {}},
-                             Damage{"BrokenHeader", WriteSaveWithBrokenHeader, {{"Level", 40}}},
-                             Damage{"DamagedHeaderClaimingNewer", WriteDamagedHeaderClaimingNewer,
-                                    {{"Level", 40}}},
-                             Damage{"BrokenPage", WriteSaveWithBrokenPage, {}},
-                             Damage{"EmptiedSchema", WriteDatabaseWithEmptiedSchema, {}},
-                             Damage{"TableOfAnotherShape", WriteSaveWithTableOfAnotherShape, {}},
-                             Damage{"DamagedIndex", WriteSaveWithDamagedIndex,
-                                    {{"Level", 40}, {"Hints", 2}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SqliteKeyValueStore, UnusableSave,
+    ::testing::Values(
+        Damage{"Garbage", WriteGarbage, {}}, Damage{"RandomBytes", WriteRandomBytes, {}},
+        Damage{"Truncated", WriteTruncatedSave, {{"Level", 40}, {"Hints", 2}}},
+        Damage{"PageZeroed", WriteSaveWithZeroedPage, {{"Level", 40}, {"Hints", 2}}},
+        Damage{"OtherProgramsDatabase", WriteOtherProgramsDatabase, {}},
+        Damage{"BrokenHeader", WriteSaveWithBrokenHeader, {{"Level", 40}}},
+        Damage{"DamagedHeaderClaimingNewer", WriteDamagedHeaderClaimingNewer, {{"Level", 40}}},
+        Damage{"BrokenPage", WriteSaveWithBrokenPage, {}},
+        Damage{"EmptiedSchema", WriteDatabaseWithEmptiedSchema, {}},
+        Damage{"TableOfAnotherShape", WriteSaveWithTableOfAnotherShape, {}},
+        Damage{"DamagedIndex", WriteSaveWithDamagedIndex, {{"Level", 40}, {"Hints", 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, ASecondBadSaveInTheSameSecondDoesNotReplaceTheFirst) {
     TempDirectory dir;
@@ -423,9 +419,8 @@ std::map<std::string, std::string> Snapshot(const TempDirectory& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         const std::string bytes = TempDirectory::Read(entry.path());
-        files[entry.path().filename().string()] =
-            std::to_string(bytes.size()) + " bytes, hash " +
-            std::to_string(std::hash<std::string>{}(bytes));
+        files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
+                                                  std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }
@@ -520,11 +515,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "can't be read right now"},
         Obstacle{"ReadOnly", Engine::Testing::AccessVfs::Mode::ReadOnly, false, true,
                  "is read-only"},
-        Obstacle{"InAReadOnlyFolder", Engine::Testing::AccessVfs::Mode::ReadOnlyFolder, false,
-                 true, "is read-only"},
+        Obstacle{"InAReadOnlyFolder", Engine::Testing::AccessVfs::Mode::ReadOnlyFolder, false, true,
+                 "is read-only"},
         Obstacle{"FromANewerBuild", std::nullopt, true, true, "newer version of the game"},
-        Obstacle{"LockedByAnotherProgram", std::nullopt, false, true,
-                 "in use by another program", HoldExclusively}),
+        Obstacle{"LockedByAnotherProgram", std::nullopt, false, true, "in use by another program",
+                 HoldExclusively}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteKeyValueStore, AUsableSaveHasNoNotice) {
@@ -545,8 +540,8 @@ TEST(SqliteKeyValueStore, ARowWhoseValueDoesNotMatchItsTypeIsNamedForWhatItIs) {
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_FALSE(store.HasKey("Health"));
     EXPECT_EQ(store.GetInt("Level"), 40);
-    EXPECT_TRUE(log.Contains(Level::Warning,
-                             "\"Health\" as an integer but its value is text; it reads as missing"));
+    EXPECT_TRUE(log.Contains(
+        Level::Warning, "\"Health\" as an integer but its value is text; it reads as missing"));
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Odd\" with an unknown type 7"));
     // The key is the file's bytes: the log spells the control character out.
     EXPECT_TRUE(log.Contains(Level::Warning, "\"Bad\x01key\" as text but its value is an integer"));
@@ -567,7 +562,8 @@ struct PlayObstacle {
 
 std::shared_ptr<void> FillTheDisk(const std::filesystem::path&) {
     Engine::Testing::FullDiskVfs::Full() = true;
-    return std::shared_ptr<void>(nullptr, [](void*) { Engine::Testing::FullDiskVfs::Full() = false; });
+    return std::shared_ptr<void>(nullptr,
+                                 [](void*) { Engine::Testing::FullDiskVfs::Full() = false; });
 }
 
 std::shared_ptr<void> HoldTheWriteLock(const std::filesystem::path& save) {
@@ -641,7 +637,8 @@ TEST(SqliteKeyValueStore, ADiskFullBeforeTheFirstSaveKeepsTheRunInMemoryAndSaysS
 
 TEST(SqliteKeyValueStore, ASecondGameOnTheSameFolderPlaysOnACopyAndNeverWritesTheSave) {
     TempDirectory dir;
-    auto first = std::make_unique<SqliteKeyValueStore>(dir.Path(), SqliteKeyValueStore::Drive::Worker);
+    auto first =
+        std::make_unique<SqliteKeyValueStore>(dir.Path(), SqliteKeyValueStore::Drive::Worker);
     first->SetInt("Level", 3);
     ASSERT_TRUE(first->Flush());
     {

@@ -156,9 +156,9 @@ TEST_F(DeliveryTest, ACancelledPressIsReleasedAsCancelledAndNeverClicks) {
     Down(2, 300, 300);
     Move(2, 340, 300);  // dragging
     events.CancelAll();
-    EXPECT_EQ(journal, (Journal{"view.down#0", "view.cancel#0", "view.down#1", "view.down#2",
-                                "view.begin#2", "view.drag#2", "view.cancel#1",
-                                "view.cancel#2", "view.end#2"}));
+    EXPECT_EQ(journal,
+              (Journal{"view.down#0", "view.cancel#0", "view.down#1", "view.down#2", "view.begin#2",
+                       "view.drag#2", "view.cancel#1", "view.cancel#2", "view.end#2"}));
     EXPECT_EQ(events.PressedPointerCount(), 0u);
 
     // The record is reused for the next press, which is a plain tap again.

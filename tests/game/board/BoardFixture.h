@@ -4,12 +4,12 @@
 // injected pointer events and a manual frame clock. The pictures are 1928 x 1066 handles that
 // never decode; the markers come from a fixed set of five frames.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/IAudioSource.h"
@@ -68,10 +68,10 @@ inline const std::filesystem::path& WithSuccessTap(const Engine::Testing::TempDi
 
 class BoardTest : public ::testing::Test {
 protected:
-    static constexpr float PictureWidth = 1020;                      // 1080 - 2 x 30
-    static constexpr float PictureHeight = 1020.0f * 1066 / 1928;    // the width bound wins
-    static constexpr float Scale = PictureWidth / 1928;              // canvas units per pixel
-    static constexpr float TopPictureBottom = 960 + 15;             // screen y, y up
+    static constexpr float PictureWidth = 1020;                    // 1080 - 2 x 30
+    static constexpr float PictureHeight = 1020.0f * 1066 / 1928;  // the width bound wins
+    static constexpr float Scale = PictureWidth / 1928;            // canvas units per pixel
+    static constexpr float TopPictureBottom = 960 + 15;            // screen y, y up
     static constexpr float BottomPictureTop = 960 - 15;
 
     BoardTest() {
@@ -94,7 +94,9 @@ protected:
     static Vector2 OnTop(float x, float y) {
         return {30 + x * Scale, TopPictureBottom + PictureHeight - y * Scale};
     }
-    static Vector2 OnBottom(float x, float y) { return {30 + x * Scale, BottomPictureTop - y * Scale}; }
+    static Vector2 OnBottom(float x, float y) {
+        return {30 + x * Scale, BottomPictureTop - y * Scale};
+    }
     static Vector2 FrameCentre(int i) {
         const auto& f = TestFrames()[static_cast<std::size_t>(i)];
         return {static_cast<float>(f[0]) + f[2] * 0.5f, static_cast<float>(f[1]) + f[3] * 0.5f};
@@ -108,9 +110,7 @@ protected:
     void Down(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Down, id, p}); }
     void Move(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Move, id, p}); }
     void Up(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Up, id, p}); }
-    void Cancel(int id, Vector2 p) {
-        canvas.Events().Process({PointerInput::Type::Cancel, id, p});
-    }
+    void Cancel(int id, Vector2 p) { canvas.Events().Process({PointerInput::Type::Cancel, id, p}); }
     void Tap(Vector2 p, int id = 0) {
         Down(id, p);
         Up(id, p);

@@ -1,12 +1,11 @@
-#include "game/levels/BoardGeometry.h"
+#include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <limits>
+#include "game/levels/BoardGeometry.h"
 
 namespace GameScripts::Levels {
 namespace {

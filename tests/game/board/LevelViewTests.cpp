@@ -1,11 +1,10 @@
-#include "game/levels/LevelView.h"
-
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/PlayerPreferences.h"
+#include "game/levels/LevelView.h"
 #include "game/levels/MatchPair.h"
 
 namespace GameScripts::Levels::Testing {
@@ -49,7 +48,8 @@ TEST_F(LevelViewTest, MarkersArePlacedFromTheFramesWorkedExample) {
     // Both markers of every pair share one rectangle, and every border starts hidden.
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(TopDifferent(i).Transform().AnchoredPosition(),
-                  BottomDifferent(i).Transform().AnchoredPosition()) << i;
+                  BottomDifferent(i).Transform().AnchoredPosition())
+            << i;
         EXPECT_EQ(TopDifferent(i).Transform().Size(), BottomDifferent(i).Transform().Size()) << i;
         EXPECT_FALSE(BorderShown(TopDifferent(i))) << i;
         EXPECT_FALSE(BorderShown(BottomDifferent(i))) << i;
@@ -106,9 +106,11 @@ TEST_F(LevelViewTest, HintGoesToTheFirstUnfoundPairAndASecondHintChangesNothing)
 
     Tap(TopMarker(4));  // the pair is set unfound: hint 2 and 3 remain
     view->HintUsed();
-    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1) << "a find ends the hint, the next is new";
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1)
+        << "a find ends the hint, the next is new";
     view->HintUsed();
-    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1) << "a hint already shown is not used twice";
+    EXPECT_EQ(store.GetInt(PlayerPreferences::HINTS_KEY), 1)
+        << "a hint already shown is not used twice";
     EXPECT_EQ(HintObject(Top()).Transform().AnchoredPosition(), TopDifferent(2).Center());
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-// The script that plays level 1 in the headless preview (the game screen on that level): one tap on a wrong place, then every
-// difference. Tap positions come from the level list and the board layout, the same arithmetic
-// the board uses, so a change of layout or content keeps the scripts honest.
+// The script that plays level 1 in the headless preview (the game screen on that level): one tap on
+// a wrong place, then every difference. Tap positions come from the level list and the board
+// layout, the same arithmetic the board uses, so a change of layout or content keeps the scripts
+// honest.
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/levels/BoardGeometry.h"
 
@@ -59,7 +59,8 @@ inline TopPicture LayOutTopPicture(int sourceWidth) {
             size.x / static_cast<float>(sourceWidth)};
 }
 
-inline bool InsideAnyFrame(const std::vector<std::vector<int>>& frames, float x, float y, float margin) {
+inline bool InsideAnyFrame(const std::vector<std::vector<int>>& frames, float x, float y,
+                           float margin) {
     for (const auto& f : frames) {
         if (x >= f[0] - margin && x <= f[0] + f[2] + margin && y >= f[1] - margin &&
             y <= f[1] + f[3] + margin) {

@@ -1,15 +1,15 @@
 // Plays level 1 in the headless preview (the game screen on that level): one tap on a wrong
 // place, then every difference, and reads the log for the level's reports.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/game/board/PlayLevelScript.h"
 

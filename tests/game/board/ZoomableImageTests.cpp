@@ -1,11 +1,10 @@
-#include "game/levels/ZoomableImage.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "BoardFixture.h"
+#include "game/levels/ZoomableImage.h"
 
 namespace GameScripts::Levels::Testing {
 namespace {
@@ -13,7 +12,10 @@ namespace {
 // Records what one picture reports, in order.
 class ZoomableImageTest : public BoardTest {
 protected:
-    ZoomableImageTest() { Watch(Top(), "top"); Watch(Bottom(), "bottom"); }
+    ZoomableImageTest() {
+        Watch(Top(), "top");
+        Watch(Bottom(), "bottom");
+    }
 
     void Watch(ZoomableImage& image, const std::string& name) {
         image.ImagePointerDown.Add([this, name] { events.push_back(name + " down"); });
@@ -98,7 +100,8 @@ TEST_F(ZoomableImageTest, TheWheelZoomsAboutTheMouseToTwiceInFiveNotches) {
     // Past the maximum and back down to 1: the wheel stops at the range's ends.
     canvas.Events().Process({PointerInput::Type::Scroll, -1, TopMarker(2), 3});
     EXPECT_EQ(Top().Zoom(), 2.0f);
-    for (int i = 0; i < 4; ++i) canvas.Events().Process({PointerInput::Type::Scroll, -1, TopMarker(2), -3});
+    for (int i = 0; i < 4; ++i)
+        canvas.Events().Process({PointerInput::Type::Scroll, -1, TopMarker(2), -3});
     EXPECT_EQ(Top().Zoom(), 1.0f);
     EXPECT_EQ(Count("top different") + Count("top wrong"), 0) << "a wheel is no tap";
 }

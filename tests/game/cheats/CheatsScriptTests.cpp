@@ -32,9 +32,10 @@ protected:
     int Play(const std::string& script) {
         const fs::path path = dir / "script.txt";
         std::ofstream(path) << script;
-        const std::string command = "'" + std::string(SPOTDIFF_EXECUTABLE) + "' --headless --scene Lobby --seed 7 " +
-                                    "--fixed-dt 0.02 --window 540x960 --data-dir '" + (dir / "data").string() +
-                                    "' --script '" + path.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command =
+            "'" + std::string(SPOTDIFF_EXECUTABLE) + "' --headless --scene Lobby --seed 7 " +
+            "--fixed-dt 0.02 --window 540x960 --data-dir '" + (dir / "data").string() +
+            "' --script '" + path.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -42,7 +43,8 @@ protected:
 
     // The medal's middle, where the lobby writes the level number, as raw pixels.
     static std::string MedalPixels(const std::string& path) {
-        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(IMG_Load(path.c_str()), SDL_FreeSurface);
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(IMG_Load(path.c_str()),
+                                                                  SDL_FreeSurface);
         if (!shot) return "cannot read " + path;
         std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
             SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
@@ -58,20 +60,28 @@ protected:
 };
 
 TEST_F(CheatsScriptTest, EachCommandChangesTheSaveAndTheLobbyShowsIt) {
-    const std::string script = "wait 3\n"
-                               "screenshot " + Shot("first.png") + "\n"
-                               "cheat \"Add Hint\" 10\n"
-                               "cheat \"Add Hint\" -4\n"
-                               "cheat \"Full Live\"\n"
-                               "cheat \"Set Level\" 12\n"
-                               "wait 3\n"
-                               "screenshot " + Shot("level13.png") + "\n"
-                               "cheat \"Set Level\" 0\n"
-                               "wait 3\n"
-                               "screenshot " + Shot("level1.png") + "\n"
-                               "cheat \"Pick Window\" Scroll\n"
-                               "wait 3\n"
-                               "screenshot " + Shot("map.png") + "\n";
+    const std::string script =
+        "wait 3\n"
+        "screenshot " +
+        Shot("first.png") +
+        "\n"
+        "cheat \"Add Hint\" 10\n"
+        "cheat \"Add Hint\" -4\n"
+        "cheat \"Full Live\"\n"
+        "cheat \"Set Level\" 12\n"
+        "wait 3\n"
+        "screenshot " +
+        Shot("level13.png") +
+        "\n"
+        "cheat \"Set Level\" 0\n"
+        "wait 3\n"
+        "screenshot " +
+        Shot("level1.png") +
+        "\n"
+        "cheat \"Pick Window\" Scroll\n"
+        "wait 3\n"
+        "screenshot " +
+        Shot("map.png") + "\n";
     ASSERT_EQ(Play(script), 0) << std::ifstream(dir / "out.txt").rdbuf();
 
     Engine::SqliteKeyValueStore save(dir / "data");

@@ -34,11 +34,12 @@ protected:
             WritePlayableLevels(world.assets, 1);
             remoteConfig.Init();
             world.frames.driver.AdvanceSeconds(2.0);
-            configurations =
-                std::make_unique<GameScripts::Configs::Configurations>(remoteConfig, world.resources);
-            preferences = std::make_unique<GameScripts::PlayerPreferences>(world.store, world.frames.clock,
-                                                                          *configurations);
-            lives = std::make_unique<LiveController>(*preferences, *configurations, relay, world.services);
+            configurations = std::make_unique<GameScripts::Configs::Configurations>(
+                remoteConfig, world.resources);
+            preferences = std::make_unique<GameScripts::PlayerPreferences>(
+                world.store, world.frames.clock, *configurations);
+            lives = std::make_unique<LiveController>(*preferences, *configurations, relay,
+                                                     world.services);
         }
         return lives.get();
     }
@@ -81,7 +82,7 @@ TEST_F(CheatsTest, AddHintAddsToTheStoredHints) {
     } const cases[] = {
         {true, 2, "\"Add Hint\" 10", 12},
         {true, 2, "\"Add Hint\" -5", -3},
-        {false, 0, "\"Add Hint\" 4", 4},  // no hints stored yet counts as 0
+        {false, 0, "\"Add Hint\" 4", 4},              // no hints stored yet counts as 0
         {true, INT_MAX, "\"Add Hint\" 10", INT_MAX},  // a damaged save does not overflow
     };
     for (const Case& c : cases) {

@@ -75,8 +75,8 @@ struct CountdownTest : HudTest {
 
 TEST(CountdownFormat, WholeMinutesAndSecondsTruncated) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {75.9f, "01:15"}, {90, "01:30"}, {59.99f, "00:59"}, {0, "00:00"},
-        {0.4f, "00:00"},  {600, "10:00"}, {6000, "100:00"}, {9.999f, "00:09"}};
+        {75.9f, "01:15"}, {90, "01:30"},  {59.99f, "00:59"}, {0, "00:00"},
+        {0.4f, "00:00"},  {600, "10:00"}, {6000, "100:00"},  {9.999f, "00:09"}};
     for (const auto& [seconds, shown] : cases) {
         char out[16];
         int length = 0;
@@ -241,7 +241,8 @@ struct LevelPathTest : HudTest {
         for (int i = 0; i < 5; ++i) {
             Node& mark = node.AddChild("point" + std::to_string(i));
             LevelPath::Indicator indicator;
-            indicator.PlaceholderImg = &mark.AddChild("placeholder").AddComponent<Engine::UI::Image>();
+            indicator.PlaceholderImg =
+                &mark.AddChild("placeholder").AddComponent<Engine::UI::Image>();
             indicator.CurrentImg = &mark.AddChild("current").AddComponent<Engine::UI::Image>();
             indicator.CompletedImg = &mark.AddChild("completed").AddComponent<Engine::UI::Image>();
             points.push_back(indicator);

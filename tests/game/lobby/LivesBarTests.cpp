@@ -19,9 +19,9 @@ TEST(LivesBarText, MinutesAndSecondsAreTruncatedWithTheRightPrefix) {
         const char* text;
     };
     const Case cases[] = {
-        {299.7f, true, "new live in 04:59"},  {299.7f, false, "new life in 04:59"},
-        {5.0f, true, "new live in 00:05"},    {59.99f, true, "new live in 00:59"},
-        {60.0f, false, "new life in 01:00"},  {1800.0f, true, "new live in 30:00"},
+        {299.7f, true, "new live in 04:59"},   {299.7f, false, "new life in 04:59"},
+        {5.0f, true, "new live in 00:05"},     {59.99f, true, "new live in 00:59"},
+        {60.0f, false, "new life in 01:00"},   {1800.0f, true, "new live in 30:00"},
         {6000.5f, true, "new live in 100:00"}, {0.4f, true, "new live in 00:00"},
     };
     for (const Case& c : cases) {

@@ -125,9 +125,8 @@ public:
         templates.push_back(StandInTemplate<NoLiveWindowStandIn>("NoLiveWindow"));
         templates.push_back(StandInTemplate<SettingsWindowStandIn>("SettingsWindow"));
         templates.push_back(StandInTemplate<SplashWindow>("SplashWindow"));
-        windows = std::make_unique<Core::UI::WindowsController>(windowRoot, *uiRoot,
-                                                                std::move(templates),
-                                                                &world.analytics);
+        windows = std::make_unique<Core::UI::WindowsController>(
+            windowRoot, *uiRoot, std::move(templates), &world.analytics);
         if (lobbyPosition >= 0) windows->RegisterWindow(lobbyPosition);
         // What the lobby leaves behind as the game screen starts opening.
         gameScreenOpenings.On(windows->WindowOpening, [this](Core::UI::WindowBase& window) {

@@ -125,8 +125,9 @@ TEST(LobbyWindow, DarkModeRecoloursTheLobbyAtOnceWithTheConfiguredColours) {
     for (auto* graphic : parts.imagesInvert) EXPECT_EQ(rgb(graphic->GetColor()), light);
     for (auto* text : parts.texts) EXPECT_EQ(rgb(text->GetColor()), light);
     // The translucent lives plate stays translucent.
-    const auto* plate =
-        lobby.GetNode().Find("content/safeArea/TopBar/livesBar/Plate")->GetComponent<Engine::UI::Image>();
+    const auto* plate = lobby.GetNode()
+                            .Find("content/safeArea/TopBar/livesBar/Plate")
+                            ->GetComponent<Engine::UI::Image>();
     EXPECT_EQ(rgb(plate->GetColor()), light);
     EXPECT_LT(plate->GetColor().a, 0.5f);
 
@@ -166,13 +167,16 @@ TEST(LikeButton, DrawsACountInItsRangeAndTakesOneLike) {
     const int drawn = counter.LikesCount();
     EXPECT_GE(drawn, 70000);
     EXPECT_LT(drawn, 80000);
-    Engine::UI::Text& label = *Named(lobby, "content/likeButton/likes").GetComponent<Engine::UI::Text>();
+    Engine::UI::Text& label =
+        *Named(lobby, "content/likeButton/likes").GetComponent<Engine::UI::Text>();
     EXPECT_EQ(label.GetText(), std::to_string(drawn));
 
     world.Tap(like);
     EXPECT_EQ(label.GetText(), std::to_string(drawn + 1));
     EXPECT_FALSE(like.GetComponent<Engine::UI::Button>()->Interactable());
-    EXPECT_EQ(Named(lobby, "content/likeButton/heartImage").GetComponent<Engine::UI::Image>()->GetPicture(),
+    EXPECT_EQ(Named(lobby, "content/likeButton/heartImage")
+                  .GetComponent<Engine::UI::Image>()
+                  ->GetPicture(),
               world.art.likeHeartLiked);
     world.Tap(like);
     EXPECT_EQ(label.GetText(), std::to_string(drawn + 1));
@@ -188,7 +192,8 @@ TEST(LikeButton, EveryNewButtonDrawsAfreshOverTheWholeRange) {
         Engine::UI::Node& labelNode = node.AddChild("likes");
         Engine::UI::Text& label = labelNode.AddComponent<Engine::UI::Text>();
         const int count =
-            node.AddComponent<GameScripts::UI::LikeButton>(heart, nullptr, label, random).LikesCount();
+            node.AddComponent<GameScripts::UI::LikeButton>(heart, nullptr, label, random)
+                .LikesCount();
         low = std::min(low, count);
         high = std::max(high, count);
     }

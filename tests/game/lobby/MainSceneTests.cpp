@@ -32,7 +32,7 @@ protected:
         }
         resources = std::make_unique<Engine::Resources>(assets);
         world = std::make_unique<Core::Scenes::Testing::SceneTestContext>(*resources, effects,
-                                                                           music, haptics);
+                                                                          music, haptics);
     }
 
     MainScene& Start() { return world->Run(std::make_unique<MainScene>()); }

@@ -146,11 +146,14 @@ TEST_F(StartupTest, LaterStartsSendNothingAndRegisterTheStoredLayout) {
     for (Case c : {Case{1, true}, Case{0, false}, Case{7, false}}) {
         LobbyWorld fresh(-1);
         fresh.world.store.SetInt("Lobby", c.stored);
-        GameApplicationController second(
-            fresh.sdk, *fresh.windows, fresh.relay,
-            GameApplicationController::Services{
-                *this, *this, fresh.world.services, fresh.random,
-                [this]() -> Engine::Task<> { return host.GetTask(); }, {}});
+        GameApplicationController second(fresh.sdk, *fresh.windows, fresh.relay,
+                                         GameApplicationController::Services{
+                                             *this,
+                                             *this,
+                                             fresh.world.services,
+                                             fresh.random,
+                                             [this]() -> Engine::Task<> { return host.GetTask(); },
+                                             {}});
         second.Initialize();
         fresh.Seconds(1);  // the host takes its time; the choice does not depend on it
         host.SetResult();

@@ -1,8 +1,8 @@
-#include <string>
-#include <vector>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
@@ -29,8 +29,8 @@ protected:
     }
 
     SettingsWindow& OpenSettings() {
-        SettingsWindow& window =
-            windows->Open<SettingsWindow>(std::make_shared<SettingsIntent>(game->Settings(), *game));
+        SettingsWindow& window = windows->Open<SettingsWindow>(
+            std::make_shared<SettingsIntent>(game->Settings(), *game));
         return window;
     }
     void AnimationsEnd() { frames.driver.AdvanceSeconds(0.5); }

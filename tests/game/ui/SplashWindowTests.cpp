@@ -1,8 +1,8 @@
-#include <stdexcept>
-#include <vector>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
 
 #include "engine/core/Task.h"
 #include "engine/ui/Image.h"
@@ -77,7 +77,8 @@ TEST_F(SplashWindowTest, ItTakesTheStoredLook) {
     for (int dark : {0, 1}) {
         store.SetInt("DarkModeEnableed", dark);
         SplashWindow& splash = OpenSplash(config.GetTask());
-        auto& background = *FindNode(canvas.Root(), "background")->GetComponent<Engine::UI::Image>();
+        auto& background =
+            *FindNode(canvas.Root(), "background")->GetComponent<Engine::UI::Image>();
         auto& title = *FindNode(canvas.Root(), "title")->GetComponent<Engine::UI::Graphic>();
         const ModeColors colors;
         EXPECT_EQ(background.GetColor(), colors.Mode(dark == 1)) << dark;

@@ -2,13 +2,13 @@
 // light and the dark look: the screen shows the mode colours where the windows paint them.
 // With SPOTDIFF_WINDOW_SHOTS set to a folder, every frame checked is also saved there as PNG.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Renderer.h"
@@ -38,7 +38,8 @@ Rgb ToRgb(std::uint32_t argb) {
 
 bool Near(Rgb actual, Engine::UI::Color expected) {
     auto close = [](int a, float e) { return std::abs(a - static_cast<int>(e * 255 + 0.5f)) <= 3; };
-    return close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b);
+    return close(actual.r, expected.r) && close(actual.g, expected.g) &&
+           close(actual.b, expected.b);
 }
 
 class WindowPictureTest : public WindowsTest, public ::testing::WithParamInterface<int> {

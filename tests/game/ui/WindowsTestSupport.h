@@ -3,12 +3,12 @@
 // The game's windows on a real window manager and canvas, over a game session made from a
 // small catalogue, with a save that counts its writes. Frames run on the manual clock.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/MemoryKeyValueStore.h"
 #include "engine/ui/Canvas.h"
@@ -96,7 +96,7 @@ protected:
     // The manager over `templates` (positions 0 and 1 are left to the lobby).
     Core::UI::WindowsController& Windows(std::vector<Core::UI::WindowTemplate> templates) {
         windows = std::make_unique<Core::UI::WindowsController>(*windowRoot, *windowRoot,
-                                                               std::move(templates), &analytics);
+                                                                std::move(templates), &analytics);
         return *windows;
     }
     // Loads the config store (its 2 s delay) and makes the session.

@@ -90,14 +90,21 @@ TEST_F(CommonAnalyticsTest, ValueTexts) {
         AnalyticsValue value;
         const char* text;
     };
-    const Case cases[] = {
-        {-42, "-42"},          {1.5f, "1.5"},  {0.1f, "0.1"},    {2.25, "2.25"},
-        {"tap", "tap"},        {true, "True"}, {false, "False"}, {LevelResult::Lost, "Lost"},
-        {AnalyticsValue(), ""},
-        // The longest texts, and the forms past fixed notation.
-        {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
-        {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
-        {1e20f, "1e+20"},      {1e-5, "1e-05"}, {-std::numeric_limits<double>::infinity(), "-inf"}};
+    const Case cases[] = {{-42, "-42"},
+                          {1.5f, "1.5"},
+                          {0.1f, "0.1"},
+                          {2.25, "2.25"},
+                          {"tap", "tap"},
+                          {true, "True"},
+                          {false, "False"},
+                          {LevelResult::Lost, "Lost"},
+                          {AnalyticsValue(), ""},
+                          // The longest texts, and the forms past fixed notation.
+                          {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+                          {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+                          {1e20f, "1e+20"},
+                          {1e-5, "1e-05"},
+                          {-std::numeric_limits<double>::infinity(), "-inf"}};
     for (const Case& c : cases) EXPECT_EQ(c.value.Text(), c.text);
 }
 

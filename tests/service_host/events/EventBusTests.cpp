@@ -98,9 +98,8 @@ TEST_F(EventBusTest, AssignableReachesEveryDerivedTypeWithoutDeclarations) {
     Counter generic;
     EventBusExtension::SubscribeAssignable<IAnalyticsEvent>(bus, Listener());
     EventBusExtension::SubscribeAssignable<GenericAnalyticsEvent>(
-        bus, EventAction<GenericAnalyticsEvent>([&](const GenericAnalyticsEvent& e) {
-            generic.OnEvent(e);
-        }));
+        bus, EventAction<GenericAnalyticsEvent>(
+                 [&](const GenericAnalyticsEvent& e) { generic.OnEvent(e); }));
 
     struct Case {
         const char* name;
@@ -114,8 +113,7 @@ TEST_F(EventBusTest, AssignableReachesEveryDerivedTypeWithoutDeclarations) {
     DiamondEvent diamond;
     HiddenEvent hidden;
     const std::vector<Case> cases = {
-        {"derived from the generic event", [&] { bus.Publish<LevelEvent>(level); }, 1, 1,
-         "level"},
+        {"derived from the generic event", [&] { bus.Publish<LevelEvent>(level); }, 1, 1, "level"},
         {"two levels below it", [&] { bus.Publish<WonLevelEvent>(won); }, 1, 1, "level"},
         {"through virtual bases", [&] { bus.Publish<DiamondEvent>(diamond); }, 1, 0, "shared"},
         {"a private base", [&] { bus.Publish<HiddenEvent>(hidden); }, 0, 0, ""},

@@ -156,7 +156,8 @@ TEST_F(ServiceContainerTest, ListsHandedOutAreNotChangedByLaterRegistrations) {
 
 TEST_F(ServiceContainerTest, AnObjectHandedInThroughOneBaseBindsToAnotherItHas) {
     std::shared_ptr<X> asX = a;
-    ServiceDescriptor descriptor = ServiceContainerExtension::CreateServiceDescriptor(container, asX);
+    ServiceDescriptor descriptor =
+        ServiceContainerExtension::CreateServiceDescriptor(container, asX);
     descriptor.BindTo<Y>().BindTo<Service>().Add();
     // The bound pointers are adjusted to their own bases.
     ASSERT_NE(container.GetService<Y>(), nullptr);

@@ -1,11 +1,11 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Animator.h"
@@ -76,7 +76,7 @@ private:
     std::string Tag() const { return Intent() ? std::to_string(Intent()->tag) : "-"; }
 };
 
-#define PROBE_WINDOW(Name)             \
+#define PROBE_WINDOW(Name)            \
     class Name final : public Probe { \
     public:                           \
         using Probe::Probe;           \
@@ -175,8 +175,10 @@ TEST(ScreenIdTest, DropsTheNamespaceAndTheWindowEnding) {
         {"GameScripts.UI.Windows.SplashWindow", "Splash"},
         {"Core::UI::Testing::Plain", "Plain"},  // no "Window" ending: kept whole
     };
-    for (const auto& c : cases) EXPECT_EQ(WindowsController::ScreenId(c.fullName), c.id) << c.fullName;
-    EXPECT_EQ(WindowsController::FullTypeName(typeid(WindowsController)), "Core::UI::WindowsController");
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowsController::ScreenId(c.fullName), c.id) << c.fullName;
+    EXPECT_EQ(WindowsController::FullTypeName(typeid(WindowsController)),
+              "Core::UI::WindowsController");
 }
 
 TEST_F(WindowsControllerTest, ConstructionRegistersPositionsTwoToTheEndAndStartUpPicksAMainScreen) {
@@ -249,7 +251,7 @@ TEST_F(WindowsControllerTest, OpeningAnOpenWindowReplacesItsIntentAndPushesItOnl
     EXPECT_EQ(popup.Intent()->tag, 2);
     EXPECT_THAT(notes, ElementsAre("open_screen Popup"));
     EXPECT_EQ(windowRoot->ChildCount(), 2u);
-    EXPECT_EQ(&windowRoot->Child(1), &popup.GetNode());      // drawn on top
+    EXPECT_EQ(&windowRoot->Child(1), &popup.GetNode());                  // drawn on top
     EXPECT_THAT(manager->OpenedWindows(), ElementsAre(&popup, &plain));  // order kept
     EXPECT_TRUE(popup.CloseTask().State() == firstClose.State());
 }
@@ -324,7 +326,8 @@ TEST_F(WindowsControllerTest, ClosingDuringTheOpenAnimationEndsBothInFiniteTime)
     FinishAnimations();
     EXPECT_FALSE(popup.IsOpened());
     EXPECT_TRUE(popup.CloseTask().IsCompleted());
-    EXPECT_THAT(notes, ElementsAre("OnOpening 1", "open_screen Popup", "OnClosing 1", "OnClosed 1"));
+    EXPECT_THAT(notes,
+                ElementsAre("OnOpening 1", "open_screen Popup", "OnClosing 1", "OnClosed 1"));
 
     // It opens again from its closed pose, and the open animation ends.
     Open<PopupWindow>(2);
@@ -382,7 +385,8 @@ TEST_F(WindowsControllerTest, ANonCachingWindowReopenedWithinASecondIsAFreshCopy
     EXPECT_EQ(windowRoot->ChildCount(), 2u);
     EXPECT_FALSE(firstLife.expired());
 
-    while (world.canvas.Time() < closedAt + 0.97) world.Frames(1);  // the last frame before the second is up
+    while (world.canvas.Time() < closedAt + 0.97)
+        world.Frames(1);  // the last frame before the second is up
     EXPECT_FALSE(firstLife.expired());
     world.Seconds(0.05);
     EXPECT_TRUE(firstLife.expired());
@@ -433,11 +437,11 @@ TEST_F(WindowsControllerTest, WindowOpeningIsRaisedForRealOpeningsOnlyAfterOnOpe
     plain.Close();
     plain.closeWhenOpened = true;
     Open<PlainWindow>(3);  // closes within its own opening
-    const std::vector<std::string> expected{"OnOpening 1", "OnOpened 1", "WindowOpening PlainWindow",
-                                            "open_screen Plain", "open_screen Plain",
-                                            "OnClosing 2", "OnClosed 2", "OnOpening 3",
-                                            "OnOpened 3", "OnClosing 3", "OnClosed 3",
-                                            "open_screen Plain"};
+    const std::vector<std::string> expected{
+        "OnOpening 1",       "OnOpened 1",        "WindowOpening PlainWindow",
+        "open_screen Plain", "open_screen Plain", "OnClosing 2",
+        "OnClosed 2",        "OnOpening 3",       "OnOpened 3",
+        "OnClosing 3",       "OnClosed 3",        "open_screen Plain"};
     EXPECT_EQ(notes, expected);
 }
 
@@ -542,7 +546,8 @@ TEST(WindowsControllerAnalyticsTest, WithoutAnAnalyticsEntryOpeningsGoThroughThe
     using namespace Quorvel::Foundation;
     Quorvel::Foundation::Testing::FreshHost(0);
     auto analytics = std::make_shared<RecordingAnalytics>();
-    AppHost::SetAnalytics(analytics).SetLogging(std::make_shared<Quorvel::Foundation::Testing::RecordingLogging>());
+    AppHost::SetAnalytics(analytics).SetLogging(
+        std::make_shared<Quorvel::Foundation::Testing::RecordingLogging>());
     AppHost::Configure();
 
     UiWorld world;

@@ -94,8 +94,8 @@ TEST(SoundFiles, EffectsPlayWithinTwoDecibelsOfEachOther) {
         if (soft.empty() || level < softest) softest = level, soft = name;
         if (level > loudest) loudest = level, loud = name;
     }
-    EXPECT_LE(loudest - softest, 2.0) << loud << " at " << loudest << " dB, " << soft << " at "
-                                      << softest << " dB";
+    EXPECT_LE(loudest - softest, 2.0)
+        << loud << " at " << loudest << " dB, " << soft << " at " << softest << " dB";
 }
 
 TEST(SoundFiles, WrongTapHasMostOfItsEnergyWhereAPhoneSpeakerPlays) {

@@ -89,8 +89,8 @@ TEST(UiArtSprites, IconsKeepClearOfTheirEdges) {
         const int n = canvas.PixelWidth();
         int touching = 0;
         for (int i = 0; i < n; ++i) {
-            for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, n - 1}, std::pair{0, i},
-                                      std::pair{n - 1, i}}) {
+            for (const auto& [x, y] :
+                 {std::pair{i, 0}, std::pair{i, n - 1}, std::pair{0, i}, std::pair{n - 1, i}}) {
                 touching += PixelAt(canvas.Surface(), x, y).a > 8 ? 1 : 0;
             }
         }

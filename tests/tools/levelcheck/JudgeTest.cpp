@@ -30,9 +30,9 @@ TEST(DeltaE2000Test, MatchesTheReferencePairs) {
         EXPECT_NEAR(Perceptual::DeltaE2000(p.a, p.b), p.expected, 5e-4);
         EXPECT_NEAR(Perceptual::DeltaE2000(p.b, p.a), p.expected, 5e-4) << "symmetric";
     }
-    EXPECT_NEAR(Perceptual::DeltaE2000(Perceptual::FromRgb(0, 0, 0),
-                                       Perceptual::FromRgb(255, 255, 255)),
-                100, 0.01);
+    EXPECT_NEAR(
+        Perceptual::DeltaE2000(Perceptual::FromRgb(0, 0, 0), Perceptual::FromRgb(255, 255, 255)),
+        100, 0.01);
 }
 
 // The fixtures the judge's thresholds are set from: a grass-green picture with five frames, and
@@ -107,8 +107,8 @@ TEST(LevelJudgeTest, FixturesSetTheThresholds) {
         for (std::size_t i = 0; i + (f.inFrame ? 1 : 0) < kFrames.size(); ++i) {
             Fill(bottom, {kFrames[i].x + 35, kFrames[i].y + 35, 70, 70}, kClear);
         }
-        const Rect patch = f.inFrame ? Rect{kFrames[4].x + 30, kFrames[4].y + 30, 80, 80}
-                                     : Rect{400, 320, 80, 80};
+        const Rect patch =
+            f.inFrame ? Rect{kFrames[4].x + 30, kFrames[4].y + 30, 80, 80} : Rect{400, 320, 80, 80};
         Fill(bottom, patch, f.patch);
         Judgement j = JudgeLevel(top, bottom, kFrames);
         std::vector<PictureFaultKind> kinds;

@@ -36,10 +36,10 @@ struct PackSpec {
     int frameWithoutDifference = -1;
     bool strayDifference = false;
     bool faintNoise = false;
-    bool strayPixel = false;        // one changed pixel far from every frame
-    int sliverFrame = -1;           // a thin line of change along this frame's right edge
-    int mirroredFrame = -1;         // this frame's difference: a near-symmetric shape mirrored
-    int shadowFrame = -1;           // this frame's object casts a shadow below the frame
+    bool strayPixel = false;  // one changed pixel far from every frame
+    int sliverFrame = -1;     // a thin line of change along this frame's right edge
+    int mirroredFrame = -1;   // this frame's difference: a near-symmetric shape mirrored
+    int shadowFrame = -1;     // this frame's object casts a shadow below the frame
     bool duplicateLevel = false;
     std::string listText;  // when set, written as the list instead
 };
@@ -251,18 +251,27 @@ const BrokenCase kBrokenCases[] = {
     {"FramesOverlap", [](PackSpec& s) { s.frames[1].x = 150; }, FaultKind::FramesOverlap},
     {"FrameWithoutDifference", [](PackSpec& s) { s.frameWithoutDifference = 2; },
      FaultKind::NoDifferenceInFrame},
-    {"DifferenceOutsideFrames", [](PackSpec& s) { s.strayDifference = true; },
-     FaultKind::DifferenceOutsideFrames, {"[400, 420, 40, 40]"}},
+    {"DifferenceOutsideFrames",
+     [](PackSpec& s) { s.strayDifference = true; },
+     FaultKind::DifferenceOutsideFrames,
+     {"[400, 420, 40, 40]"}},
     // No block rule: a single visibly changed pixel outside the frames is a fault.
-    {"OnePixelOutsideFrames", [](PackSpec& s) { s.strayPixel = true; },
-     FaultKind::DifferenceOutsideFrames, {"1 changed pixel at [611, 461, 1, 1]"}},
-    {"SliverAlongFrameEdge", [](PackSpec& s) { s.sliverFrame = 1; },
+    {"OnePixelOutsideFrames",
+     [](PackSpec& s) { s.strayPixel = true; },
+     FaultKind::DifferenceOutsideFrames,
+     {"1 changed pixel at [611, 461, 1, 1]"}},
+    {"SliverAlongFrameEdge",
+     [](PackSpec& s) { s.sliverFrame = 1; },
      FaultKind::DifferenceOutsideFrames,
      {"at [340, 210, 1, 110]", "reaching 1 px past frame 2 [210, 200, 130, 130]"}},
-    {"ShadowOutsideObjectBounds", [](PackSpec& s) { s.shadowFrame = 3; },
-     FaultKind::DifferenceOutsideFrames, {"past frame 4 [570, 200, 130, 130]"}},
-    {"MirroredSymmetricShape", [](PackSpec& s) { s.mirroredFrame = 2; },
-     FaultKind::FaintDifference, {"frame 3 [390, 200, 130, 130]", "solid core"}},
+    {"ShadowOutsideObjectBounds",
+     [](PackSpec& s) { s.shadowFrame = 3; },
+     FaultKind::DifferenceOutsideFrames,
+     {"past frame 4 [570, 200, 130, 130]"}},
+    {"MirroredSymmetricShape",
+     [](PackSpec& s) { s.mirroredFrame = 2; },
+     FaultKind::FaintDifference,
+     {"frame 3 [390, 200, 130, 130]", "solid core"}},
     {"IdWithSpace", [](PackSpec& s) { s.id = "level 1"; }, FaultKind::BadId},
     {"DuplicateId", [](PackSpec& s) { s.duplicateLevel = true; }, FaultKind::DuplicateId},
 };

@@ -118,7 +118,8 @@ void GrownPackTest::EarlierLevelsStayByteIdentical() {
     auto list = Tools::Levelcheck::ReadLevelList((_dir / "grown/LevelsConfig.json").string());
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), static_cast<std::size_t>(kGrown));
-    for (int n = 1; n <= kGrown; ++n) EXPECT_EQ((*list)[static_cast<std::size_t>(n - 1)].id, std::to_string(n));
+    for (int n = 1; n <= kGrown; ++n)
+        EXPECT_EQ((*list)[static_cast<std::size_t>(n - 1)].id, std::to_string(n));
 }
 
 void GrownPackTest::LevelsPassTheCheckAndFollowTheirPlannedCurve() {
@@ -161,8 +162,8 @@ void GrownPackTest::EachLevelChangesFiveThingsOfVariedKinds() {
             item.erase(0, item.find_first_not_of(' '));
             // The object is the words before the change ("beach ball removed", "jar detail
             // changed").
-            static const char* const kChanges[] = {" removed", " added", " recoloured",
-                                                   " mirrored", " moved", " resized",
+            static const char* const kChanges[] = {" removed",       " added", " recoloured",
+                                                   " mirrored",      " moved", " resized",
                                                    " detail changed"};
             std::string kind = item;
             for (const char* c : kChanges) {

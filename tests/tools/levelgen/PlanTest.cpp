@@ -21,7 +21,8 @@ TEST(LevelPlanTest, ThemesInterleaveAndNoBackdropComesBackWithinTenLevels) {
     std::vector<LevelPlan> plans;
     for (int n = 1; n <= kLevels; ++n) plans.push_back(PlanOfLevel(n));
     std::set<Theme> inFirstRound;
-    for (int i = 0; i < static_cast<int>(Theme::Count); ++i) inFirstRound.insert(plans[static_cast<std::size_t>(i)].theme);
+    for (int i = 0; i < static_cast<int>(Theme::Count); ++i)
+        inFirstRound.insert(plans[static_cast<std::size_t>(i)].theme);
     EXPECT_EQ(inFirstRound.size(), static_cast<std::size_t>(Theme::Count)) << "every theme early";
     for (std::size_t i = 0; i < plans.size(); ++i) {
         EXPECT_EQ(plans[i].number, static_cast<int>(i) + 1);
@@ -154,7 +155,8 @@ TEST(PlacementTest, ComposedScenesOfEveryThemeAndLayoutStandPlausibly) {
     for (int t = 0; t < static_cast<int>(Theme::Count); ++t) {
         const Theme theme = static_cast<Theme>(t);
         for (int layout = 0; layout < LayoutCount(theme); ++layout) {
-            Scene scene = ComposeScene(theme, Mood::Day, layout, 77 + static_cast<std::uint64_t>(layout));
+            Scene scene =
+                ComposeScene(theme, Mood::Day, layout, 77 + static_cast<std::uint64_t>(layout));
             SCOPED_TRACE(std::string(ThemeName(theme)) + " layout " + std::to_string(layout));
             EXPECT_GE(scene.props.size(), 8u);
             for (const std::string& fault : PlacementFaults(scene)) ADD_FAILURE() << fault;

@@ -28,8 +28,9 @@ TEST(ShippedPackTest, EveryShippedLevelIsDrawnAsItShipped) {
     const std::vector<std::string> shipped = Lines(recorded.str());
     ASSERT_GE(shipped.size(), 120u);
 
-    auto drawn = Tools::Levelcheck::PackFingerprints(std::string(SHIPPED_ASSETS) + "/LevelsConfig.json",
-                                                     std::string(SHIPPED_ASSETS) + "/Images");
+    auto drawn =
+        Tools::Levelcheck::PackFingerprints(std::string(SHIPPED_ASSETS) + "/LevelsConfig.json",
+                                            std::string(SHIPPED_ASSETS) + "/Images");
     ASSERT_TRUE(drawn) << drawn.ErrorMessage();
     const std::vector<std::string> now = Lines(*drawn);
     ASSERT_GE(now.size(), shipped.size()) << "the pack lost levels that shipped";
