@@ -1,10 +1,11 @@
 #include "app/FrameStats.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/sdl/Platform.h"
 
 namespace App {
 
@@ -78,7 +79,8 @@ void FrameStats::SetHistoryLimit(std::size_t frames) {
 }
 
 FrameStats::AllocationCounter FrameStats::PreloadedAllocationCounter() {
-    return reinterpret_cast<AllocationCounter>(dlsym(RTLD_DEFAULT, "spotdiff_thread_allocations"));
+    return reinterpret_cast<AllocationCounter>(
+        Engine::Sdl::PreloadedFunction("spotdiff_thread_allocations"));
 }
 
 void FrameStats::BeginFrame() {

@@ -1,5 +1,7 @@
 #include "engine/sdl/Platform.h"
 
+#include <dlfcn.h>
+
 namespace Engine::Sdl {
 
 std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
@@ -20,6 +22,10 @@ void FetchInBackground(const std::filesystem::path& path, std::function<void(boo
 }
 
 void SetQueryHandler(std::function<std::string(std::string_view)>) {}
+
+void* PreloadedFunction(const char* name) {
+    return dlsym(RTLD_DEFAULT, name);
+}
 
 bool ConsoleShowsEveryLine() {
     return false;

@@ -42,6 +42,10 @@ void SetQueryHandler(std::function<std::string(std::string_view)> handler);
 // The device's safe area in window points (top, right, bottom, left), when the platform says
 // (a page reads its env(safe-area-inset-*)); nothing on the desktop, where --safe-area
 // stands in for it.
+// A function that a library preloaded into the process provides by that name (a test's
+// allocation counter), or null; a browser has no such thing.
+void* PreloadedFunction(const char* name);
+
 // Whether the console takes every log line: a browser's console sorts lines by level itself,
 // so it gets them all; a desktop terminal shows only warnings and errors unless asked.
 bool ConsoleShowsEveryLine();

@@ -175,6 +175,10 @@ void SetQueryHandler(std::function<std::string(std::string_view)> handler) {
     QueryHandler() = std::move(handler);
 }
 
+void* PreloadedFunction(const char*) {
+    return nullptr;
+}
+
 bool ConsoleShowsEveryLine() {
     return true;
 }
