@@ -197,7 +197,7 @@ def play_by_script(site, out, results):
         page.wait_for_console(r"Quit after \d+ frames", timeout=30)
         failed = page.find_console(r"^.*Script .*: ")
         check(failed is None, f"the script failed: {failed and failed.text}")
-        stats = page.wait_for_console(r"Frame times over \d+ frames", timeout=10)
+        stats = page.wait_for_console(r"[Ff]rame times over \d+ frames", timeout=10)
         numbers = re.search(r"over (\d+) frames: p50 ([\d.]+) ms, p95 ([\d.]+) ms, "
                             r"p99 ([\d.]+) ms, max ([\d.]+) ms", stats.text)
         check(numbers, f"no frame times in {stats.text!r}")
