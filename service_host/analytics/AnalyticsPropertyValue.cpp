@@ -13,25 +13,6 @@ AnalyticsPropertyKind ScalarKindOf(const AnalyticsValue& value) {
     return AnalyticsPropertyKind::Other;
 }
 
-AnalyticsPropertyKind ArrayOf(AnalyticsPropertyKind item) {
-    switch (item) {
-        case AnalyticsPropertyKind::Boolean:
-            return AnalyticsPropertyKind::BooleanArray;
-        case AnalyticsPropertyKind::Int64:
-            return AnalyticsPropertyKind::Int64Array;
-        case AnalyticsPropertyKind::Float32:
-            return AnalyticsPropertyKind::Float32Array;
-        case AnalyticsPropertyKind::Float64:
-            return AnalyticsPropertyKind::Float64Array;
-        default:
-            return AnalyticsPropertyKind::Other;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // What an analytics value holds, in words.
 std::string_view Holding(const AnalyticsValue& value) {
     switch (value.Value().index()) {
@@ -137,7 +118,7 @@ AnalyticsPropertyKind AnalyticsPropertyValue::ContentKind() const {
         for (const AnalyticsValue& item : *list) {
             if (ScalarKindOf(item) != first) return AnalyticsPropertyKind::Other;
         }
-        return ArrayOf(first);
+        return Detail::ArrayKindOf(first);
     }
     for (const auto& [key, value] : *AsDictionary()) {
         if (!key.Get<std::string>()) return AnalyticsPropertyKind::Other;

@@ -66,6 +66,24 @@ constexpr AnalyticsPropertyKind ScalarKind() {
         return AnalyticsPropertyKind::Other;
 }
 
+// The kind of a list whose items are all of `item`'s kind; lists of texts are not a kind.
+constexpr AnalyticsPropertyKind ArrayKindOf(AnalyticsPropertyKind item) {
+    switch (item) {
+        case AnalyticsPropertyKind::Boolean:
+            return AnalyticsPropertyKind::BooleanArray;
+        case AnalyticsPropertyKind::Int32:
+            return AnalyticsPropertyKind::Int32Array;
+        case AnalyticsPropertyKind::Int64:
+            return AnalyticsPropertyKind::Int64Array;
+        case AnalyticsPropertyKind::Float32:
+            return AnalyticsPropertyKind::Float32Array;
+        case AnalyticsPropertyKind::Float64:
+            return AnalyticsPropertyKind::Float64Array;
+        default:
+            return AnalyticsPropertyKind::Other;
+    }
+}
+
 template <class TProperty>
 constexpr AnalyticsPropertyKind KindOf() {
     constexpr AnalyticsPropertyKind scalar = ScalarKind<TProperty>();
@@ -78,20 +96,7 @@ constexpr AnalyticsPropertyKind KindOf() {
                        ? AnalyticsPropertyKind::TextDictionary
                        : AnalyticsPropertyKind::Other;
         } else {
-            switch (ScalarKind<Item>()) {
-                case AnalyticsPropertyKind::Boolean:
-                    return AnalyticsPropertyKind::BooleanArray;
-                case AnalyticsPropertyKind::Int32:
-                    return AnalyticsPropertyKind::Int32Array;
-                case AnalyticsPropertyKind::Int64:
-                    return AnalyticsPropertyKind::Int64Array;
-                case AnalyticsPropertyKind::Float32:
-                    return AnalyticsPropertyKind::Float32Array;
-                case AnalyticsPropertyKind::Float64:
-                    return AnalyticsPropertyKind::Float64Array;
-                default:
-                    return AnalyticsPropertyKind::Other;
-            }
+            return ArrayKindOf(ScalarKind<Item>());
         }
     } else {
         return AnalyticsPropertyKind::Other;
