@@ -246,6 +246,10 @@ TEST(SqliteKeyValueStoreCrash, AKillLosesNothingHandedToTheWorkerMoreThan100MsBe
                 }
                 const Handed handed{i, MonotonicNs()};
                 if (::write(pipeEnds[1], &handed, sizeof handed) != sizeof handed) ::_exit(2);
+                // A step a millisecond, far more than a player makes: the promise is about how
+                // soon a step is on disk, not how many a slow build (ASan) can take per second.
+                const timespec pause{0, 1000000};
+                ::nanosleep(&pause, nullptr);
             }
         }
         ::close(pipeEnds[1]);
