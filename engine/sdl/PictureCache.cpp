@@ -101,6 +101,16 @@ PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
         static_cast<long long>(picture.Width()) * picture.Height() <= PrepareNowPixels;
     Prefetch(picture);
     auto it = _entries.find(picture.Path().native());
+#if defined(__EMSCRIPTEN__)
+    // In a page the worker's file reads are carried out by the main thread between frames, so
+    // the worker takes many frames over each picture and a screen's interface art, queued
+    // behind the rest, would not show for seconds: it is decoded here instead, as it is
+    // packaged with the page, and the worker's copy is dropped when it comes.
+    if (small && it->second.state == State::Decoding) {
+        PictureDecoder::Decoded decoded = PictureDecoder::DecodeNow(it->first, picture.Path());
+        Upload(decoded, UploadMode::Whole);
+    }
+#endif
     if (small && _policy == PictureMissPolicy::DecodeNow) {
         if (it->second.state == State::Decoding) IsReady(picture);
         if (it->second.state == State::Uploading) UploadRows(it->second, SIZE_MAX);
