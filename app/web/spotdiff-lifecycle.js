@@ -46,7 +46,8 @@
         "position:fixed;left:50%;bottom:calc(32px + env(safe-area-inset-bottom, 0px));" +
         "transform:translateX(-50%);max-width:80vw;padding:10px 18px;border-radius:18px;" +
         "background:rgba(43,45,66,0.88);color:#fff;font:15px/1.3 sans-serif;" +
-        "text-align:center;pointer-events:none;transition:opacity 0.25s;opacity:0";
+        "text-align:center;white-space:nowrap;pointer-events:none;transition:opacity 0.25s;" +
+        "opacity:0";
       document.body.appendChild(notice);
     }
     notice.textContent = text;
