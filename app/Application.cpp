@@ -145,6 +145,7 @@ private:
     std::unique_ptr<IClock> _clock;
     ManualClock* _fixedClock = nullptr;
     std::unique_ptr<Sdl::SdlHaptics> _haptics;
+    std::unique_ptr<IHaptics> _platformHaptics;  // a browser's vibrator, which SDL cannot reach
     std::unique_ptr<IKeyValueStore> _store;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<Random> _random;
@@ -273,6 +274,7 @@ int Runtime::Start() {
                                                      ? Sdl::SdlHaptics::Mode::RecordOnly
                                                      : Sdl::SdlHaptics::Mode::Device,
                                                  *_clock);
+    if (!_options.launch.headless) _platformHaptics = Sdl::PlatformHaptics();
     // Commits and syncs run on the store's own thread: no frame waits for the disk.
     _store = std::make_unique<SqliteKeyValueStore>(_dataDir, *_clock,
                                                    SqliteKeyValueStore::Drive::Worker);
@@ -365,13 +367,15 @@ void Runtime::Wire() {
             .Scheduler(*_scheduler)
             .FrameLoop(*_loop)
             .Audio(*_effects, *_music)
-            .Haptics(*_haptics)
+            .Haptics(_platformHaptics ? *_platformHaptics : *_haptics)
             .Random(*_random)
             .Relay(*_relay)
             .Keys(_keys)
             .Launch(_launch)
             .RequestReload([this](std::string_view name) { ReloadScene(name); })
-            .RequestQuit([this] { _quit = true; })
+            .RequestQuit([this] {
+                if (Sdl::EndRunOnPlayersRequest()) _quit = true;
+            })
             .Console(&_consoleRegistry)
             .Pictures({
                 .prefetchPicture = [this](const Picture& picture) { _renderer->Prefetch(picture); },
@@ -542,6 +546,13 @@ std::string Runtime::Query(std::string_view question) {
         if (!rect.Ok()) return "null";
         return rectJson(ViewportToWindowPoints(*rect)).dump();
     }
+    if (question.starts_with("text ")) {
+        const std::string_view path = question.substr(5);
+        const std::size_t slash = path.find('/');
+        if (slash == std::string_view::npos) return "null";
+        auto text = FindNodeText(*_canvas, path.substr(0, slash), path.substr(slash + 1));
+        return text.Ok() ? Json(*text).dump() : "null";
+    }
     if (question == "differences") {
         Json list = Json::array();
         for (const DifferenceSpot& spot : ListDifferences(*_canvas)) {
@@ -647,6 +658,8 @@ int Runtime::Begin() {
         _pacer.emplace(FramePacer::SixtyHertz());
     }
     Sdl::SetQueryHandler([this](std::string_view question) { return Query(question); });
+    // A hidden page's pause is taken in at once, through the same events as the desktop's.
+    Sdl::SetLifecyclePump([this] { Sdl::PumpEvents(_input); });
     return ExitOk;
 }
 
@@ -680,6 +693,7 @@ bool Runtime::Frame() {
 
 int Runtime::Finish() {
     Sdl::SetQueryHandler(nullptr);
+    Sdl::SetLifecyclePump(nullptr);
     _quitting.Raise();
     TeardownScene();
     _relay.reset();

@@ -9,6 +9,7 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/levels/Different.h"
 #include "game/levels/LevelView.h"
 #include "game/levels/MatchPair.h"
@@ -36,22 +37,47 @@ const Node* FindActive(const Node& node, std::string_view name) {
 
 }  // namespace
 
-Engine::Result<Engine::UI::Rect> FindNodeRect(Engine::UI::Canvas& canvas, std::string_view window,
-                                              std::string_view name) {
-    using RectResult = Engine::Result<Engine::UI::Rect>;
+namespace {
+
+// The node FindNodeTarget aims at.
+Engine::Result<const Node*> FindOpenNode(Engine::UI::Canvas& canvas, std::string_view window,
+                                         std::string_view name) {
+    using NodeResult = Engine::Result<const Node*>;
     std::vector<Core::UI::WindowBase*> windows;
     canvas.Root().GetComponentsInChildren(windows);
     const Core::UI::WindowBase* open = nullptr;
     for (const Core::UI::WindowBase* candidate : windows) {
         if (candidate->GetNode().Name() == window && candidate->IsOpened()) open = candidate;
     }
-    if (!open) return RectResult::Failure(fmt::format("no open window '{}'", window));
+    if (!open) return NodeResult::Failure(fmt::format("no open window '{}'", window));
     const Node* node = FindActive(open->GetNode(), name);
     if (!node) {
-        return RectResult::Failure(
+        return NodeResult::Failure(
             fmt::format("window '{}' has no active node '{}'", window, name));
     }
-    return node->Transform().WorldRect();
+    return node;
+}
+
+}  // namespace
+
+Engine::Result<Engine::UI::Rect> FindNodeRect(Engine::UI::Canvas& canvas, std::string_view window,
+                                              std::string_view name) {
+    auto node = FindOpenNode(canvas, window, name);
+    if (!node.Ok()) return Engine::Result<Engine::UI::Rect>::Failure(node.ErrorMessage());
+    return (*node)->Transform().WorldRect();
+}
+
+Engine::Result<std::string> FindNodeText(Engine::UI::Canvas& canvas, std::string_view window,
+                                         std::string_view name) {
+    auto node = FindOpenNode(canvas, window, name);
+    if (!node.Ok()) return Engine::Result<std::string>::Failure(node.ErrorMessage());
+    std::vector<Engine::UI::Text*> texts;
+    (*node)->GetComponentsInChildren(texts);
+    if (texts.empty()) {
+        return Engine::Result<std::string>::Failure(
+            fmt::format("node '{}' of window '{}' shows no text", name, window));
+    }
+    return texts.front()->GetText();
 }
 
 R FindNodeTarget(Engine::UI::Canvas& canvas, std::string_view window, std::string_view name) {

@@ -4,6 +4,7 @@
 // Points are in viewport pixels (origin bottom-left, y up), the canvas's world space.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,10 @@ Engine::Result<Engine::UI::Vector2> FindDifferenceTarget(Engine::UI::Canvas& can
 // The rect of the node FindNodeTarget aims at.
 Engine::Result<Engine::UI::Rect> FindNodeRect(Engine::UI::Canvas& canvas, std::string_view window,
                                               std::string_view name);
+
+// The text the node FindNodeTarget aims at shows (its own label, or its first child's).
+Engine::Result<std::string> FindNodeText(Engine::UI::Canvas& canvas, std::string_view window,
+                                         std::string_view name);
 
 // Every difference of the level on the active board, as its top picture shows it now (the
 // centre of what shows, or of the marker when it is out of view) and whether it was found.

@@ -47,4 +47,10 @@ std::shared_ptr<IHttpTransport> CreateHttpTransport();
 std::shared_ptr<IHttpTransport> CreateFileTransport(std::filesystem::path path,
                                                     std::uintmax_t maxBytes);
 
+// Where a client without an endpoint delivers: the file transport above. In a browser, whose
+// files the player cannot open, each line is also shown in the console as "<file>: <line>",
+// every key in it cut to its last four characters (ShowableBody).
+std::shared_ptr<IHttpTransport> CreateLocalTransport(std::filesystem::path path,
+                                                     std::uintmax_t maxBytes);
+
 }  // namespace Quorvel::Modules::Delivery

@@ -66,7 +66,7 @@ bool QueuedClient::StartDelivery(std::string_view name, std::string_view service
             // Without a data folder the file transport has nowhere to write: the events stay
             // in the (memory) queue.
             uploads = false;
-            options.transport = CreateFileTransport(resolved.lines, MaxLinesBytes);
+            options.transport = CreateLocalTransport(resolved.lines, MaxLinesBytes);
         }
     }
     if (!options.format) options.format = format("");

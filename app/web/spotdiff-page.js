@@ -196,7 +196,8 @@
     }
   });
 
-  // The content package first (it adds itself to Module's start-up), then the game.
+  // The phone's lifecycle (pause, back, sound) hooks into Module first, then the content
+  // package (it adds itself to Module's start-up), then the game.
   function load(src) {
     return new Promise((resolve, reject) => {
       const tag = document.createElement("script");
@@ -206,6 +207,7 @@
       document.body.appendChild(tag);
     });
   }
-  load("on-demand.js").then(() => load("spotdiff.data.js")).then(() => load("spotdiff.js"))
+  load("spotdiff-lifecycle.js").then(() => load("on-demand.js"))
+    .then(() => load("spotdiff.data.js")).then(() => load("spotdiff.js"))
     .catch((error) => showMessage(error.message));
 })();

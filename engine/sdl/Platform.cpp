@@ -27,6 +27,16 @@ void* PreloadedFunction(const char* name) {
     return dlsym(RTLD_DEFAULT, name);
 }
 
+void SetLifecyclePump(std::function<void()>) {}
+
+bool EndRunOnPlayersRequest() {
+    return true;
+}
+
+std::unique_ptr<IHaptics> PlatformHaptics() {
+    return nullptr;
+}
+
 bool ConsoleShowsEveryLine() {
     return false;
 }

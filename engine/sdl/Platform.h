@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/IHaptics.h"
 
 namespace Engine::Sdl {
 
@@ -38,6 +41,22 @@ void FetchInBackground(const std::filesystem::path& path, std::function<void(boo
 // Answers a test's questions about the running game (JSON); the page exposes it as
 // window.spotdiffQuery. Nothing on the desktop, whose tests drive the game by script.
 void SetQueryHandler(std::function<std::string(std::string_view)> handler);
+
+// A page hidden (a tab switched away, the phone locked) draws no frames until it shows again,
+// so the pause that hiding means cannot wait for the next frame: the platform queues SDL's own
+// events for it (focus lost and the app in the background; then back in the foreground and
+// focused) and calls `pump` at once, between frames, to take them in. On the desktop those
+// events come with the frames and `pump` is never called. Null stops it.
+void SetLifecyclePump(std::function<void()> pump);
+
+// The player asked to leave the game (back on the lobby). True: the run ends, as on the
+// desktop. A page cannot close itself: it is told (it leaves on a second back press soon
+// after, and says so meanwhile), the game runs on, and the answer is false.
+bool EndRunOnPlayersRequest();
+
+// The device's vibrator where the platform has one that SDL does not reach (a browser's
+// navigator.vibrate), or null: on the desktop SDL's haptic device (SdlHaptics) is the one.
+std::unique_ptr<IHaptics> PlatformHaptics();
 
 // The device's safe area in window points (top, right, bottom, left), when the platform says
 // (a page reads its env(safe-area-inset-*)); nothing on the desktop, where --safe-area
