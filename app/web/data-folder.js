@@ -15,12 +15,16 @@
 //   to megabytes after every commit would cost more than a lost tail of the log is worth.
 // - The browser is asked to keep the storage (navigator.storage.persist()); the game's log says
 //   what it answered.
+// Emscripten's IDBFS is not used for this: its sync lists the changed files in one task and
+// reads them in a later one, after an IndexedDB round trip, so a commit in between could be
+// stored in part; and it tells a changed file by its time in milliseconds alone, so a write in
+// the millisecond of a sync could be missed for good.
 //
 // window.spotdiffSyncDataFolder(reason) copies the folder now and gives a promise that settles
 // once IndexedDB has it (for the page's own pause handling: after an analytics flush, say).
-// Tests read Module.spotdiffDataFolder.stats, and set window.spotdiffListSaveSteps before the
-// game starts to have each step of changes the game hands to its save written to the console
-// with its time ("[save-step] <ms since 1970> <changes as JSON>").
+// Tests read Module.spotdiffDataFolder.stats, and may set window.spotdiffListSaveSteps to a
+// function before the game starts: it is called with the time (ms since 1970) and the changes
+// (JSON) of each step the game hands to its save, before the step is committed.
 "use strict";
 
 if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (function () {
@@ -37,6 +41,7 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
   let stored = new Map();
   let rewriteAll = false;     // a copy failed: the next one rewrites the whole store
   let lastCopyStarted = 0;    // Date.now() when the last copy read the folder
+  let failing = false;        // the last copy failed (said once, until one succeeds)
   // Per commit: the commit, and it with its copy (the main thread's whole cost); per copy: its
   // reading on the main thread, the time until IndexedDB has it, its size.
   const figures = { commitMs: [], writeMs: [], copyMs: [], syncMs: [], copyBytes: [], failures: 0 };
@@ -46,16 +51,16 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
     if (list.length > KeptFigures) list.shift();
   }
 
+  // A line for the game's log (level 0 info, 1 warning), kept until main() has set it up.
+  const pendingNotes = [];
+  let logReady = false;
   function note(level, text) {
-    // Into the game's log once it is up; the console meanwhile.
     if (logReady) {
       Module["ccall"]("spotdiff_data_folder_note", null, ["number", "string"], [level, text]);
     } else {
       pendingNotes.push([level, text]);
     }
   }
-  const pendingNotes = [];
-  let logReady = false;  // main() has set the log up
 
   function request(what) {
     return new Promise((resolve, reject) => {
@@ -167,6 +172,8 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
     return new Promise((resolve) => {
       transaction.oncomplete = () => {
         keep(figures.syncMs, performance.now() - started);
+        if (failing) note(0, "The data folder is stored in the browser again");
+        failing = false;
         resolve(true);
       };
       transaction.onabort = () => resolve(copyFailed(reason, transaction.error));
@@ -177,8 +184,11 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
     // What IndexedDB holds is no longer known: the next copy writes all of it again.
     rewriteAll = true;
     figures.failures += 1;
-    note(1, "The data folder could not be stored in the browser (" + reason + "): " +
-         (error && error.message ? error.message : error) + "; trying again with the next save");
+    if (!failing) {
+      note(1, "The data folder could not be stored in the browser (" + reason + "): " +
+           (error && error.message ? error.message : error) + "; trying again with each save");
+    }
+    failing = true;
     return false;
   }
 
@@ -229,7 +239,7 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
 
   const api = {
     stats: figures,
-    listingSteps: !!window.spotdiffListSaveSteps,
+    listingSteps: typeof window.spotdiffListSaveSteps === "function",
     committed(commitMs) {
       const started = performance.now();
       copy("save", false);
@@ -237,8 +247,7 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
       keep(figures.writeMs, commitMs + performance.now() - started);
     },
     stepHanded(json) {
-      // Straight to the console, which a test reads as it goes, up to a crash.
-      console.debug("[save-step] " + Date.now() + " " + json);
+      window.spotdiffListSaveSteps(Date.now(), json);
     },
     sync(reason) {
       return copy(reason || "asked", true);

@@ -13,9 +13,9 @@
 - A damaged save in IndexedDB is moved aside as it was and a fresh one started; a newer build's
   save is played on in memory and left exactly as it was.
 
-The game lists each step of changes it hands to its save on the console when the page asks
-(window.spotdiffListSaveSteps), with the time it was handed over: that is what the test expects
-back. The save itself is read from IndexedDB by a tab of its own and opened with Python's SQLite.
+The game reports each step of changes it hands to its save when the page asks
+(window.spotdiffListSaveSteps), with the time it was handed over, to the test's server before it
+commits the step: that is what the test expects back. The save itself is read from IndexedDB by a tab of its own and opened with Python's SQLite.
 Kill moments come from a seeded generator (--seed): a failure repeats with the same seed.
 It prints what it measured: the save's write cost on the main thread, the time to IndexedDB,
 and, for comparison, what a write straight to IndexedDB costs the main thread."""
@@ -32,6 +32,7 @@ import struct
 import sys
 import tempfile
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -41,7 +42,8 @@ from serve import StaticSite  # noqa: E402
 KILLS = 20
 # A value whose write returned this long before the kill must be back.
 PROMISE_MS = 200
-SAVE_STEP = re.compile(r"^\[save-step\] (\d+) (.*)$")
+# Where a page of the game reports each step it hands to its save (see LIST_STEPS).
+STEP_PATH = "save-step.txt"
 DAMAGE = re.compile(r"save .*(could not be used|cannot be used|damaged)", re.I)
 APPLICATION_ID = 0x53504446
 EVENT = "[Foundation.Analytics] sending event '{}"
@@ -80,16 +82,35 @@ KILL_SCRIPT = "\n".join([
 LOBBY_S = 2.2
 KILL_WITHIN_S = 1.0
 
-# Reads every file of the data folder from IndexedDB: {path: base64 contents, or null for a
-# folder}. Opening it creates it as the game would when it is not there yet.
-READ_STORE = """(async () => {
+# Set before the game starts: each step the game hands to its save is sent to the test's server
+# before the game goes on to commit it (a synchronous request, which the server has answered,
+# and so recorded, when it returns). A line on the console could come too late: a page killed
+# right after a commit can have the commit stored and the line not sent yet.
+LIST_STEPS = """window.spotdiffListSaveSteps = (time, changes) => {
+  const request = new XMLHttpRequest();
+  request.open("GET", "%s?page=TOKEN&time=" + time + "&changes=" + encodeURIComponent(changes),
+               false);
+  request.send();
+};""" % STEP_PATH
+
+# The helpers the page-side snippets below share: a request as a promise, a database opened
+# with its one store (created as the game creates it, when it is not there yet).
+IDB_HELPERS = """
   const request = (r) => new Promise((resolve, reject) => {
     r.onsuccess = () => resolve(r.result);
     r.onerror = () => reject(r.error);
   });
-  const opening = indexedDB.open("spotdiff-data", 1);
-  opening.onupgradeneeded = () => opening.result.createObjectStore("files");
-  const db = await request(opening);
+  const openDatabase = (name, store) => {
+    const opening = indexedDB.open(name, 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore(store);
+    return request(opening);
+  };
+"""
+
+# Reads every file of the data folder from IndexedDB: {path: base64 contents, or null for a
+# folder; the size alone for a file that is not the save's}.
+READ_STORE = """(async () => {""" + IDB_HELPERS + """
+  const db = await openDatabase("spotdiff-data", "files");
   const store = db.transaction("files", "readonly").objectStore("files");
   const [keys, values] = await Promise.all([request(store.getAllKeys()),
                                             request(store.getAll())]);
@@ -108,16 +129,23 @@ READ_STORE = """(async () => {
   return out;
 })()"""
 
+# Puts files into the data folder's store as the page keeps them: {path: base64 contents}.
+WRITE_STORE = """(async (files) => {""" + IDB_HELPERS + """
+  const db = await openDatabase("spotdiff-data", "files");
+  const t = db.transaction("files", "readwrite");
+  for (const path of Object.keys(files)) {
+    const contents = Uint8Array.from(atob(files[path]), (c) => c.charCodeAt(0));
+    t.objectStore("files").put({ mode: 0o100644, timestamp: Date.now(), contents }, path);
+  }
+  await new Promise((resolve, reject) => { t.oncomplete = resolve; t.onabort = reject; });
+  db.close();
+  return true;
+})"""
+
 # What a write straight to IndexedDB costs the page: one small record per transaction, as a
 # store over IndexedDB would write a step; the main thread's part, and the time to completion.
-IDB_WRITES = """(async () => {
-  const request = (r) => new Promise((resolve, reject) => {
-    r.onsuccess = () => resolve(r.result);
-    r.onerror = () => reject(r.error);
-  });
-  const opening = indexedDB.open("spotdiff-measure", 1);
-  opening.onupgradeneeded = () => opening.result.createObjectStore("kv");
-  const db = await request(opening);
+IDB_WRITES = """(async () => {""" + IDB_HELPERS + """
+  const db = await openDatabase("spotdiff-measure", "kv");
   const main = [], done = [];
   for (let i = 0; i < 200; i++) {
     const started = performance.now();
@@ -131,7 +159,6 @@ IDB_WRITES = """(async () => {
   indexedDB.deleteDatabase("spotdiff-measure");
   return { main, done };
 })()"""
-
 
 # What a copy of the data folder takes until IndexedDB has it, with the game on screen: a small
 # file changed, then the folder copied, 30 times.
@@ -148,26 +175,6 @@ SYNCS = """(async () => {
   await window.spotdiffSyncDataFolder("measure");
   return { times, bytes: Module.spotdiffDataFolder.stats.copyBytes.slice(-31, -1) };
 })()"""
-
-
-# Puts files into the data folder's store as the page keeps them: {path: base64 contents}.
-WRITE_STORE = """(async (files) => {
-  const request = (r) => new Promise((resolve, reject) => {
-    r.onsuccess = () => resolve(r.result);
-    r.onerror = () => reject(r.error);
-  });
-  const opening = indexedDB.open("spotdiff-data", 1);
-  opening.onupgradeneeded = () => opening.result.createObjectStore("files");
-  const db = await request(opening);
-  const t = db.transaction("files", "readwrite");
-  for (const path of Object.keys(files)) {
-    const contents = Uint8Array.from(atob(files[path]), (c) => c.charCodeAt(0));
-    t.objectStore("files").put({ mode: 0o100644, timestamp: Date.now(), contents }, path);
-  }
-  await new Promise((resolve, reject) => { t.oncomplete = resolve; t.onabort = reject; });
-  db.close();
-  return true;
-})"""
 
 
 class Failure(Exception):
@@ -251,6 +258,7 @@ class SaveSession:
 
     def __init__(self, site):
         self.site = site
+        self.pages = []
         self.browser = devtools.Browser()
         try:
             self.reader = self.browser.new_page(site.url + "blank.html")
@@ -267,8 +275,11 @@ class SaveSession:
         page.call("Runtime.enable")
         page.call("Page.enable")
         page.emulate_phone()
+        page.step_token = f"{len(self.pages)}"
+        page.site = self.site
+        self.pages.append(page)
         page.call("Page.addScriptToEvaluateOnNewDocument",
-                  source="window.spotdiffListSaveSteps = true;")
+                  source=LIST_STEPS.replace("TOKEN", page.step_token))
         page.call("Page.navigate", url=f"{self.site.url}?{options}")
         if wait:
             page.wait_for_console(r"First frame drawn", timeout=90)
@@ -300,13 +311,17 @@ class SaveSession:
 
 
 def steps_of(page, start=0):
-    """The save steps the page listed: [(ms since 1970, changes)]."""
+    """The save steps the page (this tab, across reloads) reported, from the `start`th on:
+    [(ms since 1970, changes)]."""
     found = []
-    for line in page.console[start:]:
-        match = SAVE_STEP.match(line.text)
-        if match:
-            found.append((int(match.group(1)), json.loads(match.group(2))))
-    return found
+    prefix = f"/{STEP_PATH}?"
+    for path, _ in page.site.sent():
+        if not path.startswith(prefix):
+            continue
+        query = urllib.parse.parse_qs(path[len(prefix):])
+        if query["page"][0] == page.step_token:
+            found.append((int(query["time"][0]), json.loads(query["changes"][0])))
+    return found[start:]
 
 
 def final_state(state, steps):
@@ -343,6 +358,7 @@ def won_then_reloaded(session, results):
 
         # The same page again, without the script.
         mark = len(page.console)
+        step_mark = len(steps_of(page))
         page.call("Page.navigate", url=f"{session.site.url}?seed=7&log-modules=4")
         page.wait_for_console(r"First frame drawn", timeout=90, start=mark)
         loaded = page.wait_for_console(r"The data folder \S+ was loaded", start=mark)
@@ -352,7 +368,7 @@ def won_then_reloaded(session, results):
         check_no_damage(page)
         page.wait_for_console(re.escape(EVENT.format("open_screen")) + r".*Lobby", start=mark,
                               timeout=60)
-        expected = final_state(expected, steps_of(page, mark))
+        expected = final_state(expected, steps_of(page, step_mark))
         session.wait_for_saved(expected, "after the reload")
         page.pump(1.5)  # the lobby's entrance, so that Play takes the tap
         started = len(page.console)
@@ -452,6 +468,7 @@ def damaged_and_newer(session, results):
 
 def killed_at_random(session, results, rng):
     kills = []
+    write_ms = []
     state = session.saved_values()
     for round_ in range(KILLS):
         opened = time.monotonic()
@@ -466,6 +483,8 @@ def killed_at_random(session, results, rng):
             page.wait_for_console(re.escape(EVENT.format("start_level")), timeout=30)
             page.pump(rng.uniform(0.0, KILL_WITHIN_S))
         how = "crash" if rng.random() < 0.75 else "close"
+        # The page's own figures die with it: read just before.
+        write_ms.extend(page.evaluate("Module.spotdiffDataFolder.stats.writeMs"))
         killed_at = time.time() * 1000
         if how == "crash":
             page.send("Page.crash")
@@ -501,6 +520,7 @@ def killed_at_random(session, results, rng):
                       round(killed_at - steps[-1][0]) if steps else None})
         state = saved
     results["kills"] = kills
+    results["kill_rounds_write_ms"] = write_ms
 
 
 def main():
@@ -519,7 +539,7 @@ def main():
         return 1
 
     results = {}
-    extra = {"blank.html": BLANK, "save-win.txt": WIN_SCRIPT.encode(),
+    extra = {"blank.html": BLANK, STEP_PATH: b"ok", "save-win.txt": WIN_SCRIPT.encode(),
              "save-lose.txt": LOSE_SCRIPT.encode(), "save-kill.txt": KILL_SCRIPT.encode()}
     rng = random.Random(args.seed)
     steps = [("reload", "won, then reloaded", lambda s: won_then_reloaded(s, results)),
@@ -561,6 +581,18 @@ def main():
     if direct:
         results["indexeddb_put_main_thread"] = summary(direct["main"])
         results["indexeddb_put_complete"] = summary(direct["done"])
+    in_play = results.pop("kill_rounds_write_ms", None)
+    if in_play:
+        results["save_write_main_thread_in_play"] = summary(in_play)
+    if results.get("kills"):
+        kills = results["kills"]
+        # How soon a step was safe: the youngest step kept, the oldest lost, over all kills.
+        results["kills_summary"] = {
+            "steps": sum(k["steps"] for k in kills),
+            "newest_kept_ms": min((k["newest_kept_ms"] for k in kills
+                                   if k["newest_kept_ms"] is not None), default=None),
+            "oldest_lost_ms": max((k["oldest_lost_ms"] for k in kills
+                                   if k["oldest_lost_ms"] is not None), default=None)}
     results["seconds"] = round(time.monotonic() - started, 1)
     print("measured:", json.dumps(results, indent=2))
     print(f"{passed} passed, {failed} failed")
