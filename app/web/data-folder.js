@@ -99,8 +99,17 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
   }
 
   // Copies what changed since the last copy into one transaction; `withLog` adds the log.
-  // Everything up to the put() calls runs in this one call, so nothing writes in between.
+  // Everything up to the put() calls runs in this one call, so nothing writes in between. Never
+  // throws: it runs inside the game's commit.
   function copy(reason, withLog) {
+    try {
+      return copyNow(reason, withLog);
+    } catch (error) {
+      return Promise.resolve(copyFailed(reason, error));
+    }
+  }
+
+  function copyNow(reason, withLog) {
     if (!database) return Promise.resolve(false);
     const FS = Module["FS"];
     const started = performance.now();
@@ -133,12 +142,7 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
     }
     if (!puts.length && !removals.length && !everything) return Promise.resolve(true);
 
-    let transaction;
-    try {
-      transaction = database.transaction(StoreName, "readwrite", { durability: "strict" });
-    } catch (error) {
-      return Promise.resolve(copyFailed(reason, error));
-    }
+    const transaction = database.transaction(StoreName, "readwrite", { durability: "strict" });
     const store = transaction.objectStore(StoreName);
     if (everything) store.clear();
     let bytes = 0;
@@ -247,7 +251,11 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
       keep(figures.writeMs, commitMs + performance.now() - started);
     },
     stepHanded(json) {
-      window.spotdiffListSaveSteps(Date.now(), json);
+      try {
+        window.spotdiffListSaveSteps(Date.now(), json);
+      } catch (error) {
+        console.warn("The save's step listener failed: " + error);
+      }
     },
     sync(reason) {
       return copy(reason || "asked", true);
