@@ -260,6 +260,9 @@ if (typeof window !== "undefined" && !Module["ENVIRONMENT_IS_PTHREAD"]) (functio
     sync(reason) {
       return copy(reason || "asked", true);
     },
+    kept() {
+      return database !== null;
+    },
   };
   Module["spotdiffDataFolder"] = api;
   window.spotdiffSyncDataFolder = (reason) => api.sync(reason);

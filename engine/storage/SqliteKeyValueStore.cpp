@@ -140,6 +140,12 @@ std::string DamagedNotice(const std::filesystem::path& aside, std::size_t kept) 
         aside.string());
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view NotKeptNotice =
+    "This browser does not let the game keep your progress, so it lasts only while this page "
+    "is open.";
+#endif
+
 constexpr std::string_view WriteFailureNotice =
     "Your progress can't be saved right now. The game goes on and saves it as soon as it can.";
 
@@ -694,6 +700,15 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
     if (std::unique_ptr<Database> db =
             Database::Open(_path, _cache, prepareNow, waitForLocks, failure)) {
         _writer = std::make_unique<SaveWriter>(std::move(db), drive);
+#ifdef __EMSCRIPTEN__
+        if (!Web::DataFolderKept()) {
+            _notice = std::string(NotKeptNotice);
+            Log::Error(
+                "The page cannot keep the data folder {}; this run's progress lasts only "
+                "while the page is open",
+                _dataDir.string());
+        }
+#endif
         return;
     }
 

@@ -12,6 +12,10 @@ EM_JS(void, spotdiff_data_folder_committed, (double commitMilliseconds), {
     const folder = Module["spotdiffDataFolder"];
     if (folder) folder.committed(commitMilliseconds);
 });
+EM_JS(int, spotdiff_data_folder_kept, (), {
+    const folder = Module["spotdiffDataFolder"];
+    return folder && folder.kept() ? 1 : 0;
+});
 EM_JS(int, spotdiff_data_folder_lists_steps, (), {
     const folder = Module["spotdiffDataFolder"];
     return folder && folder.listingSteps ? 1 : 0;
@@ -25,6 +29,10 @@ namespace Engine::Web {
 
 void SaveCommitted(double commitMilliseconds) {
     spotdiff_data_folder_committed(commitMilliseconds);
+}
+
+bool DataFolderKept() {
+    return spotdiff_data_folder_kept() != 0;
 }
 
 void SaveStepHanded(std::span<const SaveChange> step) {

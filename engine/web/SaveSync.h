@@ -16,6 +16,10 @@ namespace Engine::Web {
 // took, for the page's figures.
 void SaveCommitted(double commitMilliseconds);
 
+// Whether the page keeps the data folder: false where the browser refuses it its storage (some
+// private windows), and the save then lasts only as long as the page.
+bool DataFolderKept();
+
 // A step of changes has been handed to the writer: the page lists it when a test asked for
 // that (so a test can tell which values it may expect back after killing the page).
 void SaveStepHanded(std::span<const SaveChange> step);

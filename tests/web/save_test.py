@@ -11,11 +11,13 @@
 - Lives lost, the tab closed, then opened again with the clock moved ahead: the lives are back,
   and the rest of the data folder (the analytics queues, the log) is kept too.
 - A damaged save in IndexedDB is moved aside as it was and a fresh one started; a newer build's
-  save is played on in memory and left exactly as it was.
+  save is played on in memory and left exactly as it was; where the browser refuses the storage
+  the game plays on and tells the player their progress is not kept.
 
 The game reports each step of changes it hands to its save when the page asks
 (window.spotdiffListSaveSteps), with the time it was handed over, to the test's server before it
-commits the step: that is what the test expects back. The save itself is read from IndexedDB by a tab of its own and opened with Python's SQLite.
+commits the step: that is what the test expects back. The save itself is read from IndexedDB by
+a tab of its own and opened with Python's SQLite.
 Kill moments come from a seeded generator (--seed): a failure repeats with the same seed.
 It prints what it measured: the save's write cost on the main thread, the time to IndexedDB,
 and, for comparison, what a write straight to IndexedDB costs the main thread."""
@@ -141,6 +143,19 @@ WRITE_STORE = """(async (files) => {""" + IDB_HELPERS + """
   db.close();
   return true;
 })"""
+
+# The data folder's database deleted, and made again at a version the page does not open.
+DELETE_STORE = """new Promise((resolve, reject) => {
+  const deleting = indexedDB.deleteDatabase("spotdiff-data");
+  deleting.onsuccess = () => resolve(true);
+  deleting.onerror = () => reject(deleting.error);
+})"""
+REFUSE_STORE = """(async () => {""" + IDB_HELPERS + """
+  await """ + DELETE_STORE + """;
+  const opening = indexedDB.open("spotdiff-data", 7);
+  (await request(opening)).close();
+  return true;
+})()"""
 
 # What a write straight to IndexedDB costs the page: one small record per transaction, as a
 # store over IndexedDB would write a step; the main thread's part, and the time to completion.
@@ -429,7 +444,8 @@ def newer_save():
 
 def damaged_and_newer(session, results):
     """A save in IndexedDB that is damaged, then one from a newer build: the game treats each as
-    on the desktop, and what it does to the files is what IndexedDB holds after."""
+    on the desktop, and what it does to the files is what IndexedDB holds after. Then a browser
+    that refuses the storage."""
     # A file that is not a database: moved aside as it is, and a fresh save started.
     garbage = b"this is not a save " * 300
     session.store_files({"save.db": garbage})
@@ -464,6 +480,19 @@ def damaged_and_newer(session, results):
         results["newer"] = "left as it was"
     finally:
         session.browser.close_page(page)
+
+    # A browser that refuses the storage (here: the database is of a version the page cannot
+    # open): the game plays on in memory and tells the player their progress is not kept.
+    session.reader.evaluate(REFUSE_STORE, timeout=30)
+    page = session.open_game("seed=5")
+    try:
+        told = page.wait_for_console(r"Told the player: This browser does not let the game keep",
+                                     timeout=30)
+        check(not page.exceptions, f"the page threw: {page.exceptions}")
+        results["refused"] = told.text.split("] ", 1)[-1]
+    finally:
+        session.browser.close_page(page)
+        session.reader.evaluate(DELETE_STORE, timeout=30)
 
 
 def killed_at_random(session, results, rng):
@@ -545,7 +574,8 @@ def main():
     steps = [("reload", "won, then reloaded", lambda s: won_then_reloaded(s, results)),
              ("lives", "lives back after closing", lambda s: lives_back_after_closing(s, results)),
              ("kills", f"killed {KILLS} times", lambda s: killed_at_random(s, results, rng)),
-             ("contract", "a damaged save, a newer save", lambda s: damaged_and_newer(s, results))]
+             ("contract", "a damaged save, a newer save, storage refused",
+              lambda s: damaged_and_newer(s, results))]
     steps = [(name, step) for part, name, step in steps if not args.only or part in args.only]
     passed = failed = 0
     started = time.monotonic()
