@@ -22,6 +22,10 @@ namespace Engine {
 //   synchronous=FULL), so a crash, a kill or a power cut loses at most the changes not yet
 //   committed, and never leaves a value half written or a step half saved. With the worker
 //   drive the game never waits for the disk.
+// - In a browser the data folder is memory that the page copies into IndexedDB after every
+//   commit (engine/web/SaveSync.h): there the commit runs at once on the main thread (the
+//   worker drive commits in Hand()), with a rollback journal, so that between commits the save
+//   is the one file the page copies.
 // - Each value keeps its type; reading it under another type gives the caller's default.
 // - One game per data folder: a second store on the same folder while the first is open reads
 //   a copy of the save, plays on it in memory and says so.

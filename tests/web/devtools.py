@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 import websocket
@@ -90,6 +91,38 @@ class Browser:
                 return Page(target["webSocketDebuggerUrl"])
         raise DevToolsError("Chromium has no page open")
 
+    def new_page(self, url="about:blank"):
+        """A new tab on the same profile, at `url`; its target id is page.target_id."""
+        request = urllib.request.Request(
+            f"http://{self.endpoint}/json/new?{urllib.parse.quote(url, safe='')}", method="PUT")
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            target = json.load(reply)
+        page = Page(target["webSocketDebuggerUrl"])
+        page.target_id = target["id"]
+        return page
+
+    def close_page(self, page):
+        """Closes the tab as a player closing it would (DevTools' Target.close)."""
+        try:
+            page.ws.close()
+        except Exception:  # noqa: BLE001 - a crashed tab's socket may be gone already
+            pass
+        self.close_target(page.target_id)
+
+    def close_target(self, target_id, timeout=10):
+        """Closes a tab by its target id, and waits until it is gone (what it still did as it
+        closed, it has done by then)."""
+        with urllib.request.urlopen(f"http://{self.endpoint}/json/close/{target_id}",
+                                    timeout=10) as reply:
+            reply.read()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with urllib.request.urlopen(f"http://{self.endpoint}/json/list", timeout=10) as reply:
+                if all(target.get("id") != target_id for target in json.load(reply)):
+                    return
+            time.sleep(0.05)
+        raise DevToolsError(f"the tab {target_id} did not close in {timeout} s")
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -155,6 +188,23 @@ class Page:
                     raise DevToolsError(f"{method}: {message['error']}")
                 return message.get("result", {})
             self._dispatch(message)
+
+    def send(self, method, **params):
+        """Sends a command without waiting for its answer (one that ends the page, say)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+
+    def drain(self, seconds):
+        """Handles the events that arrive until the page's socket closes (its tab is gone), for
+        at most `seconds`."""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            try:
+                message = self._receive(left)
+            except (websocket.WebSocketException, OSError):
+                return
+            if message is not None:
+                self._dispatch(message)
 
     def pump(self, seconds):
         """Handles the events that arrive in the next `seconds`."""
