@@ -654,6 +654,7 @@ int Runtime::Begin() {
     BuildScene();
 
     const bool vsyncThatWaits = _renderer->HasVsync() && _renderer->Name() != "software";
+    _frameStats.SetSwapWaitsForRefresh(vsyncThatWaits);
     if (NeedsPacing(_options.launch.headless, _options.fixedDt.has_value(), vsyncThatWaits)) {
         _pacer.emplace(FramePacer::SixtyHertz());
     }

@@ -106,6 +106,8 @@ void FrameStats::EndFrame() {
     _current.totalMs = Milliseconds(Now() - _frameStart) -
                        _current.phaseMs[static_cast<std::size_t>(Phase::Capture)];
     _current.busyMs = _current.totalMs - _current.phaseMs[static_cast<std::size_t>(Phase::Wait)];
+    _current.presentWaits = _swapWaits;
+    if (_swapWaits) _current.busyMs -= _current.phaseMs[static_cast<std::size_t>(Phase::Present)];
     ++_frameCount;
     // Past twice the limit the oldest half goes at once: the storage is reused, never grown.
     if (_historyLimit > 0 && _frames.size() >= 2 * _historyLimit) {
@@ -124,11 +126,13 @@ void FrameStats::EndFrame() {
 }
 
 FrameStats::Phase FrameStats::Frame::Slowest() const {
-    // Of the phases that are the frame's work: not the tester's capture, not the pacer's wait.
+    // Of the phases that are the frame's work: not the tester's capture, not the pacer's wait
+    // (nor a swap that waited for the refresh).
     Phase slowest = Phase::Input;
     for (std::size_t i = 0; i < PhaseCount; ++i) {
         const auto phase = static_cast<Phase>(i);
         if (phase == Phase::Capture || phase == Phase::Wait) continue;
+        if (phase == Phase::Present && presentWaits) continue;
         if (phaseMs[i] > phaseMs[static_cast<std::size_t>(slowest)]) slowest = phase;
     }
     return slowest;

@@ -57,6 +57,10 @@ public:
     // Counts every frame's allocations with `counter` (null: none are counted). Set it before
     // OpenCsv, which then adds the "allocations" column.
     void SetAllocationCounter(AllocationCounter counter) { _allocations = counter; }
+    // A GPU driver's swap that blocks until the display's refresh paces the frames itself (no
+    // pacer runs then): the present's time is that wait, so it leaves the busy time too and the
+    // frame is judged by its own work. The CSV still shows the present on its own.
+    void SetSwapWaitsForRefresh(bool waits) { _swapWaits = waits; }
     // The counter of a preloaded allocation hook (tools/alloc-hook), or null without one.
     static AllocationCounter PreloadedAllocationCounter();
 
@@ -68,9 +72,10 @@ public:
     struct Frame {
         std::uint64_t index = 0;
         double totalMs = 0;
-        double busyMs = 0;  // the total without the wait
+        double busyMs = 0;  // the total without the wait (and a swap that waits for the refresh)
         std::array<double, PhaseCount> phaseMs{};
         std::uint64_t allocations = 0;  // with a counter
+        bool presentWaits = false;      // the present was the refresh's wait, not work
         Phase Slowest() const;
     };
     struct Summary {
@@ -94,6 +99,7 @@ private:
     Frame _current;
     std::chrono::nanoseconds _frameStart{0}, _phaseStart{0};
     bool _inFrame = false;
+    bool _swapWaits = false;
     std::size_t _historyLimit = 0;
     std::uint64_t _frameCount = 0;
     AllocationCounter _allocations = nullptr;

@@ -384,6 +384,22 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
             DrawSprite(sprite.texture, *sprite.runs, at);
             return;
         }
+        // A step of a fade: the same colour baked opaque is on hand when the art was prepared
+        // or has held still, and only its alpha changes now. Composing the untinted form
+        // instead would cost a large panel several milliseconds in the fade's second frame.
+        if ((tint & 0xffu) != 0xffu) {
+            key.tint = tint | 0xffu;
+            if (const SpriteCache::Sprite opaque = _sprites->Cached(key)) {
+                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(opaque.texture, &mode);
+                SDL_SetTextureBlendMode(opaque.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(opaque.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(opaque.texture, alpha);
+                SDL_RenderCopyF(r, opaque.texture, nullptr, &at);
+                SDL_SetTextureBlendMode(opaque.texture, mode);
+                return;
+            }
+        }
         // A tint not baked yet: the untinted stretched sprite, tinted now.
         key.tint = SpriteCache::Untinted;
         const SpriteCache::Sprite sprite =

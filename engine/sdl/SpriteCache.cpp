@@ -112,10 +112,12 @@ SpriteCache::Sprite SpriteCache::Prepare(const Key& key, SDL_Texture* source, in
     return Find(key, source, sourceWidth, sourceHeight, false);
 }
 
-SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int sourceWidth,
-                                      int sourceHeight, bool steadyOnly) {
+SpriteCache::Sprite SpriteCache::Cached(const Key& key) {
     if (_unsupported || key.width <= 0 || key.height <= 0) return {};
-    const std::uint64_t hash = Hash(key);
+    return Lookup(key, Hash(key));
+}
+
+SpriteCache::Sprite SpriteCache::Lookup(const Key& key, std::uint64_t hash) {
     auto [first, last] = _entries.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         if (Matches(it->second, key)) {
@@ -123,6 +125,14 @@ SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int s
             return {it->second.texture.get(), &it->second.runs};
         }
     }
+    return {};
+}
+
+SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int sourceWidth,
+                                      int sourceHeight, bool steadyOnly) {
+    if (_unsupported || key.width <= 0 || key.height <= 0) return {};
+    const std::uint64_t hash = Hash(key);
+    if (const Sprite found = Lookup(key, hash)) return found;
     // A size or tint first asked for now may be one step of an animation (a pulse, a window
     // scaling in, a fade): composing every step would cost more than the draws it saves.
     if (steadyOnly && !SeenLastFrame(hash)) return {};

@@ -61,6 +61,8 @@ public:
     Sprite Acquire(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
     // Acquire for a screen being prepared: composed even when first asked for now.
     Sprite Prepare(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
+    // The sprite for `key` when it is composed already; never composes one.
+    Sprite Cached(const Key& key);
 
     std::size_t BytesInUse() const { return _bytes; }
     std::size_t Count() const { return _entries.size(); }
@@ -85,6 +87,8 @@ private:
 
     Sprite Find(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
                 bool steadyOnly);
+    // The entry for `key` (whose hash is `hash`), marked as used in this frame; none when missing.
+    Sprite Lookup(const Key& key, std::uint64_t hash);
     static std::uint64_t Hash(const Key& key);
     static bool Matches(const Entry& entry, const Key& key);
     // Evicts entries unused this frame and the last, oldest first, until `incoming` more bytes

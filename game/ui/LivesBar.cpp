@@ -66,20 +66,29 @@ void LivesBar::UpdateTimer(float time) {
     // While full the controller still reports its (stale) countdown: "Full lives" stays.
     if (_liveController && _liveController->IsFull()) return;
     StopPulse();
-    _timer.SetText(TimerText(time, !_liveController || !_liveController->IsEmpty()));
+    const bool hasLife = !_liveController || !_liveController->IsEmpty();
+    const Shown shown = ShownOf(time, hasLife);
+    if (_shown == shown) return;
+    _shown = shown;
+    _timer.SetText(TimerText(time, hasLife));
+}
+
+LivesBar::Shown LivesBar::ShownOf(float time, bool hasLife) {
+    return {static_cast<long>(std::trunc(time / 60.0f)),
+            static_cast<long>(std::trunc(std::fmod(time, 60.0f))), hasLife};
 }
 
 std::string LivesBar::TimerText(float time, bool hasLife) {
-    const long minutes = static_cast<long>(std::trunc(time / 60.0f));
-    const long seconds = static_cast<long>(std::trunc(std::fmod(time, 60.0f)));
+    const Shown shown = ShownOf(time, hasLife);
     std::string text(hasLife ? NewLiveInText : NewLifeInText);
-    AppendTwoDigits(text, minutes);
+    AppendTwoDigits(text, shown.minutes);
     text += ':';
-    AppendTwoDigits(text, seconds);
+    AppendTwoDigits(text, shown.seconds);
     return text;
 }
 
 void LivesBar::SetTimerAsFull() {
+    _shown.reset();
     _timer.SetText(std::string(FullLivesText));
     // One pulse at a time: a repeated full state keeps the running one.
     if (!_pulse.IsActive()) LabelAnimation();

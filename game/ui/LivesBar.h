@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ public:
 
 private:
     void StopPulse();
+    // What the countdown label shows: its prefix and its whole minutes and seconds.
+    struct Shown {
+        long minutes = 0, seconds = 0;
+        bool hasLife = false;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown ShownOf(float time, bool hasLife);
 
     std::vector<Engine::UI::Image*> _lives;
     std::shared_ptr<Engine::Picture> _enabledLive;
@@ -63,6 +71,9 @@ private:
     LiveController* _liveController = nullptr;
     Engine::Subscriptions _controllerEvents;  // the controller of the latest Initialize
     Engine::UI::Tween _pulse;
+    // The countdown on the label now, if it shows one: the label is made again only when it
+    // changes, once a second, not every frame the controller reports.
+    std::optional<Shown> _shown;
 };
 
 }  // namespace GameScripts::UI

@@ -106,6 +106,35 @@ TEST(FrameStats, PacedFramesAreJudgedByTheirWorkNotTheirWait) {
               std::string::npos);
 }
 
+// With the driver's vsync pacing the frames, the swap blocks until the refresh: that wait is
+// the present's time, so the frame is judged by the rest, and the CSV still shows the swap.
+TEST(FrameStats, ASwapThatWaitsForTheRefreshIsNotTheFramesWork) {
+    Engine::Testing::TempDirectory dir;
+    {
+        Timer t;
+        t.stats.SetSwapWaitsForRefresh(true);
+        std::string error;
+        ASSERT_TRUE(t.stats.OpenCsv(dir.Path() / "frames.csv", error)) << error;
+        t.Frame(
+            {{Phase::Input, 0.5}, {Phase::Update, 2}, {Phase::Render, 3}, {Phase::Present, 14}});
+        t.Frame({{Phase::Update, 15}, {Phase::Render, 3}, {Phase::Present, 0.5}});
+        const FrameStats::Summary summary = t.stats.Summarize();
+        EXPECT_NEAR(t.stats.Frames()[0].busyMs, 5.5, 1e-6);
+        EXPECT_NEAR(summary.max, 18.0, 1e-6);
+        ASSERT_EQ(summary.slowFrames.size(), 1u);
+        EXPECT_EQ(summary.slowFrames[0].index, 1u);
+        EXPECT_EQ(summary.slowFrames[0].Slowest(), Phase::Update);
+        // The swap is never named the slowest phase of a frame it is not part of.
+        t.Frame({{Phase::Update, 1}, {Phase::Render, 16}, {Phase::Present, 30}});
+        EXPECT_EQ(t.stats.Frames()[2].Slowest(), Phase::Render);
+    }
+    std::ifstream in(dir.Path() / "frames.csv");
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    EXPECT_EQ(first, "0,19.500,5.500,0.500,2.000,0.000,3.000,0.000,14.000,0.000");
+}
+
 std::uint64_t fakeAllocations = 0;
 
 TEST(FrameStats, CountsEachFramesAllocationsAndWritesThemAsAColumn) {

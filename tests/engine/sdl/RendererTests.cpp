@@ -601,6 +601,38 @@ TEST_F(RendererTest, AFadingSpriteIsTintedAtDrawTimeUntilItsTintHolds) {
     EXPECT_EQ(renderer->Stats().spritesStretched, 2u);
 }
 
+// A prepared pop-up fading in: its tinted art is composed once, opaque, and every step of
+// the fade draws that sprite with the step's alpha, composing nothing more (the untinted
+// stretch would cost a large panel milliseconds in the fade's second frame).
+TEST_F(RendererTest, AFadeOfPreparedTintedArtComposesNothing) {
+    const auto path =
+        WritePng("white", 10, 10, [](int x, int y) { return x + y == 0 ? 0u : 0xffffffffu; });
+    const Picture picture("white", path, 10, 10);
+    list.clearColor = {0, 0, 0, 1};
+    DrawCommand panel = DrawCommand::OfPicture(picture, {0, 0, 40, 40}, {1, 0.5f, 0, 1});
+    panel.border[0] = panel.border[1] = panel.border[2] = panel.border[3] = 2;
+    list.commands.push_back(panel);
+    renderer->Prepare(list);
+    const std::uint64_t composed = renderer->Stats().spritesStretched;
+    EXPECT_GT(composed, 0u);
+    for (int step = 1; step <= 9; ++step) {
+        const float alpha = 0.1f * static_cast<float>(step);
+        list.commands[0].color.a = alpha;
+        renderer->Render(list);
+        const int red = static_cast<int>(std::lround(255 * alpha));
+        const int green = static_cast<int>(std::lround(127.5f * alpha));
+        EXPECT_TRUE(Near(At(20, 20), {red, green, 0}, 2))
+            << "step " << step << ": " << ::testing::PrintToString(At(20, 20));
+        EXPECT_TRUE(Near(At(1, 38), {red, green, 0}, 2)) << "step " << step << ", the border";
+    }
+    EXPECT_EQ(renderer->Stats().spritesStretched, composed);
+    list.commands[0].color.a = 1;
+    renderer->Render(list);
+    EXPECT_EQ(At(20, 20), (Rgb{255, 128, 0}));
+    EXPECT_EQ(At(0, 39), (Rgb{0, 0, 0})) << "the clear corner pixel stays clear";
+    EXPECT_EQ(renderer->Stats().spritesStretched, composed);
+}
+
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
     // Two greens a shade apart: a one-colour picture would be drawn as a fill, not a sprite.
     const auto path = WritePng(

@@ -58,6 +58,11 @@ TEST(LivesBar, TheCountdownAndTheFullStateFollowTheLives) {
     EXPECT_FLOAT_EQ(bar.TimerLabel().GetColor().a, 1);
     world.Seconds(10.5);
     EXPECT_EQ(bar.TimerLabel().GetText(), "new live in 29:49");
+    // The label changes with the whole seconds only, however often the controller reports.
+    world.Seconds(0.4);
+    EXPECT_EQ(bar.TimerLabel().GetText(), "new live in 29:49");
+    world.Seconds(0.2);
+    EXPECT_EQ(bar.TimerLabel().GetText(), "new live in 29:48");
 
     // The last life gone: the prefix says so.
     for (int i = 0; i < 4; ++i) lives.HitHealth();
@@ -76,6 +81,11 @@ TEST(LivesBar, TheCountdownAndTheFullStateFollowTheLives) {
     const float alpha = bar.TimerLabel().GetColor().a;
     EXPECT_LT(alpha, 1.0f);
     EXPECT_GE(alpha, LivesBar::PulseAlpha);
+
+    // A loss from full again shows the same countdown as the first one did.
+    lives.HitHealth();
+    EXPECT_EQ(bar.TimerLabel().GetText(), "new live in 30:00");
+    EXPECT_FALSE(bar.Pulsing());
 }
 
 TEST(LivesBar, AKeptLobbyReopenedFollowsTheLivesAndAGoneBarIsNotCalled) {
