@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""The browser build installed and played offline, in headless Chromium on an emulated phone.
+
+The first visit installs the service worker and shows the lobby; Chromium must then find the
+page installable (manifest, icons, worker), and the cache must hold the game and the pictures
+of the first two levels, fetched while the lobby shows. Then the network goes off, for the page
+and for its service worker alike, and nothing more reaches the server: a reload starts the game
+from the cache, level 1 is won by tapping its differences, level 2 starts, and the level after
+it, whose pictures were never fetched, says so on screen and leads back to the lobby with the
+lives as they were. It prints what it measured: the cache's size, the offline start's time.
+
+With --ten-levels it only measures: the cache's size after ten levels played online."""
+
+import argparse
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import devtools  # noqa: E402
+from phone_test import Failure, check, event_pattern, query, tap_node  # noqa: E402
+from serve import StaticSite  # noqa: E402
+
+LOG_OPTIONS = "seed=7&log-modules=4"
+LIVES_KEY = "Health"
+
+# What the page's caches hold: per cache, its entries' names and byte sizes.
+CACHE_CONTENTS = """(async () => {
+  const out = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    const entries = {};
+    for (const request of await cache.keys()) {
+      const response = await cache.match(request);
+      entries[new URL(request.url).pathname.replace(/^\\//, "")] =
+        (await response.clone().arrayBuffer()).byteLength;
+    }
+    out[name] = entries;
+  }
+  return JSON.stringify(out);
+})()"""
+
+
+def cache_contents(page):
+    return json.loads(page.evaluate(CACHE_CONTENTS))
+
+
+def level_pictures(entries):
+    return sorted(name for name in entries if name.startswith("assets/Images/"))
+
+
+def cache_bytes(caches):
+    return sum(size for entries in caches.values() for size in entries.values())
+
+
+def wait_for_lobby(page, start, timeout=90):
+    page.wait_for_console(event_pattern("open_screen") + r".*Lobby", timeout=timeout, start=start)
+
+
+def the_one_cache(page):
+    caches = cache_contents(page)
+    check(len(caches) == 1, f"the page keeps {len(caches)} caches, not one: {list(caches)}")
+    return next(iter(caches.items()))
+
+
+def wait_for_pictures(page, count, what):
+    """Waits until the cache holds `count` level pictures; returns the cache's entries."""
+    return page.wait_until(
+        lambda: (lambda entries: entries if len(level_pictures(entries)) >= count else None)(
+            the_one_cache(page)[1]), 60, what)
+
+
+def go_offline(browser, page):
+    """The network off for the page and for its service worker."""
+    conditions = {"offline": True, "latency": 0, "downloadThroughput": -1,
+                  "uploadThroughput": -1}
+    page.call("Network.enable")
+    page.call("Network.setBypassServiceWorker", bypass=False)
+    page.call("Network.emulateNetworkConditions", **conditions)
+    workers = devtools.service_workers(browser)
+    check(workers, "no service worker runs for the page")
+    for worker in workers:
+        worker.call("Network.enable")
+        worker.call("Network.emulateNetworkConditions", **conditions)
+    return workers
+
+
+def dismiss_tutorial(page):
+    """The help panel shows on the first game screen of a save; a reload may keep the save."""
+    reply = query(page, "node GameWindow/Close")
+    if isinstance(reply, dict) and reply.get("w", 0) > 0:
+        tap_node(page, "GameWindow/Close")
+        page.pump(0.6)
+
+
+def win_level(page, number):
+    differences = query(page, "differences")
+    check(isinstance(differences, list) and len(differences) >= 5,
+          f"the game reports no differences for level {number}: {differences!r}")
+    mark = len(page.console)
+    for spot in differences:
+        page.tap(spot["x"], spot["y"])
+        page.pump(0.4)
+    page.wait_for_console(event_pattern("finish_level") + rf".*level_id - {number}\b.*Won",
+                          start=mark)
+    page.wait_for_console(event_pattern("open_screen") + r".*Win", start=mark, timeout=30)
+
+
+def lives(page):
+    value = query(page, f"save-int {LIVES_KEY}")
+    check(isinstance(value, int), f"the game reports no lives: {value!r}")
+    return value
+
+
+def play_offline(site, out, results):
+    browser = devtools.Browser()
+    try:
+        page = browser.page()
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        page.emulate_phone()
+
+        # The first visit: the worker installs, the page reloads under it, the lobby shows,
+        # and the pictures of levels 1 and 2 are fetched while it does.
+        page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+        wait_for_lobby(page, 0)
+        errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        check(not errors, f"Chromium finds the page not installable: {errors}")
+        manifest = page.call("Page.getAppManifest")
+        check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+        entries = wait_for_pictures(page, 4, "the pictures of levels 1 and 2 in the cache")
+        name, entries = the_one_cache(page)
+        for needed in ("index.html", "spotdiff-page.js", "on-demand.js", "spotdiff.data.js",
+                       "manifest.webmanifest", "icons/icon-192.png"):
+            check(needed in entries, f"the cache {name} has no {needed}: {sorted(entries)[:12]}")
+        for packed in ("spotdiff.wasm", "spotdiff.js", "spotdiff.worker.js", "spotdiff.data"):
+            check(packed in entries or packed + ".gz" in entries,
+                  f"the cache {name} has no {packed}")
+        results["cache_after_first_visit"] = {"bytes": cache_bytes({name: entries}),
+                                              "files": len(entries),
+                                              "level_pictures": len(level_pictures(entries))}
+
+        # Standalone, as the installed app shows it.
+        page.call("Emulation.setEmulatedMedia",
+                  features=[{"name": "display-mode", "value": "standalone"}])
+        page.pump(1.0)
+        page.screenshot(os.path.join(out, "installed-lobby.png"))
+
+        # Offline from here on: nothing may reach the server.
+        workers = go_offline(browser, page)  # kept: their sessions hold the emulation
+        served = len(site.sent())
+        # The app opened again (Page.reload of a page under its worker comes back without the
+        # isolation headers in this Chromium, with or without a network: a navigation is what a
+        # home-screen icon does anyway).
+        mark = len(page.console)
+        reloaded = time.monotonic()
+        page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+        wait_for_lobby(page, mark)
+        results["offline_reload_to_lobby_ms"] = round((time.monotonic() - reloaded) * 1000)
+        page.pump(1.0)
+
+        mark = len(page.console)
+        tap_node(page, "LobbyWindow/playGameButton")
+        page.wait_for_console(event_pattern("start_level") + r".*level_id - 1\b", start=mark)
+        page.pump(1.0)
+        dismiss_tutorial(page)
+        win_level(page, 1)
+        page.pump(2.0)  # the win window's entrance
+        page.screenshot(os.path.join(out, "offline-win.png"))
+
+        # Level 2 was fetched in the lobby; level 3's pictures were asked for by the win window,
+        # which the network refused.
+        mark = len(page.console)
+        tap_node(page, "WinWindow/nextLevelButton")
+        page.wait_for_console(event_pattern("start_level") + r".*level_id - 2\b", start=mark)
+        page.pump(1.0)
+        before = lives(page)
+        mark = len(page.console)
+        tap_node(page, "GameWindow/skipLevelButton")
+        page.wait_for_console(r"Level 3 could not be loaded", start=mark, timeout=30)
+        page.pump(1.0)
+        page.screenshot(os.path.join(out, "offline-missing.png"))
+        started = page.find_console(event_pattern("start_level") + r".*level_id - 3\b", mark)
+        check(started is None, "level 3 started without its pictures")
+        check(lives(page) == before, f"lives {before} -> {lives(page)} on the missing level")
+        mark = len(page.console)
+        tap_node(page, "GameWindow/lobbyButton")
+        wait_for_lobby(page, mark, timeout=30)
+        page.pump(1.0)
+        check(lives(page) == before, f"lives {before} -> {lives(page)} back in the lobby")
+        check(len(site.sent()) == served,
+              f"offline, the server was still asked for {site.sent()[served:][:5]}")
+        check(not page.exceptions, f"the page threw: {page.exceptions}")
+        for worker in workers:
+            worker.ws.close()
+    finally:
+        browser.close()
+
+
+def ten_levels(site, out, results):
+    """Ten levels online, each won or skipped as fast as the game allows; the cache after."""
+    browser = devtools.Browser()
+    try:
+        page = browser.page()
+        page.call("Runtime.enable")
+        page.call("Page.enable")
+        page.emulate_phone()
+        page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+        wait_for_lobby(page, 0)
+        page.pump(1.0)
+        mark = len(page.console)
+        tap_node(page, "LobbyWindow/playGameButton")
+        page.wait_for_console(event_pattern("start_level") + r".*level_id - 1\b", start=mark)
+        page.pump(1.0)
+        dismiss_tutorial(page)
+        for number in range(2, 11):
+            mark = len(page.console)
+            tap_node(page, "GameWindow/skipLevelButton")
+            page.wait_for_console(event_pattern("start_level") + rf".*level_id - {number}\b",
+                                  start=mark, timeout=60)
+            page.pump(0.3)
+        page.pump(2.0)
+        name, entries = the_one_cache(page)
+        results["cache_after_ten_levels"] = {"bytes": cache_bytes({name: entries}),
+                                             "files": len(entries),
+                                             "level_pictures": len(level_pictures(entries))}
+    finally:
+        browser.close()
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(os.path.dirname(here))
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", default=os.path.join(root, "build-web"))
+    parser.add_argument("--out", default=None, help="where screenshots go")
+    parser.add_argument("--ten-levels", action="store_true",
+                        help="measure the cache after ten levels instead")
+    args = parser.parse_args()
+    out = args.out or os.path.join(args.site, "offline-test")
+    os.makedirs(out, exist_ok=True)
+    if not os.path.isfile(os.path.join(args.site, "coi-sw.js")):
+        print(f"FAILED: {args.site}/coi-sw.js is missing: build the browser version first "
+              f"(make web)")
+        return 1
+
+    results = {}
+    step = ("ten levels", ten_levels) if args.ten_levels else ("play offline", play_offline)
+    failed = 0
+    with StaticSite(args.site) as site:
+        try:
+            step[1](site, out, results)
+            print(f"ok: {step[0]}")
+        except (Failure, devtools.DevToolsError) as error:
+            print(f"FAILED: {step[0]}: {error}")
+            failed = 1
+    print("measured:", json.dumps(results, indent=2))
+    print(f"screenshots in {out}")
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
