@@ -14,7 +14,10 @@ With --ten-levels it only measures: the cache's size after ten levels played onl
 import argparse
 import json
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,6 +26,7 @@ import devtools  # noqa: E402
 from phone_test import Failure, check, event_pattern, query, tap_node  # noqa: E402
 from serve import StaticSite  # noqa: E402
 
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LOG_OPTIONS = "seed=7&log-modules=4"
 LIVES_KEY = "Health"
 
@@ -199,6 +203,83 @@ def play_offline(site, out, results):
         browser.close()
 
 
+NEXT_BUILD = b"\n// The next build.\n"
+PAGE_SCRIPT = "fetch('spotdiff-page.js').then((r) => r.text())"
+
+
+def copy_site(site_dir, into):
+    """The site's own files copied (the level pictures and icons linked), so that a test may
+    make a next build of it."""
+    for name in os.listdir(site_dir):
+        path = os.path.join(site_dir, name)
+        if name in ("assets", "icons"):
+            os.symlink(os.path.abspath(path), os.path.join(into, name))
+        elif os.path.isfile(path) and not name.startswith(".") and "." in name and \
+                not name.endswith((".txt", ".ninja", ".cmake", ".json")):
+            shutil.copy(path, into)
+
+
+def write_worker(site_dir):
+    """The worker of the site as it stands, as the build writes it."""
+    source = os.path.join(REPO, "app", "web")
+    subprocess.run([sys.executable, os.path.join(source, "offline-files.py"), site_dir,
+                    os.path.join(source, "coi-sw.js"), os.path.join(site_dir, "coi-sw.js")],
+                   check=True)
+
+
+def a_new_build_replaces_the_cache(site_dir, out, results):
+    """A page open on one build keeps getting that build's files while the next build's worker
+    installs beside it; once no page of the old build is open, the new cache is the only one."""
+    with tempfile.TemporaryDirectory(prefix="spotdiff-site-") as copy:
+        copy_site(site_dir, copy)
+        write_worker(copy)
+        with StaticSite(copy) as site:
+            browser = devtools.Browser()
+            try:
+                page = browser.page()
+                page.call("Runtime.enable")
+                page.call("Page.enable")
+                page.emulate_phone()
+                page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+                wait_for_lobby(page, 0)
+                first = list(cache_contents(page))
+                check(len(first) == 1, f"after the first visit the caches are {first}")
+
+                with open(os.path.join(copy, "spotdiff-page.js"), "ab") as f:
+                    f.write(NEXT_BUILD)
+                write_worker(copy)
+                # A page of the first build stays open: its help text, which ends the game at
+                # once (while a game runs, Chromium puts off installing a new worker by about a
+                # minute). The browser looks for a new worker itself; asked, it looks at once.
+                mark = len(page.console)
+                page.call("Page.navigate", url=f"{site.url}?help")
+                page.wait_for_console(r"--seed", start=mark, timeout=60)
+                page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())"
+                              ".then(() => true)")
+                both = page.wait_until(lambda: (lambda names: names if len(names) == 2 else None)(
+                    list(cache_contents(page))), 60, "the next build's cache beside the first")
+                check(first[0] in both, f"the first build's cache went while in use: {both}")
+                check(not page.evaluate(PAGE_SCRIPT).endswith(NEXT_BUILD.decode()),
+                      "a page of the first build was given a file of the next one")
+
+                # No page of the first build open any more: the next one takes over alone.
+                page.call("Page.navigate", url="about:blank")
+                page.pump(1.0)
+                mark = len(page.console)
+                page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+                wait_for_lobby(page, mark)
+                last = page.wait_until(lambda: (lambda names: names if len(names) == 1 else None)(
+                    list(cache_contents(page))), 30, "the first build's cache deleted")
+                check(last[0] != first[0] and last[0] in both,
+                      f"caches {first} -> {both} -> {last}")
+                check(page.evaluate(PAGE_SCRIPT).endswith(NEXT_BUILD.decode()),
+                      "the next build's page script is not the one served")
+                results["builds"] = [first[0], last[0]]
+                check(not page.exceptions, f"the page threw: {page.exceptions}")
+            finally:
+                browser.close()
+
+
 def ten_levels(site, out, results):
     """Ten levels online, each won or skipped as fast as the game allows; the cache after."""
     browser = devtools.Browser()
@@ -247,18 +328,29 @@ def main():
         return 1
 
     results = {}
-    step = ("ten levels", ten_levels) if args.ten_levels else ("play offline", play_offline)
+    if args.ten_levels:
+        steps = [("ten levels", lambda: served(args.site, ten_levels, out, results))]
+    else:
+        steps = [("play offline", lambda: served(args.site, play_offline, out, results)),
+                 ("a new build replaces the cache",
+                  lambda: a_new_build_replaces_the_cache(args.site, out, results))]
     failed = 0
-    with StaticSite(args.site) as site:
+    for name, step in steps:
         try:
-            step[1](site, out, results)
-            print(f"ok: {step[0]}")
-        except (Failure, devtools.DevToolsError) as error:
-            print(f"FAILED: {step[0]}: {error}")
-            failed = 1
+            began = time.monotonic()
+            step()
+            print(f"ok: {name} ({time.monotonic() - began:.1f} s)")
+        except (Failure, devtools.DevToolsError, subprocess.CalledProcessError) as error:
+            print(f"FAILED: {name}: {error}")
+            failed += 1
     print("measured:", json.dumps(results, indent=2))
     print(f"screenshots in {out}")
-    return failed
+    return 1 if failed else 0
+
+
+def served(site_dir, step, out, results):
+    with StaticSite(site_dir) as site:
+        step(site, out, results)
 
 
 if __name__ == "__main__":
