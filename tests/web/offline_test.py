@@ -23,7 +23,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import devtools  # noqa: E402
-from phone_test import Failure, check, event_pattern, query, tap_node  # noqa: E402
+from phone_test import (Failure, PhoneSession, check, event_pattern, query,  # noqa: E402
+                        tap_node)
 from serve import StaticSite  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -118,18 +119,32 @@ def lives(page):
     return value
 
 
-def play_offline(site, out, results):
-    browser = devtools.Browser()
+def first_visit(site, out):
+    """A fresh browser on the site, up to the lobby: the worker installs and the page reloads
+    under it."""
+    session = PhoneSession(site, out)
     try:
-        page = browser.page()
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        page.emulate_phone()
+        session.page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
+        wait_for_lobby(session.page, 0)
+    except BaseException:
+        session.close()
+        raise
+    return session
 
-        # The first visit: the worker installs, the page reloads under it, the lobby shows,
-        # and the pictures of levels 1 and 2 are fetched while it does.
-        page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
-        wait_for_lobby(page, 0)
+
+def start_level_one(page):
+    mark = len(page.console)
+    tap_node(page, "LobbyWindow/playGameButton")
+    page.wait_for_console(event_pattern("start_level") + r".*level_id - 1\b", start=mark)
+    page.pump(1.0)
+    dismiss_tutorial(page)
+
+
+def play_offline(site, out, results):
+    # The pictures of levels 1 and 2 are fetched while the lobby of the first visit shows.
+    session = first_visit(site, out)
+    browser, page = session.browser, session.page
+    try:
         errors = page.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
         check(not errors, f"Chromium finds the page not installable: {errors}")
         manifest = page.call("Page.getAppManifest")
@@ -164,12 +179,7 @@ def play_offline(site, out, results):
         wait_for_lobby(page, mark)
         results["offline_reload_to_lobby_ms"] = round((time.monotonic() - reloaded) * 1000)
         page.pump(1.0)
-
-        mark = len(page.console)
-        tap_node(page, "LobbyWindow/playGameButton")
-        page.wait_for_console(event_pattern("start_level") + r".*level_id - 1\b", start=mark)
-        page.pump(1.0)
-        dismiss_tutorial(page)
+        start_level_one(page)
         win_level(page, 1)
         page.pump(2.0)  # the win window's entrance
         page.screenshot(os.path.join(out, "offline-win.png"))
@@ -200,7 +210,7 @@ def play_offline(site, out, results):
         for worker in workers:
             worker.ws.close()
     finally:
-        browser.close()
+        session.close()
 
 
 NEXT_BUILD = b"\n// The next build.\n"
@@ -234,14 +244,9 @@ def a_new_build_replaces_the_cache(site_dir, out, results):
         copy_site(site_dir, copy)
         write_worker(copy)
         with StaticSite(copy) as site:
-            browser = devtools.Browser()
+            session = first_visit(site, out)
+            page = session.page
             try:
-                page = browser.page()
-                page.call("Runtime.enable")
-                page.call("Page.enable")
-                page.emulate_phone()
-                page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
-                wait_for_lobby(page, 0)
                 first = list(cache_contents(page))
                 check(len(first) == 1, f"after the first visit the caches are {first}")
 
@@ -277,25 +282,16 @@ def a_new_build_replaces_the_cache(site_dir, out, results):
                 results["builds"] = [first[0], last[0]]
                 check(not page.exceptions, f"the page threw: {page.exceptions}")
             finally:
-                browser.close()
+                session.close()
 
 
 def ten_levels(site, out, results):
     """Ten levels online, each won or skipped as fast as the game allows; the cache after."""
-    browser = devtools.Browser()
+    session = first_visit(site, out)
+    page = session.page
     try:
-        page = browser.page()
-        page.call("Runtime.enable")
-        page.call("Page.enable")
-        page.emulate_phone()
-        page.call("Page.navigate", url=f"{site.url}?{LOG_OPTIONS}")
-        wait_for_lobby(page, 0)
         page.pump(1.0)
-        mark = len(page.console)
-        tap_node(page, "LobbyWindow/playGameButton")
-        page.wait_for_console(event_pattern("start_level") + r".*level_id - 1\b", start=mark)
-        page.pump(1.0)
-        dismiss_tutorial(page)
+        start_level_one(page)
         for number in range(2, 11):
             mark = len(page.console)
             tap_node(page, "GameWindow/skipLevelButton")
@@ -308,7 +304,7 @@ def ten_levels(site, out, results):
                                              "files": len(entries),
                                              "level_pictures": len(level_pictures(entries))}
     finally:
-        browser.close()
+        session.close()
 
 
 def main():
