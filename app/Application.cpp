@@ -394,6 +394,7 @@ void Runtime::Wire() {
                         _renderer->Prepare(_prepareList);
                     },
             })
+            .FetchFile(&Sdl::FetchInBackground)
             .Build();
 
     // Typed text is for the console only: on a phone, its keyboard shows while it is open.
@@ -567,6 +568,10 @@ std::string Runtime::Query(std::string_view question) {
         return zoom ? Json(*zoom).dump() : "null";
     }
     if (question == "scene") return Json(_sceneEntry ? _sceneEntry->name : "").dump();
+    if (question.starts_with("save-int ")) {
+        const std::string_view key = question.substr(9);
+        return _store->HasKey(key) ? Json(_store->GetInt(key)).dump() : "null";
+    }
     if (question == "frame-stats") {
         return Json(FrameStats::Describe(_frameStats.Summarize())).dump();
     }

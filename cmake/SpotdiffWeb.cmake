@@ -5,6 +5,8 @@ set(SPOTDIFF_WEB_DEPS ${PROJECT_SOURCE_DIR}/build-web/deps CACHE PATH
     "The libraries built for the browser by scripts/build-web-deps")
 set(SPOTDIFF_WEB_ASSETS ${PROJECT_SOURCE_DIR}/build/assets CACHE PATH
     "The game's content, made by the desktop build's tools")
+set(SPOTDIFF_WEB_ICONS ${PROJECT_SOURCE_DIR}/build/icons CACHE PATH
+    "The page's home-screen icons, drawn by the desktop build's uiart")
 
 if(NOT EXISTS ${SPOTDIFF_WEB_DEPS}/.complete)
   message(FATAL_ERROR "No libraries for the browser in ${SPOTDIFF_WEB_DEPS}: "

@@ -1,7 +1,9 @@
 #include "game/Game.h"
 
 #include <limits>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "shell/sdk/RemoteConfig.h"
 
 namespace GameScripts {
@@ -27,6 +29,7 @@ Engine::Result<std::unique_ptr<Game>> Game::Create(Core::Interfaces::ISdk& sdk,
 Game::Game(Passkey, Core::MonoEventsBroadcaster& eventsBroadcaster, const GameServices& services,
            std::unique_ptr<Configs::Configurations> configurations)
     : _configurations(std::move(configurations)),
+      _levelFiles(services.fetchFile),
       _eventsBroadcaster(eventsBroadcaster),
       _services(services) {
     _levelsFactory = std::make_unique<Factories::LevelsFactory>(*_configurations, _services);
@@ -58,8 +61,32 @@ void Game::CreateNewLevel() {
 }
 
 void Game::StartLevel() {
-    if (!_level || _liveController->IsEmpty()) return;
-    _level->Start();
+    if (!_level || _liveController->IsEmpty() || _startWaiting == _level) return;
+    _startWaiting = _level;
+    const Levels::Level::Pictures pictures{_level->BottomImage(), _level->TopImage()};
+    _levelFiles.Fetch(pictures, [this, level = std::weak_ptr<Levels::Level>(_level)](bool here) {
+        const std::shared_ptr<Levels::Level> waited = level.lock();
+        // Replaced while its pictures came: the new level has its own start.
+        if (!waited || waited != _level) return;
+        _startWaiting = nullptr;
+        if (here) {
+            waited->Start();
+            return;
+        }
+        Engine::Log::Warning("Level {}: its pictures could not be fetched; it does not start",
+                             waited->LevelNumber());
+        LevelPicturesMissing.Raise(*waited);
+    });
+}
+
+void Game::PrefetchLevel(int levelIndex, std::function<void(bool)> done) {
+    _levelFiles.Fetch(_levelsFactory->PicturesAt(levelIndex), std::move(done));
+}
+
+void Game::PrefetchUpcomingLevels() {
+    const int current = _playerPreferences->CurrentLevel();
+    PrefetchLevel(current);
+    if (current < std::numeric_limits<int>::max()) PrefetchLevel(current + 1);
 }
 
 void Game::SkipLevel() {

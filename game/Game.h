@@ -16,6 +16,7 @@
 #include "game/configs/Configurations.h"
 #include "game/factories/LevelsFactory.h"
 #include "game/levels/Level.h"
+#include "game/levels/LevelFiles.h"
 #include "shell/MonoEventsBroadcaster.h"
 #include "shell/interfaces/ISdk.h"
 
@@ -54,6 +55,9 @@ public:
     Engine::Event<Levels::Level&> LevelStarted;
     Engine::Event<Levels::Level&> LevelWin;   // progress is already saved
     Engine::Event<Levels::Level&> LevelLose;  // the life is already taken
+    // The level's pictures could not be fetched (offline, never fetched before): it has not
+    // started, and leaving it costs nothing.
+    Engine::Event<Levels::Level&> LevelPicturesMissing;
 
     GameScripts::PlayerPreferences& PlayerPreferences() { return *_playerPreferences; }
     // The pictures of the level at `levelIndex` (as CreateNewLevel would make it), for
@@ -81,8 +85,15 @@ public:
 
     // Replaces the current level by a new one at the saved "Current_Level" index.
     void CreateNewLevel();
-    // Starts the current level if a life is left to play it.
+    // Starts the current level if a life is left to play it, once its pictures are there:
+    // at once when they were fetched ahead; else when they arrive, or never, with
+    // LevelPicturesMissing, when they cannot be had.
     void StartLevel();
+    // Fetches the pictures of the level at `levelIndex` ahead of its play; `done`, when given,
+    // hears whether they are there.
+    void PrefetchLevel(int levelIndex, std::function<void(bool)> done = {});
+    // The pictures of the level CreateNewLevel makes next and of the one after.
+    void PrefetchUpcomingLevels();
     // Abandons the current level, moves the progress on and starts the next level.
     void SkipLevel();
     void GamePaused(std::string_view condition);
@@ -105,6 +116,8 @@ private:
     std::unique_ptr<GameScripts::Settings> _settings;
     std::shared_ptr<Levels::Level> _level;
     std::unique_ptr<GameScripts::LiveController> _liveController;
+    Levels::LevelFiles _levelFiles;
+    std::shared_ptr<Levels::Level> _startWaiting;  // the level whose pictures StartLevel awaits
     Core::MonoEventsBroadcaster& _eventsBroadcaster;
     const GameServices& _services;
     Engine::Subscriptions _relayEvents;

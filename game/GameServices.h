@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+
 #include "engine/core/Clock.h"
 #include "engine/core/IHaptics.h"
 #include "engine/core/IKeyValueStore.h"
@@ -18,6 +21,10 @@ struct GameServices {
     const Engine::IClock& clock;     // UTC now, for lives recovery
     const Engine::Scheduler& frame;  // the current frame's delta time
     Quorvel::Foundation::Analytics::IAnalytics& analytics;  // AppHost::Analytics() in the app
+    // Fetches a file the platform left out of the start-up download (a level's pictures, in a
+    // page), then calls back on the main thread with whether it is there now. Unset (tests):
+    // every file is there.
+    std::function<void(const std::filesystem::path&, std::function<void(bool)>)> fetchFile = {};
 };
 
 }  // namespace GameScripts

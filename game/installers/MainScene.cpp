@@ -63,9 +63,9 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _audio->Awake();
     _audio->OnEnable();
 
-    _services = std::make_unique<GameServices>(
-        GameServices{context.store, context.resources, context.haptics, context.clock,
-                     context.scheduler, *Quorvel::Foundation::AppHost::Analytics()});
+    _services = std::make_unique<GameServices>(GameServices{
+        context.store, context.resources, context.haptics, context.clock, context.scheduler,
+        *Quorvel::Foundation::AppHost::Analytics(), context.fetchFile});
 
     // The window manager over its two roots, with the template list.
     Node& root = context.canvas.Root();
@@ -260,7 +260,8 @@ void MainScene::ChooseLevel(GameScripts::Game& game) {
 }
 
 bool MainScene::PicturesReady(GameScripts::Game& game) const {
-    if (!_context->pictureReady) return true;
+    // Pictures that cannot be fetched never get ready: the screen opens and says so.
+    if (!_context->pictureReady || _currentPicturesMissing) return true;
     for (const auto& picture : game.PicturesOfLevel(game.PlayerPreferences().CurrentLevel())) {
         if (picture && !_context->pictureReady(*picture)) return false;
     }
@@ -324,10 +325,21 @@ void MainScene::PrefetchInterfaceArt() {
 
 void MainScene::PrefetchLevel(int levelIndex) {
     if (!_context || !_context->prefetchPicture || !_prefetchedGame) return;
-    for (const std::shared_ptr<Engine::Picture>& picture :
-         _prefetchedGame->PicturesOfLevel(levelIndex)) {
-        if (picture) _context->prefetchPicture(*picture);
-    }
+    // Decoded once their files are there (a page fetches them first); the game drops the
+    // answer when it ends first.
+    GameScripts::Game* game = _prefetchedGame;
+    game->PrefetchLevel(levelIndex, [this, game, levelIndex](bool here) {
+        if (!_context || _prefetchedGame != game) return;
+        if (!here) {
+            if (levelIndex == game->PlayerPreferences().CurrentLevel()) {
+                _currentPicturesMissing = true;
+            }
+            return;
+        }
+        for (const std::shared_ptr<Engine::Picture>& picture : game->PicturesOfLevel(levelIndex)) {
+            if (picture) _context->prefetchPicture(*picture);
+        }
+    });
 }
 
 void MainScene::OnLevelStarted(GameScripts::Levels::Level&) {

@@ -140,9 +140,10 @@ private:
     std::unique_ptr<GameApplicationController> _controller;
     GameScripts::Game* _prefetchedGame = nullptr;  // whose levels are decoded ahead
     Engine::Subscription _prefetching;             // its LevelStarted
-    Engine::Subscriptions _sceneEvents;            // from Setup to Teardown
-    GameScripts::Game* _levelWaiting = nullptr;    // its chosen level waits for its pictures
-    Engine::UI::Node* _hiddenScreen = nullptr;     // built this frame, shown from the next one
+    bool _currentPicturesMissing = false;        // the chosen level's pictures could not be fetched
+    Engine::Subscriptions _sceneEvents;          // from Setup to Teardown
+    GameScripts::Game* _levelWaiting = nullptr;  // its chosen level waits for its pictures
+    Engine::UI::Node* _hiddenScreen = nullptr;   // built this frame, shown from the next one
     int _targetFrameRate = 0;
     bool _multiTouch = false;
 };

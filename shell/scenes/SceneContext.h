@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ struct SceneContext {
     // Decodes and uploads interface art now that a window will draw once it opens (a result
     // window's trophy), so that its first draw waits for nothing. Unset (tests): does nothing.
     std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures = {};
+    // Fetches a file the platform left out of the start-up download (a page's level
+    // pictures), then calls back on the main thread with whether it is there. Unset (tests):
+    // every file is there.
+    std::function<void(const std::filesystem::path&, std::function<void(bool)>)> fetchFile = {};
 };
 
 }  // namespace Core::Scenes

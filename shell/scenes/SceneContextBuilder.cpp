@@ -37,7 +37,8 @@ SceneContextBuilder SceneContextBuilder::From(const SceneContext& context) {
         .RequestQuit(context.requestQuit)
         .Console(context.console)
         .Pictures({context.prefetchPicture, context.pictureReady, context.prepareScreen,
-                   context.preparePictures});
+                   context.preparePictures})
+        .FetchFile(context.fetchFile);
     return builder;
 }
 
@@ -126,6 +127,12 @@ SceneContextBuilder& SceneContextBuilder::Pictures(PictureHooks hooks) {
     return *this;
 }
 
+SceneContextBuilder& SceneContextBuilder::FetchFile(
+    std::function<void(const std::filesystem::path&, std::function<void(bool)>)> fetch) {
+    _fetchFile = std::move(fetch);
+    return *this;
+}
+
 SceneContextBuilder& SceneContextBuilder::WithoutRenderer() {
     return Pictures({[](const Engine::Picture&) {}, {}, {}, {}});
 }
@@ -159,6 +166,7 @@ std::unique_ptr<SceneContext> SceneContextBuilder::Build() const {
         .pictureReady = _pictures.pictureReady,
         .prepareScreen = _pictures.prepareScreen,
         .preparePictures = _pictures.preparePictures,
+        .fetchFile = _fetchFile,
     });
 }
 

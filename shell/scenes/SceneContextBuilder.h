@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -46,6 +47,9 @@ public:
         std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures;
     };
     SceneContextBuilder& Pictures(PictureHooks hooks);
+    // How files left out of the start-up download are fetched; not given: every file is there.
+    SceneContextBuilder& FetchFile(
+        std::function<void(const std::filesystem::path&, std::function<void(bool)>)> fetch);
     // No renderer (tests): nothing is prefetched or prepared and every picture counts as ready.
     SceneContextBuilder& WithoutRenderer();
 
@@ -72,6 +76,7 @@ private:
     bool _consoleGiven = false;
     PictureHooks _pictures;
     bool _picturesGiven = false;
+    std::function<void(const std::filesystem::path&, std::function<void(bool)>)> _fetchFile;
 };
 
 }  // namespace Core::Scenes

@@ -318,3 +318,11 @@ def _remote_text(arg):
         value = arg["value"]
         return value if isinstance(value, str) else json.dumps(value)
     return arg.get("description", arg.get("type", ""))
+
+
+def service_workers(browser):
+    """A session (a Page) on each service worker the browser runs, for its own emulation."""
+    with urllib.request.urlopen(f"http://{browser.endpoint}/json/list", timeout=10) as reply:
+        targets = json.load(reply)
+    return [Page(target["webSocketDebuggerUrl"]) for target in targets
+            if target.get("type") == "service_worker" and target.get("webSocketDebuggerUrl")]

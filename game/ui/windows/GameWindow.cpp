@@ -82,6 +82,13 @@ void GameWindow::OnOpening() {
     open.On(game.LevelWin, this, &GameWindow::OnWin);
     open.On(game.LevelLose, this, &GameWindow::OnLose);
     open.On(game.LevelStarted, this, &GameWindow::OnLevelStarted);
+    open.On(game.LevelPicturesMissing, this, &GameWindow::OnLevelPicturesMissing);
+    if (_parts.picturesMissingBack) {
+        open.On(_parts.picturesMissingBack->Clicked, [this] {
+            Engine::Forget(OpenLobby(), "the way back from a level that could not be loaded");
+        });
+    }
+    ShowPicturesMissing(false);
     open.On(game.Settings().DarkModeEnabledChanged, this, &GameWindow::SetColorMode);
 
     // A level about to start is loaded by its LevelStarted; one already under way (the screen
@@ -108,6 +115,7 @@ void GameWindow::OnLevelStarted(Level& level) {
     if (LevelSubscribed()) StopFollowingLevel();
     const std::shared_ptr<Level>& current = Game().Level();
     _level = current.get() == &level ? current : std::shared_ptr<Level>(current, &level);
+    ShowPicturesMissing(false);
     _parts.levelView->Initialize(level);
     _parts.levelView->HideHint();
     _parts.levelPath->ResetPath();
@@ -117,6 +125,26 @@ void GameWindow::OnLevelStarted(Level& level) {
     UpdatePenaltyFlash(level.TimerParameters().TimePenalty);
     level.BindViewToLevel(*_parts.levelView);
     FollowLevel();
+}
+
+void GameWindow::OnLevelPicturesMissing(Level& level) {
+    Engine::Log::Info(
+        "Level {} could not be loaded: the screen says so and leads back to the lobby",
+        level.LevelNumber());
+    // A level waiting for its pictures was never started: nothing of it is followed.
+    if (LevelSubscribed()) StopFollowingLevel();
+    _screens.CloseTutorial();
+    UpdateLevelNumber(level.LevelNumber());
+    SetTimer();
+    ShowPicturesMissing(true);
+}
+
+void GameWindow::ShowPicturesMissing(bool shown) {
+    if (_parts.picturesMissing) _parts.picturesMissing->SetActive(shown);
+}
+
+bool GameWindow::PicturesMissingShown() const {
+    return _parts.picturesMissing && _parts.picturesMissing->ActiveSelf();
 }
 
 void GameWindow::FollowLevel() {
@@ -219,7 +247,9 @@ void GameWindow::OnBackClicked() {
 
 Engine::Task<> GameWindow::OnBackButtonClick() {
     GameScripts::Game& game = Game();
-    if (DifferentCount() == FullCount) {
+    // A level won, or one that never started (its pictures did not come): nothing to give up.
+    const std::shared_ptr<Level>& current = game.Level();
+    if (DifferentCount() == FullCount || !current || current->State() == Level::LevelState::None) {
         Engine::Forget(OpenLobby(), "the way back to the lobby");
         co_return;
     }

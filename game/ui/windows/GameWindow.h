@@ -63,6 +63,11 @@ public:
     // 2. The pictures' own default sensitivity is per screen pixel and too small on a phone.
     static constexpr float PinchSpreadForFullZoom = 600;
 
+    // What the screen says when a level's pictures could not be fetched.
+    static constexpr std::string_view PicturesMissingTitle = "This level could not be loaded";
+    static constexpr std::string_view PicturesMissingHint =
+        "Connect once to fetch it. No life is lost.";
+
     // What the template hands over; all must be set.
     struct Parts {
         Engine::UI::Button* backButton = nullptr;
@@ -79,6 +84,10 @@ public:
         HUD::CountdownLabel* timer = nullptr;
         // The red flash of the time a wrong tap costs; optional.
         Engine::UI::Text* penaltyFlash = nullptr;
+        // Shown instead of the board when the level's pictures could not be fetched, with its
+        // way back to the lobby; optional.
+        Engine::UI::Node* picturesMissing = nullptr;
+        Engine::UI::Button* picturesMissingBack = nullptr;
     };
 
     GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
@@ -94,6 +103,9 @@ public:
     bool IsDarkMode() const { return _isDarkMode; }
 
     void OnLevelStarted(Levels::Level& level);
+    // The level's pictures could not be fetched: the screen says so, and leads back.
+    void OnLevelPicturesMissing(Levels::Level& level);
+    bool PicturesMissingShown() const;
     Engine::Task<> OnLevelWin(Levels::Level& level);
     Engine::Task<> OnLevelLose(Levels::Level& level);
     Engine::Task<> OpenNoLiveWindow();
@@ -128,6 +140,7 @@ protected:
     void Update(float deltaTime) override;
 
 private:
+    void ShowPicturesMissing(bool shown);
     // The level's countdown, finds and wrong taps, from its start to its end.
     void FollowLevel();
     void StopFollowingLevel();

@@ -29,6 +29,8 @@ void LobbyWindow::OnOpening() {
     if (_parts.levelNum) _parts.levelNum->SetText(std::to_string(game.LevelNumber()));
     WhileOpen().On(game.Settings().DarkModeEnabledChanged, this, &LobbyWindow::SetColorMode);
     SetColorMode(game.Settings().DarkModeEnabled());
+    // The lobby's seconds fetch the pictures of the level Play starts and of the one after.
+    game.PrefetchUpcomingLevels();
 }
 
 void LobbyWindow::SetColorMode(bool isDarkMode) {

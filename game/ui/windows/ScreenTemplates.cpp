@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -332,6 +333,26 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
     // The wrong-tap effect over everything.
     Node& effects = Stretch(safe, "effects");
     Levels::BuildErrorAnimator(effects, art.board, flashGroup, *parts.levelView);
+
+    // In the board's and the bottom band's place when the level's pictures could not be
+    // fetched: why, and the way back (the top band's back button leads out too). It takes the
+    // taps meant for what it hides.
+    Node& missing = safe.AddChild("picturesMissing");
+    missing.Transform().SetAnchors({0, 0}, {1, 1});
+    missing.Transform().SetSizeDelta({0, -420});
+    missing.Transform().SetAnchoredPosition({0, -210});
+    parts.images.push_back(&AddSprite(missing, nullptr, Color::White(), 0, true));
+    for (const auto& [line, y] : {std::pair{GameWindow::PicturesMissingTitle, 260.0f},
+                                  std::pair{GameWindow::PicturesMissingHint, 170.0f}}) {
+        Text& text = AddLabel(Centre(missing, "message", {0.5f, 0.5f}, {0, y}, {960, 80}),
+                              std::string(line), y > 200 ? 56.0f : 44.0f, Ink);
+        parts.texts.push_back(&text);
+    }
+    parts.picturesMissingBack = MakeWideButton(missing, "lobbyButton", {0.5f, 0.5f}, {0, -60},
+                                               {560, 160}, art, Mint, art.back, "Lobby")
+                                    .button;
+    missing.SetActive(false);
+    parts.picturesMissing = &missing;
 
     auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens, services.store,
                                                  services.analytics);

@@ -35,6 +35,9 @@ void WinWindow::OnOpening() {
         _parts.levelNumber->SetText(std::to_string(game.Level()->LevelNumber()));
     }
     ShowRewards(!(game.Level() && game.Level()->SolutionShown()));
+    // The progress has moved on: while the window shows, the pictures of the level its button
+    // starts, and of the one after, are fetched.
+    game.PrefetchUpcomingLevels();
     WhileOpen().On(game.Settings().DarkModeEnabledChanged, this, &WinWindow::SetColorMode);
     SetColorMode(game.Settings().DarkModeEnabled());
 }
