@@ -22,6 +22,7 @@ from serve import StaticSite  # noqa: E402
 # The lobby must show after at most this much: the shared content, not the level pictures.
 MAX_BYTES_BEFORE_LOBBY = 8 * 1024 * 1024
 LEVEL_PICTURE = re.compile(r"/Images/\d+_(top|bottom)\.png")
+LOBBY_LEVEL_PICTURE = re.compile(r"/Images/1_(top|bottom)\.png")  # a fresh profile's next level
 
 # The game's analytics events, which it writes to its log with the analytics module switched on.
 EVENT = "[Foundation.Analytics] sending event '{}"
@@ -101,7 +102,10 @@ class PhoneSession:
         results[name] = {"first_frame_ms": round(first.timestamp - self.started),
                          "bytes_before_lobby": sum(files.values()),
                          "files": len(served)}
-        early_pictures = [u for u in files if LEVEL_PICTURE.search(u)]
+        # The lobby asks for the pictures of the level its Play starts as it opens: that fetch
+        # may be under way by the time the lobby reports itself. Any other level's is early.
+        early_pictures = [u for u in files
+                          if LEVEL_PICTURE.search(u) and not LOBBY_LEVEL_PICTURE.search(u)]
         check(not early_pictures,
               f"level pictures were fetched before the lobby showed: {early_pictures[:5]}")
         biggest = sorted(files.items(), key=lambda item: -item[1])[:5]
