@@ -2,6 +2,7 @@
 """The browser build played on an emulated phone in headless Chromium.
 
 It boots to the lobby, taps Play where the game says the button is, dismisses the tutorial,
+checks in a screenshot that the board shows the level's two pictures (against their files),
 pinches the board and checks the zoom changed, wins level 1 by tapping its differences, and then
 plays a level from an automation script given in the page's query string. Every step is checked
 through the game's log in the browser's console, and screenshots are kept in the output folder.
@@ -50,6 +51,89 @@ def query(page, what):
     if isinstance(value, str) and value.startswith("no spotdiffQuery"):
         raise Failure("the page has no spotdiffQuery function")
     return value
+
+
+# The board's two pictures, by the node that shows each, and the file it shows for a level.
+BOARD_PICTURES = (("GameWindow/TopImage", "assets/Images/{}_top.png"),
+                  ("GameWindow/BottomImage", "assets/Images/{}_bottom.png"))
+# Both sides are shrunk to this many pixels and compared channel by channel: the mean difference
+# out of 255 a picture on the screen may have from its file (scaling, the colour of the output),
+# far below what an empty board or another picture gives.
+THUMBNAIL = (48, 27)
+MAX_PICTURE_DIFFERENCE = 20
+# Seconds the board may take to show its pictures once the tutorial is closed, at the most (the
+# level's are asked for while the lobby is up): a player looks at the board from then on.
+PICTURES_TIMEOUT = 5
+
+# The share of each edge of a board picture left out of the comparison: the board's frame and
+# the rounding of its edges may touch it.
+PICTURE_INSET = 0.03
+
+# In the page: a screenshot's region and a picture file (less its inset), both shrunk to w x h
+# by the browser's own decoder and scaler; the mean difference of their channels, and how far
+# the region's pixels stray from their own mean (near 0 for an empty board).
+COMPARE_PICTURES = """
+async (shot, url, inset, w, h) => {
+    const shrink = async (source, inset) => {
+        const bitmap = await createImageBitmap(await (await fetch(source)).blob());
+        const canvas = new OffscreenCanvas(w, h);
+        const context = canvas.getContext("2d");
+        context.imageSmoothingQuality = "high";
+        const x = bitmap.width * inset, y = bitmap.height * inset;
+        context.drawImage(bitmap, x, y, bitmap.width - 2 * x, bitmap.height - 2 * y, 0, 0, w, h);
+        return context.getImageData(0, 0, w, h).data;
+    };
+    const screen = await shrink("data:image/png;base64," + shot, 0);
+    const file = await shrink(url, inset);
+    const mean = [0, 1, 2].map(c => {
+        let sum = 0;
+        for (let i = c; i < screen.length; i += 4) sum += screen[i];
+        return sum / (w * h);
+    });
+    let difference = 0, spread = 0;
+    for (let i = 0; i < screen.length; i += 4) {
+        for (let c = 0; c < 3; ++c) {
+            difference += Math.abs(screen[i + c] - file[i + c]);
+            spread += Math.abs(screen[i + c] - mean[c]);
+        }
+    }
+    return {difference: difference / (w * h * 3), spread: spread / (w * h * 3)};
+}
+"""
+
+
+def compare_board_pictures(page, level_id):
+    """How far each board picture on the screen is from its file (see COMPARE_PICTURES)."""
+    found = []
+    for node, file in BOARD_PICTURES:
+        rect = query(page, f"node {node}")
+        check(isinstance(rect, dict) and rect.get("w", 0) > 0 and rect.get("h", 0) > 0,
+              f"the game reports no visible node {node}: {rect!r}")
+        inset_x, inset_y = rect["w"] * PICTURE_INSET, rect["h"] * PICTURE_INSET
+        clip = {"x": rect["x"] + inset_x, "y": rect["y"] + inset_y,
+                "width": rect["w"] - 2 * inset_x, "height": rect["h"] - 2 * inset_y, "scale": 1}
+        shot = page.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+        url = file.format(level_id)
+        result = page.evaluate(f"({COMPARE_PICTURES})({json.dumps(shot)}, {json.dumps(url)}, "
+                               f"{PICTURE_INSET}, {THUMBNAIL[0]}, {THUMBNAIL[1]})")
+        check(isinstance(result, dict), f"comparing {node} with {url} gave {result!r}")
+        found.append({"node": node, "file": url, **{k: round(v, 1) for k, v in result.items()}})
+    return found
+
+
+def wait_for_board_pictures(page, level_id, tapped_ms, results):
+    """Takes screenshots until both board pictures look like their files, or fails."""
+    deadline = time.monotonic() + PICTURES_TIMEOUT
+    while True:
+        found = compare_board_pictures(page, level_id)
+        if all(f["difference"] <= MAX_PICTURE_DIFFERENCE for f in found):
+            results["board_pictures"] = found
+            results["board_pictures_shown_ms"] = round(time.time() * 1000 - tapped_ms)
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"the board does not show level {level_id}'s pictures "
+                          f"{PICTURES_TIMEOUT} s after the tutorial closed: {found}")
+        page.pump(0.2)
 
 
 def node_centre(page, path):
@@ -136,12 +220,19 @@ def play_by_touch(site, out, results):
         session.shot("lobby.png")
 
         mark = len(page.console)
+        tapped_ms = time.time() * 1000
         tap_node(page, "LobbyWindow/playGameButton")
         page.wait_for_console(event_pattern("open_screen") + r".*Game", start=mark)
         page.wait_for_console(event_pattern("start_level") + r".*level_id - 1", start=mark)
         page.pump(1.0)
         tap_node(page, "GameWindow/Close")  # the help panel's "Got it!"
         page.pump(0.6)
+        # The board shows the level's own two pictures.
+        wait_for_board_pictures(page, 1, tapped_ms, results)
+        results["board_pictures_in_textures_ms"] = [
+            round(line.timestamp - tapped_ms) for line in page.console[mark:]
+            if re.search(r"Picture '[^']*/1_(top|bottom)\.png' is in its texture", line.text)]
+        session.shot("game.png")
 
         # Two fingers spread apart on the top picture, among its differences, zoom it in.
         differences = query(page, "differences")
