@@ -163,6 +163,10 @@ private:
     void SetClip(const UI::DrawCommand& command, bool& visible);
     // Whether `command` is an opaque rect that paints every pixel of the output.
     bool CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const;
+    // Whether a fill covers the whole letterboxed picture, and so goes over the bars as well.
+    bool ReachesBars(const UI::DrawCommand& command) const;
+    // Fills the whole output, bars included (no clip), counted as a draw of `kind`.
+    void FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind);
     // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
