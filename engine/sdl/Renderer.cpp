@@ -203,6 +203,7 @@ void Renderer::Render(const UI::DrawList& list) {
     }
     SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(r);
+    _barColor = {clear.r, clear.g, clear.b, 1};
 
     SDL_RenderSetClipRect(r, &view);
     _clip[0] = view.x;
@@ -315,11 +316,34 @@ bool Renderer::ReachesBars(const UI::DrawCommand& command) const {
 }
 
 void Renderer::FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind) {
-    SDL_RenderSetClipRect(_renderer.get(), nullptr);
+    SDL_Renderer* r = _renderer.get();
+    const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+    SDL_RenderSetClipRect(r, &view);
+    std::copy(&view.x, &view.x + 4, _clip);
+    Fill({static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w),
+          static_cast<float>(view.h)},
+         color);
+    // Nothing else draws into the bars, so they hold one colour: the fill is blended into it
+    // once and they are filled opaque, where a blend over every pixel of them would cost a
+    // software renderer as much again as the picture's own.
+    const float a = std::clamp(color.a, 0.0f, 1.0f);
+    _barColor = {color.r * a + _barColor.r * (1 - a), color.g * a + _barColor.g * (1 - a),
+                 color.b * a + _barColor.b * (1 - a), 1};
+    SDL_RenderSetClipRect(r, nullptr);
     _clip[0] = _clip[1] = 0;
     _clip[2] = _outputWidth;
     _clip[3] = _outputHeight;
-    Fill({0, 0, static_cast<float>(_outputWidth), static_cast<float>(_outputHeight)}, color);
+    const int right = view.x + view.w, bottom = view.y + view.h;
+    const SDL_Rect bars[] = {{0, 0, _outputWidth, view.y},
+                             {0, bottom, _outputWidth, _outputHeight - bottom},
+                             {0, view.y, view.x, view.h},
+                             {right, view.y, _outputWidth - right, view.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        Fill({static_cast<float>(bar.x), static_cast<float>(bar.y), static_cast<float>(bar.w),
+              static_cast<float>(bar.h)},
+             _barColor);
+    }
     ++(kind == UI::DrawCommand::Kind::SolidRect ? _stats.rectDraws : _stats.pictureDraws);
 }
 

@@ -181,6 +181,7 @@ private:
     Viewport _viewport;
     int _outputWidth = 0, _outputHeight = 0;  // as UpdateViewport() read them
     int _clip[4] = {0, 0, 0, 0};              // the clip rect set on SDL now: x, y, w, h
+    UI::Color _barColor;                      // the letterbox bars' colour in this frame
     bool _directSprites = false;  // cached sprites and labels drawn into _target by SpriteRuns
     std::string _textSpriteName;  // a scaled label's name in the sprite cache, reused
     RenderStats _stats;

@@ -777,6 +777,15 @@ TEST_F(RendererTest, AFillOverTheWholePictureReachesTheLetterboxBars) {
                 << c.what << " in " << w << " x " << h;
         }
     }
+
+    // A pop-up over a pop-up: the bars take both dims, as the picture beside them does.
+    auto made = Renderer::Offscreen(190, 160, options);
+    ASSERT_TRUE(made.Ok());
+    Renderer& renderer = *made.Value();
+    list.commands = {cases[0].fill, cases[2].fill};
+    renderer.Render(list);
+    EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(10, 80)), ToRgb(renderer.ReadPixel(95, 80)), 1));
+    EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(180, 5)), {50, 25, 13}, 2));
 }
 
 TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
