@@ -1,7 +1,14 @@
 #include "engine/core/Resources.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -127,16 +134,21 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
 }
 
 std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path) {
-    // The signature, then the first chunk, which must be IHDR: length, type, width, height.
-    static constexpr std::array<unsigned char, 8> signature{0x89, 'P',  'N',  'G',
-                                                            '\r', '\n', 0x1a, '\n'};
-    std::array<unsigned char, 24> header{};
+    std::array<unsigned char, PngHeaderBytes> header{};
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
     if (in.gcount() != static_cast<std::streamsize>(header.size())) return std::nullopt;
+    return PngSize(header);
+}
 
-    if (!std::equal(signature.begin(), signature.end(), header.begin())) return std::nullopt;
+std::optional<std::pair<int, int>> PngSize(std::span<const unsigned char> file) {
+    // The signature, then the first chunk, which must be IHDR: length, type, width, height.
+    static constexpr std::array<unsigned char, 8> signature{0x89, 'P',  'N',  'G',
+                                                            '\r', '\n', 0x1a, '\n'};
+    if (file.size() < PngHeaderBytes) return std::nullopt;
+    const unsigned char* header = file.data();
+    if (!std::equal(signature.begin(), signature.end(), header)) return std::nullopt;
     if (BigEndian32(&header[8]) != 13) return std::nullopt;
     if (header[12] != 'I' || header[13] != 'H' || header[14] != 'D' || header[15] != 'R') {
         return std::nullopt;
@@ -147,6 +159,37 @@ std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path
     constexpr std::uint32_t limit = 0x7fffffffU;
     if (width == 0 || height == 0 || width > limit || height > limit) return std::nullopt;
     return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                   std::string& error) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("cannot open {}: {}", path.string(), std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = fmt::format("{} is not a file", path.string());
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != bytes.size()) {
+        error = fmt::format("cannot read {}: {} of {} bytes", path.string(), done, bytes.size());
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,5 +90,14 @@ private:
 
 // Reads a PNG's width and height from its header; nothing when it is not a PNG.
 std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path);
+// The same from a file's first bytes (at least PngHeaderBytes of them).
+inline constexpr std::size_t PngHeaderBytes = 24;
+std::optional<std::pair<int, int>> PngSize(std::span<const unsigned char> file);
+
+// The whole file at `path` in `bytes`, read with one read call where the system allows (a
+// page's worker thread pays a round trip to the main thread for each). False, with the
+// reason in `error`, when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                   std::string& error);
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/Platform.h"
 
 namespace Engine::Sdl {
 
@@ -53,6 +54,10 @@ void PictureCache::BeginFrame() {
             uploaded += copied;
             left -= std::min(left, copied);
             if (it->second.state == State::Uploading) break;  // the budget is spent
+            if (it->second.state == State::Ready &&
+                static_cast<long long>(it->second.width) * it->second.height > PrepareNowPixels) {
+                Log::Info("Picture '{}' is in its texture", it->first);
+            }
         }
         _uploading.erase(_uploading.begin());
     }
@@ -78,9 +83,14 @@ PictureCache::Texture PictureCache::Acquire(const Picture& picture) {
         }
     }
     // A run that must show every picture on its first draw waits for one still on the worker
-    // (asked for ahead of time), and does not wait for the bands.
-    if (it->second.state == State::Decoding && _policy == PictureMissPolicy::DecodeNow) {
-        IsReady(picture);
+    // (asked for ahead of time), and does not wait for the bands. Otherwise one that is drawn
+    // now goes before those asked for ahead of time.
+    if (it->second.state == State::Decoding) {
+        if (_policy == PictureMissPolicy::DecodeNow) {
+            IsReady(picture);
+        } else {
+            Promote(it->first, it->second);
+        }
     }
     Entry& entry = it->second;
     if (entry.state == State::Uploading && _policy == PictureMissPolicy::DecodeNow) {
@@ -101,16 +111,8 @@ PictureCache::Texture PictureCache::Prepare(const Picture& picture) {
         static_cast<long long>(picture.Width()) * picture.Height() <= PrepareNowPixels;
     Prefetch(picture);
     auto it = _entries.find(picture.Path().native());
-#if defined(__EMSCRIPTEN__)
-    // In a page the worker's file reads are carried out by the main thread between frames, so
-    // the worker takes many frames over each picture and a screen's interface art, queued
-    // behind the rest, would not show for seconds: it is decoded here instead, as it is
-    // packaged with the page, and the worker's copy is dropped when it comes.
-    if (small && it->second.state == State::Decoding) {
-        PictureDecoder::Decoded decoded = PictureDecoder::DecodeNow(it->first, picture.Path());
-        Upload(decoded, UploadMode::Whole);
-    }
-#endif
+    // The screen is about to show: its pictures go before those only asked for ahead.
+    if (it->second.state == State::Decoding) Promote(it->first, it->second);
     if (small && _policy == PictureMissPolicy::DecodeNow) {
         if (it->second.state == State::Decoding) IsReady(picture);
         if (it->second.state == State::Uploading) UploadRows(it->second, SIZE_MAX);
@@ -127,7 +129,15 @@ void PictureCache::Prefetch(const Picture& picture) {
     auto [it, inserted] = _entries.try_emplace(key);
     if (!inserted) return;
     it->second.state = State::Decoding;
-    _decoder->Request(key, picture.Path());
+    _decoder->Request({key, picture.Path(), PictureBytesAtHand(picture.Path())});
+}
+
+void PictureCache::Promote(const std::string& key, Entry& entry) {
+    // Once is enough: it stays ahead of everything that was only asked for ahead.
+    if (entry.promoted) return;
+    entry.promoted = true;
+    _decoder->Promote(key);
+    ++_promotions;
 }
 
 void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {

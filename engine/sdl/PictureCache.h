@@ -86,6 +86,8 @@ public:
     std::size_t LargestFrameUpload() const { return _largestFrameUpload; }
     std::uint64_t Evictions() const { return _evictions; }
     std::uint64_t Misses() const { return _misses; }
+    // Decodes moved ahead in the worker's queue because their picture was wanted on screen.
+    std::uint64_t Promotions() const { return _promotions; }
 
     // Waits for the worker's queue to drain and collects the results. For tests.
     void WaitForDecodes();
@@ -104,7 +106,11 @@ private:
         std::uint64_t lastFrameUsed = 0;
         SurfacePtr pixels;  // Uploading: the decoded picture, and the rows already in
         int rowsUploaded = 0;
+        bool promoted = false;  // Decoding: moved ahead in the worker's queue
     };
+
+    // A picture still queued on the worker is wanted now: it goes ahead of the others.
+    void Promote(const std::string& key, Entry& entry);
 
     // A finished decode becomes a texture: whole, or (Staged) empty, to be filled by
     // UploadRows over the coming frames.
@@ -133,6 +139,7 @@ private:
     std::uint64_t _uploads = 0;
     std::uint64_t _evictions = 0;
     std::uint64_t _misses = 0;
+    std::uint64_t _promotions = 0;
 };
 
 }  // namespace Engine::Sdl

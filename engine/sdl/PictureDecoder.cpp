@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -43,6 +45,13 @@ std::optional<std::uint32_t> SolidColor(const SDL_Surface& surface) {
     return first;
 }
 
+// Moves the first queued job that `matches` to the front, the others keeping their order.
+template <class Jobs, class Matches>
+void MoveToFront(Jobs& jobs, Matches matches) {
+    const auto it = std::find_if(jobs.begin(), jobs.end(), matches);
+    if (it != jobs.end()) std::rotate(jobs.begin(), it, std::next(it));
+}
+
 }  // namespace
 
 PictureDecoder::~PictureDecoder() {
@@ -55,10 +64,10 @@ PictureDecoder::~PictureDecoder() {
     if (_worker.joinable()) _worker.join();
 }
 
-void PictureDecoder::Request(std::string key, std::filesystem::path path) {
+void PictureDecoder::Request(Job job) {
     {
         std::lock_guard lock(_mutex);
-        _jobs.push_back({std::move(key), std::move(path)});
+        _jobs.push_back(std::move(job));
         if (!_worker.joinable()) _worker = std::thread([this] { Run(); });
     }
     _wake.notify_one();
@@ -87,29 +96,43 @@ void PictureDecoder::WaitFor(const std::string& key) {
     });
 }
 
+void PictureDecoder::Promote(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    MoveToFront(_jobs, [&key](const Job& job) { return job.key == key; });
+}
+
 std::size_t PictureDecoder::InFlight() const {
     std::lock_guard lock(_mutex);
     return _jobs.size() + static_cast<std::size_t>(_busy) + _finished.size();
 }
 
 PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
-                                                  const std::filesystem::path& path) {
+                                                  const std::filesystem::path& path,
+                                                  const std::vector<unsigned char>* given) {
     Decoded result;
     result.key = std::move(key);
-    if (!FetchIfMissing(path, result.error)) {
+    // The file is read whole and decoded from memory: the decoder's many small reads would each
+    // be a round trip to a page's main thread.
+    std::vector<unsigned char> read;
+    if (!given && !ReadPictureFile(path, read, result.error)) {
         Log::Warning("The picture {} is not decoded: {}", path.string(), result.error);
         return result;
     }
+    const std::vector<unsigned char>& bytes = given ? *given : read;
     // The header says what the decode would cost; a picture no phone could hold is refused
     // before a byte of it is decoded.
-    if (std::optional<std::pair<int, int>> size = ReadPngSize(path);
+    if (std::optional<std::pair<int, int>> size = PngSize(bytes);
         size && (size->first > MaxPictureSide || size->second > MaxPictureSide)) {
         result.error = fmt::format("{} x {} pixels is more than the {} a side the game decodes",
                                    size->first, size->second, MaxPictureSide);
         Log::Warning("The picture {} is not decoded: {}", path.string(), result.error);
         return result;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        result.error = fmt::format("{} bytes is more than a picture file can be", bytes.size());
+        return result;
+    }
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) {
         result.error = SDL_GetError();
         return result;
@@ -133,20 +156,24 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(std::string key,
     return result;
 }
 
-void FrameSlicedDecoder::Request(std::string key, std::filesystem::path path) {
-    _jobs.emplace_back(std::move(key), std::move(path));
+void FrameSlicedDecoder::Request(Job job) {
+    _jobs.push_back(std::move(job));
 }
 
 void FrameSlicedDecoder::DecodeFront() {
-    auto [key, path] = std::move(_jobs.front());
+    Job job = std::move(_jobs.front());
     _jobs.pop_front();
-    _finished.push_back(PictureDecoder::DecodeNow(std::move(key), path));
+    _finished.push_back(PictureDecoder::DecodeNow(job));
 }
 
 void FrameSlicedDecoder::TakeFinished(std::vector<Decoded>& out) {
     if (!_jobs.empty()) DecodeFront();  // this frame's slice
     for (Decoded& d : _finished) out.push_back(std::move(d));
     _finished.clear();
+}
+
+void FrameSlicedDecoder::Promote(const std::string& key) {
+    MoveToFront(_jobs, [&key](const Job& job) { return job.key == key; });
 }
 
 void FrameSlicedDecoder::WaitIdle() {
@@ -156,7 +183,7 @@ void FrameSlicedDecoder::WaitIdle() {
 void FrameSlicedDecoder::WaitFor(const std::string& key) {
     const auto queued = [this, &key] {
         return std::any_of(_jobs.begin(), _jobs.end(),
-                           [&key](const auto& job) { return job.first == key; });
+                           [&key](const Job& job) { return job.key == key; });
     };
     while (queued()) DecodeFront();
 }
@@ -171,7 +198,7 @@ void PictureDecoder::Run() {
         ++_busy;
         _decoding = job.key;
         lock.unlock();
-        Decoded decoded = DecodeNow(std::move(job.key), job.path);
+        Decoded decoded = DecodeNow(job);
         lock.lock();
         --_busy;
         _finished.push_back(std::move(decoded));

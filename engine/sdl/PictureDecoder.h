@@ -34,12 +34,23 @@ public:
         std::optional<std::uint32_t> solid;
     };
 
+    // A picture to decode: its file, and the file's bytes when the caller had them at hand
+    // (see PictureBytesAtHand), so that the worker does not read the file.
+    struct Job {
+        std::string key;
+        std::filesystem::path path;
+        std::optional<std::vector<unsigned char>> bytes;
+    };
+
     virtual ~DecodeWorker() = default;
     // Queues a decode (main thread).
-    virtual void Request(std::string key, std::filesystem::path path) = 0;
+    virtual void Request(Job job) = 0;
     // Moves every finished decode into `out`, in the order they finished (main thread, once a
     // frame).
     virtual void TakeFinished(std::vector<Decoded>& out) = 0;
+    // Moves the queued decode of `key`, if it has not started, ahead of every other queued
+    // one: a picture wanted on screen now goes before those asked for ahead of time.
+    virtual void Promote(const std::string& key) = 0;
     // Waits until every queued decode has finished. For tests and shutdown paths.
     virtual void WaitIdle() = 0;
     // Waits until the decode of `key` has finished (or was never queued), not for the others.
@@ -56,21 +67,21 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // The worker starts on the first request.
-    void Request(std::string key, std::filesystem::path path) override;
+    void Request(Job job) override;
     void TakeFinished(std::vector<Decoded>& out) override;
+    void Promote(const std::string& key) override;
     void WaitIdle() override;
     void WaitFor(const std::string& key) override;
     std::size_t InFlight() const override;
 
-    // Decodes on the calling thread.
-    static Decoded DecodeNow(std::string key, const std::filesystem::path& path);
+    // Decodes on the calling thread: `bytes`, or when null the file at `path`.
+    static Decoded DecodeNow(std::string key, const std::filesystem::path& path,
+                             const std::vector<unsigned char>* bytes = nullptr);
+    static Decoded DecodeNow(Job& job) {
+        return DecodeNow(std::move(job.key), job.path, job.bytes ? &*job.bytes : nullptr);
+    }
 
 private:
-    struct Job {
-        std::string key;
-        std::filesystem::path path;
-    };
-
     void Run();
 
     mutable std::mutex _mutex;
@@ -88,8 +99,9 @@ private:
 // frame), for builds without threads. Waiting decodes what is waited for at once.
 class FrameSlicedDecoder final : public DecodeWorker {
 public:
-    void Request(std::string key, std::filesystem::path path) override;
+    void Request(Job job) override;
     void TakeFinished(std::vector<Decoded>& out) override;
+    void Promote(const std::string& key) override;
     void WaitIdle() override;
     void WaitFor(const std::string& key) override;
     std::size_t InFlight() const override { return _jobs.size() + _finished.size(); }
@@ -97,7 +109,7 @@ public:
 private:
     void DecodeFront();
 
-    std::deque<std::pair<std::string, std::filesystem::path>> _jobs;
+    std::deque<Job> _jobs;
     std::vector<Decoded> _finished;
 };
 

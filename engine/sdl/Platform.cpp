@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "engine/core/Resources.h"
+
 namespace Engine::Sdl {
 
 std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()> finish) {
@@ -12,8 +14,13 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
 
 void OfferFile(const std::filesystem::path&) {}
 
-bool FetchIfMissing(const std::filesystem::path&, std::string&) {
-    return true;
+bool ReadPictureFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                     std::string& error) {
+    return ReadWholeFile(path, bytes, error);
+}
+
+std::optional<std::vector<unsigned char>> PictureBytesAtHand(const std::filesystem::path&) {
+    return std::nullopt;
 }
 
 void FetchInBackground(const std::filesystem::path& path, std::function<void(bool)> done) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/IHaptics.h"
 
@@ -25,12 +26,20 @@ std::optional<int> DriveFrames(std::function<bool()> frame, std::function<int()>
 // keeps it for a test to read back. Nothing to do on the desktop, where it is on the disk.
 void OfferFile(const std::filesystem::path& path);
 
-// Makes sure `path` can be opened: in a browser, a file the page did not load up front (a
-// level's pictures, which stand in the file system as stubs with the picture's size until
-// then) is fetched from beside the page now. Call from a worker thread; the
-// main thread of a page must not wait on the network. False, with the reason, when it cannot
-// be had; on the desktop always true (opening it tells).
-bool FetchIfMissing(const std::filesystem::path& path, std::string& error);
+// The bytes of the picture file at `path`, for the decoder, read in one go. In a browser, a
+// file the page did not load up front (a level's pictures, which stand in the file system as
+// stubs with the picture's size until then) is fetched from beside the page now and handed
+// over as it comes, without a detour through the file system. Call from a worker thread
+// when the file may be missing: the main thread of a page must not wait on the network. False,
+// with the reason, when it cannot be had.
+bool ReadPictureFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                     std::string& error);
+
+// The bytes of a picture file, when the calling thread has them at hand at no cost worth
+// handing to the worker: a page's packaged files, which its main thread holds in memory (a
+// worker waits for the main thread's next turn to read one). Nothing when the worker had
+// better read it (the desktop's files, on a disk; a page's files not loaded yet).
+std::optional<std::vector<unsigned char>> PictureBytesAtHand(const std::filesystem::path& path);
 
 // Fetches `path` in the background when the platform left it out of the start-up download (a
 // page's music, which is large and plays only after the first touch anyway), then calls `done`

@@ -193,7 +193,8 @@ void Renderer::Render(const UI::DrawList& list) {
     std::span<const UI::DrawCommand> commands(list.commands);
     UI::Color clear = list.clearColor;
     std::optional<UI::Color> first = commands.empty() ? std::nullopt : FillOf(commands.front());
-    if (first && CoversOutput(commands.front(), *first)) {
+    if (first && (CoversOutput(commands.front(), *first) ||
+                  (ToByte(first->a) == 255 && ReachesBars(commands.front())))) {
         clear = *first;
         const bool rect = commands.front().kind == UI::DrawCommand::Kind::SolidRect;
         commands = commands.subspan(1);
@@ -202,6 +203,7 @@ void Renderer::Render(const UI::DrawList& list) {
     }
     SDL_SetRenderDrawColor(r, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderClear(r);
+    _barColor = {clear.r, clear.g, clear.b, 1};
 
     SDL_RenderSetClipRect(r, &view);
     _clip[0] = view.x;
@@ -212,6 +214,12 @@ void Renderer::Render(const UI::DrawList& list) {
     for (const UI::DrawCommand& command : commands) {
         if (command.color.a <= 0.0f || command.rect.width <= 0 || command.rect.height <= 0) {
             continue;
+        }
+        if (ReachesBars(command)) {
+            if (const std::optional<UI::Color> fill = FillOf(command)) {
+                FillOutput(*fill, command.kind);
+                continue;
+            }
         }
         bool visible = true;
         SetClip(command, visible);
@@ -288,6 +296,55 @@ bool Renderer::CoversOutput(const UI::DrawCommand& command, const UI::Color& fil
     const SDL_FRect c = ToOutput(_viewport, command.clip);
     return std::lround(c.x) <= 0 && std::lround(c.y) <= 0 &&
            std::lround(c.x + c.w) >= _outputWidth && std::lround(c.y + c.h) >= _outputHeight;
+}
+
+bool Renderer::ReachesBars(const UI::DrawCommand& command) const {
+    // A fill over the whole picture (a screen's backdrop, a pop-up's dim, a fade) is a fill over
+    // the whole screen: the bars beside the picture take it too, or they would stand out
+    // undimmed beside a dimmed picture. Half a pixel short of an edge still counts.
+    if (_viewport == Viewport{0, 0, _outputWidth, _outputHeight}) return false;
+    if (command.kind == UI::DrawCommand::Kind::Text) return false;
+    const auto covers = [this](const SDL_FRect& r) {
+        constexpr float slack = 0.5f;
+        return r.x <= static_cast<float>(_viewport.x) + slack &&
+               r.y <= static_cast<float>(_viewport.y) + slack &&
+               r.x + r.w >= static_cast<float>(_viewport.x + _viewport.width) - slack &&
+               r.y + r.h >= static_cast<float>(_viewport.y + _viewport.height) - slack;
+    };
+    if (!covers(ToOutput(_viewport, command.rect))) return false;
+    return !command.clipped || covers(ToOutput(_viewport, command.clip));
+}
+
+void Renderer::FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind) {
+    SDL_Renderer* r = _renderer.get();
+    const SDL_Rect view{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
+    SDL_RenderSetClipRect(r, &view);
+    std::copy(&view.x, &view.x + 4, _clip);
+    Fill({static_cast<float>(view.x), static_cast<float>(view.y), static_cast<float>(view.w),
+          static_cast<float>(view.h)},
+         color);
+    // Nothing else draws into the bars, so they hold one colour: the fill is blended into it
+    // once and they are filled opaque, where a blend over every pixel of them would cost a
+    // software renderer as much again as the picture's own.
+    const float a = std::clamp(color.a, 0.0f, 1.0f);
+    _barColor = {color.r * a + _barColor.r * (1 - a), color.g * a + _barColor.g * (1 - a),
+                 color.b * a + _barColor.b * (1 - a), 1};
+    SDL_RenderSetClipRect(r, nullptr);
+    _clip[0] = _clip[1] = 0;
+    _clip[2] = _outputWidth;
+    _clip[3] = _outputHeight;
+    const int right = view.x + view.w, bottom = view.y + view.h;
+    const SDL_Rect bars[] = {{0, 0, _outputWidth, view.y},
+                             {0, bottom, _outputWidth, _outputHeight - bottom},
+                             {0, view.y, view.x, view.h},
+                             {right, view.y, _outputWidth - right, view.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        Fill({static_cast<float>(bar.x), static_cast<float>(bar.y), static_cast<float>(bar.w),
+              static_cast<float>(bar.h)},
+             _barColor);
+    }
+    ++(kind == UI::DrawCommand::Kind::SolidRect ? _stats.rectDraws : _stats.pictureDraws);
 }
 
 void Renderer::DrawRect(const UI::DrawCommand& command) {

@@ -163,6 +163,10 @@ private:
     void SetClip(const UI::DrawCommand& command, bool& visible);
     // Whether `command` is an opaque rect that paints every pixel of the output.
     bool CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const;
+    // Whether a fill covers the whole letterboxed picture, and so goes over the bars as well.
+    bool ReachesBars(const UI::DrawCommand& command) const;
+    // Fills the whole output, bars included (no clip), counted as a draw of `kind`.
+    void FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind);
     // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
@@ -177,6 +181,7 @@ private:
     Viewport _viewport;
     int _outputWidth = 0, _outputHeight = 0;  // as UpdateViewport() read them
     int _clip[4] = {0, 0, 0, 0};              // the clip rect set on SDL now: x, y, w, h
+    UI::Color _barColor;                      // the letterbox bars' colour in this frame
     bool _directSprites = false;  // cached sprites and labels drawn into _target by SpriteRuns
     std::string _textSpriteName;  // a scaled label's name in the sprite cache, reused
     RenderStats _stats;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 // The page's hooks (index.html sets them on Module); each call is from the main thread.
 // clang-format off
@@ -91,14 +92,38 @@ void OfferFile(const std::filesystem::path& path) {
     spotdiff_page_file_written(text.c_str());
 }
 
-bool FetchIfMissing(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    if (IsHere(path)) return true;
-    if (emscripten_is_main_browser_thread()) {
-        error = fmt::format("{} is not loaded yet, and the page cannot wait for it", path.string());
+namespace {
+
+enum class MainThreadRead { Done, Failed, NotLoaded };
+
+// On the main thread, where the page's file system lives: the whole file, or NotLoaded for a
+// stub (or a file that is not there) that the page fetches on demand.
+int ReadOnMainThread(const char* path, std::vector<unsigned char>* bytes, std::string* error) {
+    if (!IsHere(path)) return static_cast<int>(MainThreadRead::NotLoaded);
+    return static_cast<int>(ReadWholeFile(path, *bytes, *error) ? MainThreadRead::Done
+                                                                : MainThreadRead::Failed);
+}
+
+}  // namespace
+
+bool ReadPictureFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes,
+                     std::string& error) {
+    // A worker's file calls are each carried out by the main thread between its frames: the
+    // whole read goes over as one call, so a file costs a frame's wait, not one a call.
+    const bool onMainThread = emscripten_is_main_browser_thread();
+    const std::string name = path.string();
+    const auto read = static_cast<MainThreadRead>(
+        onMainThread ? ReadOnMainThread(name.c_str(), &bytes, &error)
+                     : emscripten_sync_run_in_main_runtime_thread(
+                           EM_FUNC_SIG_IIII, &ReadOnMainThread, name.c_str(), &bytes, &error));
+    if (read != MainThreadRead::NotLoaded) return read == MainThreadRead::Done;
+    if (onMainThread) {
+        error = fmt::format("{} is not loaded yet, and the page cannot wait for it", name);
         return false;
     }
-    // The page's folder holds the file at the path it has in the game's file system.
+    // The page's folder holds the file at the path it has in the game's file system. Its
+    // bytes go to the decoder as they come: stored in the file system, they would be read
+    // back through the main thread, and kept there, a copy per level for the whole session.
     const std::string url = path.relative_path().string();
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -111,16 +136,24 @@ bool FetchIfMissing(const std::filesystem::path& path, std::string& error) {
     }
     const bool ok = fetch->status == 200;
     if (ok) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary);
-        out.write(fetch->data, static_cast<std::streamsize>(fetch->numBytes));
-        if (!out) error = fmt::format("{} could not be stored", path.string());
+        const auto* data = reinterpret_cast<const unsigned char*>(fetch->data);
+        bytes.assign(data, data + fetch->numBytes);
         Log::Debug("Fetched {} ({} bytes)", url, fetch->numBytes);
     } else {
         error = fmt::format("fetching {} answered {}", url, fetch->status);
     }
     emscripten_fetch_close(fetch);
-    return ok && error.empty();
+    return ok;
+}
+
+std::optional<std::vector<unsigned char>> PictureBytesAtHand(const std::filesystem::path& path) {
+    if (!emscripten_is_main_browser_thread()) return std::nullopt;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (ReadOnMainThread(path.c_str(), &bytes, &error) != static_cast<int>(MainThreadRead::Done)) {
+        return std::nullopt;  // fetched by the worker, or its failure told by the worker
+    }
+    return bytes;
 }
 
 namespace {

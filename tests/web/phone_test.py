@@ -2,7 +2,9 @@
 """The browser build played on an emulated phone in headless Chromium.
 
 It boots to the lobby, taps Play where the game says the button is, dismisses the tutorial,
-pinches the board and checks the zoom changed, wins level 1 by tapping its differences, and then
+checks in a screenshot that the board shows the level's two pictures (against their files),
+pinches the board and checks the zoom changed, wins level 1 by tapping its differences, checks
+that the win window shows its stars and trophy and that its dim covers the letterbox bars, and then
 plays a level from an automation script given in the page's query string. Every step is checked
 through the game's log in the browser's console, and screenshots are kept in the output folder.
 It prints what it measured: bytes before the lobby, time to the first frame, frame times."""
@@ -22,6 +24,7 @@ from serve import StaticSite  # noqa: E402
 # The lobby must show after at most this much: the shared content, not the level pictures.
 MAX_BYTES_BEFORE_LOBBY = 8 * 1024 * 1024
 LEVEL_PICTURE = re.compile(r"/Images/\d+_(top|bottom)\.png")
+LOBBY_LEVEL_PICTURE = re.compile(r"/Images/1_(top|bottom)\.png")  # a fresh profile's next level
 
 # The game's analytics events, which it writes to its log with the analytics module switched on.
 EVENT = "[Foundation.Analytics] sending event '{}"
@@ -49,6 +52,150 @@ def query(page, what):
     if isinstance(value, str) and value.startswith("no spotdiffQuery"):
         raise Failure("the page has no spotdiffQuery function")
     return value
+
+
+# The board's two pictures, by the node that shows each, and the file it shows for a level.
+BOARD_PICTURES = (("GameWindow/TopImage", "assets/Images/{}_top.png"),
+                  ("GameWindow/BottomImage", "assets/Images/{}_bottom.png"))
+# Both sides are shrunk to this many pixels and compared channel by channel: the mean difference
+# out of 255 a picture on the screen may have from its file (scaling, the colour of the output),
+# far below what an empty board or another picture gives.
+THUMBNAIL = (48, 27)
+MAX_PICTURE_DIFFERENCE = 20
+# Seconds the board may take to show its pictures once the tutorial is closed, at the most (the
+# level's are asked for while the lobby is up): a player looks at the board from then on.
+PICTURES_TIMEOUT = 5
+
+# The share of each edge of a board picture left out of the comparison: the board's frame and
+# the rounding of its edges may touch it.
+PICTURE_INSET = 0.03
+
+# In the page: a screenshot's region and a picture file (less its inset), both shrunk to w x h
+# by the browser's own decoder and scaler, the file over the colour of the region's corner (what
+# a translucent picture is drawn on); the mean difference of their channels, and how far the
+# region's pixels stray from their own mean (near 0 for an empty board).
+COMPARE_PICTURES = """
+async (shot, url, inset, w, h) => {
+    const shrink = async (source, inset, under) => {
+        const bitmap = await createImageBitmap(await (await fetch(source)).blob());
+        const canvas = new OffscreenCanvas(w, h);
+        const context = canvas.getContext("2d");
+        context.imageSmoothingQuality = "high";
+        if (under) {
+            context.fillStyle = `rgb(${under[0]}, ${under[1]}, ${under[2]})`;
+            context.fillRect(0, 0, w, h);
+        }
+        const x = bitmap.width * inset, y = bitmap.height * inset;
+        context.drawImage(bitmap, x, y, bitmap.width - 2 * x, bitmap.height - 2 * y, 0, 0, w, h);
+        return context.getImageData(0, 0, w, h).data;
+    };
+    const screen = await shrink("data:image/png;base64," + shot, 0, null);
+    const file = await shrink(url, inset, screen.slice(0, 3));
+    const mean = [0, 1, 2].map(c => {
+        let sum = 0;
+        for (let i = c; i < screen.length; i += 4) sum += screen[i];
+        return sum / (w * h);
+    });
+    let difference = 0, spread = 0;
+    for (let i = 0; i < screen.length; i += 4) {
+        for (let c = 0; c < 3; ++c) {
+            difference += Math.abs(screen[i + c] - file[i + c]);
+            spread += Math.abs(screen[i + c] - mean[c]);
+        }
+    }
+    return {difference: difference / (w * h * 3), spread: spread / (w * h * 3)};
+}
+"""
+
+
+def compare_pictures(page, pictures):
+    """How far each (node, file, URL of the file) on the screen is from its file (see
+    COMPARE_PICTURES)."""
+    found = []
+    for node, file, url in pictures:
+        rect = query(page, f"node {node}")
+        check(isinstance(rect, dict) and rect.get("w", 0) > 0 and rect.get("h", 0) > 0,
+              f"the game reports no visible node {node}: {rect!r}")
+        inset_x, inset_y = rect["w"] * PICTURE_INSET, rect["h"] * PICTURE_INSET
+        clip = {"x": rect["x"] + inset_x, "y": rect["y"] + inset_y,
+                "width": rect["w"] - 2 * inset_x, "height": rect["h"] - 2 * inset_y, "scale": 1}
+        shot = page.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+        result = page.evaluate(f"({COMPARE_PICTURES})({json.dumps(shot)}, {json.dumps(url)}, "
+                               f"{PICTURE_INSET}, {THUMBNAIL[0]}, {THUMBNAIL[1]})")
+        check(isinstance(result, dict), f"comparing {node} with {file} gave {result!r}")
+        found.append({"node": node, "file": file, **{k: round(v, 1) for k, v in result.items()}})
+    return found
+
+
+def packaged_picture(page, path):
+    """A picture packaged with the page, from the page's file system: (path, data URL)."""
+    data = page.evaluate(f"window.spotdiffReadFile({json.dumps(path)})")
+    check(isinstance(data, str) and data, f"the page has no file {path}")
+    return path, "data:image/png;base64," + data
+
+
+# In the page: the mean colour of a screenshot's region.
+MEAN_COLOUR = """
+async (shot) => {
+    const png = await (await fetch("data:image/png;base64," + shot)).blob();
+    const bitmap = await createImageBitmap(png);
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += data[i + c];
+    return sum.map(v => v / (data.length / 4));
+}
+"""
+
+
+def mean_colour(page, x, y, width, height):
+    """The mean colour of the screen's region, in CSS pixels."""
+    clip = {"x": x, "y": y, "width": width, "height": height, "scale": 1}
+    shot = page.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+    return [round(v) for v in page.evaluate(f"({MEAN_COLOUR})({json.dumps(shot)})")]
+
+
+def check_dim_reaches_bars(page, results):
+    """A pop-up's dim covers the letterbox bars as it covers the screen beside them: the top bar
+    shows the colour of the dimmed backdrop just below it."""
+    width, height = devtools.PHONE["width"], devtools.PHONE["height"]
+    bar = (height - width * 16 / 9) / 2  # the 9:16 picture fills the width
+    check(bar > 12, f"the phone's screen has no bars above and below: {width} x {height}")
+    above = mean_colour(page, 4, bar / 2 - 4, 20, 8)
+    below = mean_colour(page, 4, bar + 2, 20, 4)  # the screen's plain corner, dimmed
+    results["dim"] = {"bar": above, "screen": below}
+    check(all(abs(a - b) <= 4 for a, b in zip(above, below)),
+          f"the pop-up's dim does not reach the bars: the bar is {above}, the screen {below}")
+
+
+def check_win_rewards(page, results):
+    """The win window shows its three stars and the trophy, whole, where the game says."""
+    star = packaged_picture(page, "/assets/UI/result_star@2x.png")
+    trophy = packaged_picture(page, "/assets/UI/trophy@2x.png")
+    found = compare_pictures(page, [(f"WinWindow/star{i}", *star) for i in range(3)] +
+                             [("WinWindow/trophy", *trophy)])
+    results["win_rewards"] = found
+    late = [f for f in found if f["difference"] > MAX_PICTURE_DIFFERENCE]
+    check(not late, f"the win window does not show its rewards: {late}")
+
+
+def wait_for_board_pictures(page, level_id, tapped_ms, results):
+    """Takes screenshots until both board pictures look like their files, or fails."""
+    deadline = time.monotonic() + PICTURES_TIMEOUT
+    pictures = [(node, file.format(level_id), file.format(level_id))
+                for node, file in BOARD_PICTURES]
+    while True:
+        found = compare_pictures(page, pictures)
+        if all(f["difference"] <= MAX_PICTURE_DIFFERENCE for f in found):
+            results["board_pictures"] = found
+            results["board_pictures_shown_ms"] = round(time.time() * 1000 - tapped_ms)
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"the board does not show level {level_id}'s pictures "
+                          f"{PICTURES_TIMEOUT} s after the tutorial closed: {found}")
+        page.pump(0.2)
 
 
 def node_centre(page, path):
@@ -101,7 +248,10 @@ class PhoneSession:
         results[name] = {"first_frame_ms": round(first.timestamp - self.started),
                          "bytes_before_lobby": sum(files.values()),
                          "files": len(served)}
-        early_pictures = [u for u in files if LEVEL_PICTURE.search(u)]
+        # The lobby asks for the pictures of the level its Play starts as it opens: that fetch
+        # may be under way by the time the lobby reports itself. Any other level's is early.
+        early_pictures = [u for u in files
+                          if LEVEL_PICTURE.search(u) and not LOBBY_LEVEL_PICTURE.search(u)]
         check(not early_pictures,
               f"level pictures were fetched before the lobby showed: {early_pictures[:5]}")
         biggest = sorted(files.items(), key=lambda item: -item[1])[:5]
@@ -132,12 +282,20 @@ def play_by_touch(site, out, results):
         session.shot("lobby.png")
 
         mark = len(page.console)
+        tapped_ms = time.time() * 1000
         tap_node(page, "LobbyWindow/playGameButton")
         page.wait_for_console(event_pattern("open_screen") + r".*Game", start=mark)
         page.wait_for_console(event_pattern("start_level") + r".*level_id - 1", start=mark)
         page.pump(1.0)
         tap_node(page, "GameWindow/Close")  # the help panel's "Got it!"
         page.pump(0.6)
+        # The board shows the level's own two pictures.
+        wait_for_board_pictures(page, 1, tapped_ms, results)
+        # When they went in, from the Play tap (before it: while the lobby was up).
+        results["board_pictures_in_textures_ms"] = [
+            round(line.timestamp - tapped_ms) for line in page.console[session.console_before:]
+            if re.search(r"Picture '[^']*/1_(top|bottom)\.png' is in its texture", line.text)]
+        session.shot("game.png")
 
         # Two fingers spread apart on the top picture, among its differences, zoom it in.
         differences = query(page, "differences")
@@ -168,6 +326,8 @@ def play_by_touch(site, out, results):
         page.wait_for_console(event_pattern("open_screen") + r".*Win", start=mark, timeout=30)
         page.pump(2.0)  # the win window's entrance
         session.shot("win.png")
+        check_win_rewards(page, results)
+        check_dim_reaches_bars(page, results)
         check(not page.exceptions, f"the page threw: {page.exceptions}")
     finally:
         session.close()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -143,6 +145,38 @@ TEST_F(ResourcesTest, AMissingButSafeNameIsNotReportedAsRefused) {
     EXPECT_EQ(log.Count("Refused"), 0u);
     EXPECT_TRUE(Resources::IsSafeName("Images/12_top"));
     EXPECT_TRUE(Resources::IsSafeName("a.b/c.d"));
+}
+
+// The decoder reads a picture file whole: every byte of it, zeros and all, or a reason why not.
+TEST(ReadWholeFile, ReadsEveryByteOrSaysWhyNot) {
+    TempDirectory dir;
+    std::string content;
+    for (int i = 0; i < 300000; ++i) content += static_cast<char>((i * 7) % 256);
+    const auto path = dir.Write("big.bin", content);
+    std::vector<unsigned char> bytes{1, 2, 3};
+    std::string error;
+    ASSERT_TRUE(Engine::ReadWholeFile(path, bytes, error)) << error;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    ASSERT_TRUE(Engine::ReadWholeFile(dir.Write("empty", ""), bytes, error)) << error;
+    EXPECT_TRUE(bytes.empty());
+
+    for (const std::filesystem::path& bad : {dir.Path() / "missing.png", dir.Path()}) {
+        error.clear();
+        EXPECT_FALSE(Engine::ReadWholeFile(bad, bytes, error)) << bad;
+        EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+        EXPECT_TRUE(bytes.empty()) << bad;
+    }
+}
+
+TEST(PngSize, ComesFromTheFirstBytesOfAFile) {
+    const std::string header = PngHeader(1928, 1066);
+    const auto span = [](const std::string& s) {
+        return std::span(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    };
+    EXPECT_EQ(Engine::PngSize(span(header)), std::pair(1928, 1066));
+    EXPECT_EQ(Engine::PngSize(span(header.substr(0, 23))), std::nullopt);
+    EXPECT_EQ(Engine::PngSize(span(PngHeader(0, 5))), std::nullopt);
+    EXPECT_EQ(Engine::PngSize(span(PngHeader(5, 5, "IDAT"))), std::nullopt);
 }
 
 }  // namespace

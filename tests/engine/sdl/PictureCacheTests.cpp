@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/sdl/PictureCache.h"
 #include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/Renderer.h"
@@ -134,6 +137,61 @@ TEST_F(PictureCacheTest, WithoutAWorkerThreadPicturesAreDecodedOneAFrame) {
     Frame({5});
     EXPECT_EQ(renderer->Stats().pictureDraws, 1u);
     EXPECT_EQ(renderer->Stats().pictureSkips, 0u);
+}
+
+// A picture drawn while still queued goes before those only asked for ahead of time (the
+// interface art the lobby prefetches), and a screen being prepared does the same for its own.
+TEST_F(PictureCacheTest, APictureWantedNowIsDecodedBeforeThePrefetchedOnes) {
+    Make(PictureMissPolicy::DecodeInBackground, 8 * PictureBytes, false);
+    for (int i : {0, 1, 2, 3}) renderer->Prefetch(*pictures[static_cast<std::size_t>(i)]);
+    Frame({3});  // the frame's slice decodes 0, then 3 is drawn and found missing
+    Frame({3});
+    EXPECT_TRUE(Cached(3));
+    EXPECT_FALSE(Cached(1));
+    EXPECT_FALSE(Cached(2));
+    EXPECT_EQ(renderer->Pictures().Promotions(), 1u) << "promoted once, however often drawn";
+
+    UI::DrawList screen;
+    UI::DrawCommand c;
+    c.kind = UI::DrawCommand::Kind::Picture;
+    c.picture = pictures[2].get();
+    c.rect = {0, 0, 10, 10};
+    screen.commands.push_back(c);
+    renderer->Prepare(screen);
+    Frame({});
+    EXPECT_TRUE(Cached(2));
+    EXPECT_FALSE(Cached(1));
+    Frame({});
+    EXPECT_TRUE(Cached(1));
+}
+
+// Bytes handed over with the request are decoded as they are: the file is not read again (in
+// a page, the worker would wait on the main thread for it).
+TEST_F(PictureCacheTest, AWorkerGivenTheFilesBytesDoesNotReadTheFile) {
+    const auto path = WriteSolidPng("given", 8, 4, 0xff336699u);
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, error)) << error;
+    std::filesystem::remove(path);
+    for (bool thread : {true, false}) {
+        std::unique_ptr<DecodeWorker> worker;
+        if (thread) {
+            worker = std::make_unique<PictureDecoder>();
+        } else {
+            worker = std::make_unique<FrameSlicedDecoder>();
+        }
+        worker->Request({"given", path, bytes});
+        worker->Request({"gone", path, std::nullopt});
+        worker->WaitIdle();
+        std::vector<DecodeWorker::Decoded> done;
+        worker->TakeFinished(done);
+        ASSERT_EQ(done.size(), 2u);
+        ASSERT_NE(done[0].surface, nullptr) << done[0].error;
+        EXPECT_EQ(done[0].surface->w, 8);
+        EXPECT_EQ(done[0].solid, 0xff336699u);
+        EXPECT_EQ(done[1].surface, nullptr) << "the file itself is gone";
+        EXPECT_NE(done[1].error.find("given.png"), std::string::npos) << done[1].error;
+    }
 }
 
 TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {

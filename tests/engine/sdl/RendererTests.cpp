@@ -759,15 +759,65 @@ TEST_F(RendererTest, AnOpaqueBackdropOverTheWholeOutputIsDrawnAsTheClear) {
         EXPECT_EQ(renderer.Stats().rectDraws, 2u) << c.what;
     }
 
-    // With letterbox bars, the bars keep the clear colour: nothing covers the whole output.
+    // With letterbox bars, a backdrop over the whole picture is the screen's colour, bars
+    // included: it is the clear too.
     auto wide = Renderer::Offscreen(190, 160, options);
     ASSERT_TRUE(wide.Ok());
     Renderer& barred = *wide.Value();
-    list.commands = {DrawCommand::Solid({-50, 0, 190, 160}, red)};
+    list.commands = {DrawCommand::Solid({0, 0, 90, 160}, red)};
     barred.Render(list);
-    EXPECT_EQ(ToRgb(barred.ReadPixel(10, 80)), b);
+    EXPECT_EQ(ToRgb(barred.ReadPixel(10, 80)), r);
     EXPECT_EQ(ToRgb(barred.ReadPixel(95, 80)), r);
-    EXPECT_EQ(barred.Stats().rectsAsClear, 0u);
+    EXPECT_EQ(barred.Stats().rectsAsClear, 1u);
+}
+
+// A pop-up's dim over the whole picture dims the letterbox bars too, whether it is a plain rect
+// or a one-colour picture; a fill short of the picture, or cut by a mask, stays inside it.
+TEST_F(RendererTest, AFillOverTheWholePictureReachesTheLetterboxBars) {
+    RendererOptions options;
+    options.missPolicy = PictureMissPolicy::DecodeNow;
+    const Picture white("white", WriteSolidPng("white", 4, 4, 0xffffffffu), 4, 4);
+    const Color dim{0, 0, 0, 0.5f};
+    const Rgb background{200, 100, 50}, dimmed{100, 50, 25};
+    struct Case {
+        const char* what;
+        DrawCommand fill;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"a rect", DrawCommand::Solid({0, 0, 90, 160}, dim), true},
+        {"a rect a little over", DrawCommand::Solid({-0.3f, -1, 90.5f, 161.4f}, dim), true},
+        {"a one-colour picture", DrawCommand::OfPicture(white, {0, 0, 90, 160}, dim), true},
+        {"a rect a pixel short", DrawCommand::Solid({0, 0, 89, 160}, dim), false},
+        {"a rect cut by a mask", DrawCommand::Solid({0, 0, 90, 160}, dim).ClipTo({0, 0, 90, 80}),
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [w, h, bar, inside] :
+             {std::tuple{190, 160, std::pair{10, 80}, std::pair{95, 120}},
+              std::tuple{90, 260, std::pair{45, 10}, std::pair{45, 180}}}) {
+            auto made = Renderer::Offscreen(w, h, options);
+            ASSERT_TRUE(made.Ok());
+            Renderer& renderer = *made.Value();
+            list.clearColor = {200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1};
+            list.commands = {c.fill, DrawCommand::Solid({40, 40, 10, 10}, {0, 1, 0, 1})};
+            renderer.Render(list);
+            EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(bar.first, bar.second)),
+                             c.reaches ? dimmed : background, 1))
+                << c.what << " in " << w << " x " << h;
+            EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(inside.first, inside.second)), dimmed, 1))
+                << c.what << " in " << w << " x " << h;
+        }
+    }
+
+    // A pop-up over a pop-up: the bars take both dims, as the picture beside them does.
+    auto made = Renderer::Offscreen(190, 160, options);
+    ASSERT_TRUE(made.Ok());
+    Renderer& renderer = *made.Value();
+    list.commands = {cases[0].fill, cases[2].fill};
+    renderer.Render(list);
+    EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(10, 80)), ToRgb(renderer.ReadPixel(95, 80)), 1));
+    EXPECT_TRUE(Near(ToRgb(renderer.ReadPixel(180, 5)), {50, 25, 13}, 2));
 }
 
 TEST_F(RendererTest, TextIsDrawnTintedInsideItsRectAndRenderedOnce) {
