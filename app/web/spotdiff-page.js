@@ -32,7 +32,7 @@
     navigator.serviceWorker.register("coi-sw.js").then(() => navigator.serviceWorker.ready)
       .then(() => {
         sessionStorage.setItem(ReloadKey, "1");
-        location.reload();
+        location.replace(location.href);
       })
       .catch((error) => showMessage("spotdiff could not start its service worker: " + error));
     return;
