@@ -18,7 +18,6 @@
 #include "game/installers/GameScreenInstaller.h"
 #include "game/levels/Level.h"
 #include "game/ui/TextLines.h"
-#include "game/ui/windows/GameIntent.h"
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/SettingsIntent.h"
@@ -269,10 +268,7 @@ bool MainScene::PicturesReady(GameScripts::Game& game) const {
 
 void MainScene::PlayChosenLevel(GameScripts::Game& game) {
     // As the lobby's Play opens it.
-    game.CreateNewLevel();
-    auto& screen =
-        _windows->Open<UI::Windows::GameWindow>(std::make_shared<UI::Windows::GameIntent>(game));
-    game.StartLevel();
+    auto& screen = UI::Windows::GameWindow::OpenOn(*_windows, game);
     // Built and readied in a frame of its own (the level's content included), shown from the
     // next one.
     PrepareScreen();

@@ -55,6 +55,14 @@ GameWindow::~GameWindow() {
     _flows.Cancel();
 }
 
+GameWindow& GameWindow::OpenOn(Core::Interfaces::IWindowsController& windows,
+                               GameScripts::Game& game) {
+    game.CreateNewLevel();
+    GameWindow& screen = windows.Open<GameWindow>(std::make_shared<GameIntent>(game));
+    game.StartLevel();
+    return screen;
+}
+
 void GameWindow::Update(float /*deltaTime*/) {
     const Engine::UI::Canvas* canvas = GetNode().GetCanvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;

@@ -27,6 +27,10 @@ namespace Engine {
 class IKeyValueStore;
 }
 
+namespace Core::Interfaces {
+class IWindowsController;
+}
+
 namespace Engine::UI {
 class Button;
 class Graphic;
@@ -85,6 +89,11 @@ public:
                Engine::IKeyValueStore& store,
                Quorvel::Foundation::Analytics::IAnalytics& analytics);
     ~GameWindow() override;
+
+    // The way into a level from outside the screen (the lobby's Play, a level chosen at
+    // launch): makes the session's current level, opens the screen on it and starts it.
+    static GameWindow& OpenOn(Core::Interfaces::IWindowsController& windows,
+                              GameScripts::Game& game);
 
     GameScripts::Game& Game() const { return Intent()->Game; }
     const Parts& GetParts() const { return _parts; }
