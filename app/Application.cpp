@@ -16,6 +16,7 @@
 #include "app/FrameStats.h"
 #include "app/FrameStatsOverlay.h"
 #include "app/OffsetClock.h"
+#include "app/PictureFaults.h"
 #include "app/SafeAreaInsets.h"
 #include "app/SaveNoticeOverlay.h"
 #include "app/ScriptRunner.h"
@@ -173,6 +174,7 @@ private:
     std::vector<std::filesystem::path> _screenshots;
     UI::DrawList _drawList;
     UI::DrawList _prepareList;
+    PictureFaults _pictureFaults;
     Sdl::Viewport _viewport;
     bool _quit = false;
     IClock::Monotonic _lastFrame{0};
@@ -389,6 +391,8 @@ void Runtime::Wire() {
                         }
                         _renderer->Prepare(_prepareList);
                     },
+                .pictureFault =
+                    [this](const Picture& picture) { return _pictureFaults.Of(picture); },
             })
             .Build();
 
@@ -571,6 +575,7 @@ void Runtime::Render() {
     // SDL queues the drawing until the present: done here, it is timed as the drawing it is.
     _renderer->Flush();
     _frameStats.End(FrameStats::Phase::Render);
+    _pictureFaults.Collect();
     for (const auto& path : _screenshots) {
         if (auto error = _renderer->SaveScreenshot(path)) {
             Log::Error("{}", *error);

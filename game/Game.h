@@ -54,6 +54,11 @@ public:
     Engine::Event<Levels::Level&> LevelStarted;
     Engine::Event<Levels::Level&> LevelWin;   // progress is already saved
     Engine::Event<Levels::Level&> LevelLose;  // the life is already taken
+    // The level in play cannot be played now, for the reason given to the player (its picture
+    // cannot be decoded, ...). It is abandoned without a life taken and the session's current level
+    // is already the next one the catalogue offers, made but not started (with none left to offer,
+    // the abandoned level stays, paused).
+    Engine::Event<const std::string&> LevelUnplayable;
 
     GameScripts::PlayerPreferences& PlayerPreferences() { return *_playerPreferences; }
     // The pictures of the level at `levelIndex` (as CreateNewLevel would make it), for
@@ -85,6 +90,14 @@ public:
     void StartLevel();
     // Abandons the current level, moves the progress on and starts the next level.
     void SkipLevel();
+    // The one way to say that a level cannot be played now: every level showing `picture` is
+    // left out of the catalogue from now on (logged once, as the catalogue logs a skipped
+    // level), and the level in play, when it shows it, ends as LevelUnplayable says. A picture
+    // no level shows, or one reported before, changes nothing. True when a level was left out.
+    // `reason` follows the level's id in the log ("has a picture that cannot be decoded ...");
+    // `forPlayer` is what LevelUnplayable hands the screen.
+    bool LevelCannotBePlayed(const Engine::Picture& picture, const std::string& reason,
+                             const std::string& forPlayer);
     void GamePaused(std::string_view condition);
     void GameResume(std::string_view condition);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -118,6 +120,7 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 void MainScene::Update(float /*deltaTime*/) {
     // The relay's OnUpdate ticks the session; here only the chosen level's opening.
     if (_hiddenScreen) std::exchange(_hiddenScreen, nullptr)->SetActive(true);
+    LeaveOutUndecodableLevels();
     if (_levelWaiting && PicturesReady(*_levelWaiting)) {
         PlayChosenLevel(*std::exchange(_levelWaiting, nullptr));
     }
@@ -264,6 +267,32 @@ bool MainScene::PicturesReady(GameScripts::Game& game) const {
         if (picture && !_context->pictureReady(*picture)) return false;
     }
     return true;
+}
+
+void MainScene::LeaveOutUndecodableLevels() {
+    if (!_context->pictureFault || !_prefetchedGame) return;
+    GameScripts::Game& game = *_prefetchedGame;
+    // The level in play and the one about to be: their pictures were handed to the renderer
+    // (prefetched or drawn), which says when one cannot be decoded. The catalogue never
+    // decodes at start-up, so this is where such a level is found.
+    bool leftOut = false;
+    auto check = [&](const std::shared_ptr<Engine::Picture>& picture) {
+        if (!picture) return;
+        const std::optional<std::string> fault = _context->pictureFault(*picture);
+        if (!fault) return;
+        leftOut |= game.LevelCannotBePlayed(
+            *picture,
+            fmt::format("has a picture that cannot be decoded, {} ({})", picture->Name(), *fault),
+            std::string(UnplayablePictureText));
+    };
+    if (const auto& level = game.Level()) {
+        check(level->BottomImage());
+        check(level->TopImage());
+    }
+    const int current = game.PlayerPreferences().CurrentLevel();
+    for (const auto& picture : game.PicturesOfLevel(current)) check(picture);
+    // The place in the catalogue holds another level now: its pictures are wanted next.
+    if (leftOut) PrefetchLevel(current);
 }
 
 void MainScene::PlayChosenLevel(GameScripts::Game& game) {

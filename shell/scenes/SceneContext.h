@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,9 @@ struct SceneContext {
     // Decodes and uploads interface art now that a window will draw once it opens (a result
     // window's trophy), so that its first draw waits for nothing. Unset (tests): does nothing.
     std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures = {};
+    // Why a picture cannot be shown (its file could not be decoded), once the renderer has
+    // tried; nothing while it is fine or not tried yet. Unset (tests): no picture fails.
+    std::function<std::optional<std::string>(const Engine::Picture&)> pictureFault = {};
 };
 
 }  // namespace Core::Scenes

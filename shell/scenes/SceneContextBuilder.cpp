@@ -37,7 +37,7 @@ SceneContextBuilder SceneContextBuilder::From(const SceneContext& context) {
         .RequestQuit(context.requestQuit)
         .Console(context.console)
         .Pictures({context.prefetchPicture, context.pictureReady, context.prepareScreen,
-                   context.preparePictures});
+                   context.preparePictures, context.pictureFault});
     return builder;
 }
 
@@ -159,6 +159,7 @@ std::unique_ptr<SceneContext> SceneContextBuilder::Build() const {
         .pictureReady = _pictures.pictureReady,
         .prepareScreen = _pictures.prepareScreen,
         .preparePictures = _pictures.preparePictures,
+        .pictureFault = _pictures.pictureFault,
     });
 }
 

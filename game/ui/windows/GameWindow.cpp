@@ -90,6 +90,8 @@ void GameWindow::OnOpening() {
     open.On(game.LevelWin, this, &GameWindow::OnWin);
     open.On(game.LevelLose, this, &GameWindow::OnLose);
     open.On(game.LevelStarted, this, &GameWindow::OnLevelStarted);
+    open.On(game.LevelUnplayable, this, &GameWindow::OnUnplayable);
+    ShowNotice("");
     open.On(game.Settings().DarkModeEnabledChanged, this, &GameWindow::SetColorMode);
 
     // A level about to start is loaded by its LevelStarted; one already under way (the screen
@@ -119,6 +121,7 @@ void GameWindow::OnLevelStarted(Level& level) {
     _parts.levelView->Initialize(level);
     _parts.levelView->HideHint();
     _parts.levelPath->ResetPath();
+    ShowNotice("");
     UpdateHintButton(Game().PlayerPreferences().Hints());
     UpdateTimer(level.Timer());
     UpdateLevelNumber(level.LevelNumber());
@@ -174,6 +177,28 @@ Engine::Task<> GameWindow::OnLevelLose(Level& /*level*/) {
     } else {
         co_await OpenLoseWindow();
     }
+}
+
+void GameWindow::OnUnplayable(const std::string& reason) {
+    Engine::Forget(OnLevelUnplayable(reason), "the game screen's unplayable-level flow");
+}
+
+Engine::Task<> GameWindow::OnLevelUnplayable(std::string reason) {
+    StopFollowingLevel();
+    _parts.levelView->HideHint();
+    ShowNotice(reason);
+    const Engine::CancellationToken token = _flows.Token();
+    co_await Engine::Delay(UnplayableNoticeMilliseconds, token);
+    if (token.IsCancellationRequested() || !IsOpened()) co_return;
+    // The session has made the next level already; with none left the notice stays.
+    const std::shared_ptr<Level>& next = Game().Level();
+    if (next && next->State() == Level::LevelState::None) StartNewLevel();
+}
+
+void GameWindow::ShowNotice(const std::string& reason) {
+    if (!_parts.levelNotice || !_parts.levelNoticePanel) return;
+    _parts.levelNotice->SetText(reason);
+    _parts.levelNoticePanel->SetActive(!reason.empty());
 }
 
 Engine::Task<> GameWindow::OpenNoLiveWindow() {

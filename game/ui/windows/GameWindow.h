@@ -15,6 +15,7 @@
 // Back key: the back button.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,7 @@ class IWindowsController;
 namespace Engine::UI {
 class Button;
 class Graphic;
+class Node;
 class Text;
 }  // namespace Engine::UI
 
@@ -83,7 +85,15 @@ public:
         HUD::CountdownLabel* timer = nullptr;
         // The red flash of the time a wrong tap costs; optional.
         Engine::UI::Text* penaltyFlash = nullptr;
+        // The reason a level cannot be played, on a panel over the board that the screen
+        // shows while the next level takes its place; optional (both or neither).
+        Engine::UI::Node* levelNoticePanel = nullptr;
+        Engine::UI::Text* levelNotice = nullptr;
     };
+
+    static constexpr std::string_view UnplayableTitle = "This level can't be played";
+    // How long the notice shows before the next level starts.
+    static constexpr int UnplayableNoticeMilliseconds = 2500;
 
     GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
                Engine::IKeyValueStore& store,
@@ -127,6 +137,9 @@ public:
     void ShowTutorialOnce();
     void RefreshHint();
     void OnDifferentCountChanged(int count);
+    // The level in play gave way (Game::LevelUnplayable): no loss, no window; the notice says
+    // why, and the next level starts once it has been read.
+    Engine::Task<> OnLevelUnplayable(std::string reason);
 
     bool OnBackKey() override;
 
@@ -146,6 +159,8 @@ private:
     void OnSettingsClicked();
     void OnWin(Levels::Level& level);
     void OnLose(Levels::Level& level);
+    void OnUnplayable(const std::string& reason);
+    void ShowNotice(const std::string& reason);
     void OnDifferentClicked();
 
     Parts _parts;
