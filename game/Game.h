@@ -83,6 +83,9 @@ public:
         return level < std::numeric_limits<int>::max() ? level + 1 : level;
     }
     bool IsPaused() const { return !_pauseConditions.empty(); }
+    // Whether the catalogue still has a level to offer (LevelCannotBePlayed may leave out the
+    // last one).
+    bool AnyLevelPlayable() const { return _levelsFactory->AnyPlayable(); }
 
     // Replaces the current level by a new one at the saved "Current_Level" index.
     void CreateNewLevel();

@@ -291,8 +291,20 @@ void MainScene::LeaveOutUndecodableLevels() {
     }
     const int current = game.PlayerPreferences().CurrentLevel();
     for (const auto& picture : game.PicturesOfLevel(current)) check(picture);
+    if (!leftOut) return;
+    if (!game.AnyLevelPlayable()) {
+        // Every level has been left out: nothing is offered that cannot be played.
+        _prefetchedGame = nullptr;
+        _levelWaiting = nullptr;
+        const std::vector<Core::UI::WindowBase*> open = _windows->OpenedWindows();
+        for (Core::UI::WindowBase* window : open) window->Close();
+        ShowStartupError(
+            "No level is left whose pictures can be shown; check the Images folder of the game's "
+            "assets.");
+        return;
+    }
     // The place in the catalogue holds another level now: its pictures are wanted next.
-    if (leftOut) PrefetchLevel(current);
+    PrefetchLevel(current);
 }
 
 void MainScene::PlayChosenLevel(GameScripts::Game& game) {

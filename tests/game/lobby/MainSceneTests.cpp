@@ -160,4 +160,23 @@ TEST_F(MainSceneTest, LevelsWhosePicturesTheRendererCannotDecodeAreLeftOut) {
     EXPECT_EQ(log.Count("it is skipped"), 2u);
 }
 
+TEST_F(MainSceneTest, WhenNoLevelsPicturesCanBeDecodedTheScreenSaysThereIsNothingToPlay) {
+    world->context.pictureFault = [](const Engine::Picture&) -> std::optional<std::string> {
+        return "bad data";
+    };
+    world->store.SetInt("Lobby", GameScripts::LobbyLayout::Standard);
+    MainScene& scene = Start();
+    // Each level is left out as its pictures fail, the next one's asked for, until none is
+    // left: then no window stays open to offer one.
+    world->Frames(160);
+    for (int i = 0; i < 130 && !Open(scene).empty(); ++i) world->Frames(1);
+    EXPECT_TRUE(Open(scene).empty());
+    EXPECT_FALSE(scene.Controller().Game()->AnyLevelPlayable());
+    const Engine::UI::Node* panel = world->canvas.Root().Find("UiRoot/StartupError");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ChildCount(), 0u);
+    EXPECT_EQ(panel->Child(0).GetComponent<Engine::UI::Text>()->GetText(), "Nothing to play");
+    world->Frames(10);  // and stays so
+}
+
 }  // namespace
