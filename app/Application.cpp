@@ -393,6 +393,8 @@ void Runtime::Wire() {
                         }
                         _renderer->Prepare(_prepareList);
                     },
+                .pictureFault =
+                    [this](const Picture& picture) { return _renderer->PictureFault(picture); },
             })
             .FetchFile(&Sdl::FetchInBackground)
             .Build();

@@ -99,6 +99,27 @@ void Game::SkipLevel() {
     StartLevel();
 }
 
+bool Game::LevelCannotBePlayed(const Engine::Picture& picture, const std::string& reason,
+                               const std::string& forPlayer) {
+    const std::vector<std::string> leftOut = _levelsFactory->LeaveOut(picture, reason);
+    if (leftOut.empty()) return false;
+    const bool inPlay =
+        _level && _level->State() == Levels::Level::LevelState::Started &&
+        (_level->TopImage().get() == &picture || _level->BottomImage().get() == &picture);
+    if (!inPlay) return true;
+    // No life is taken: the level is let go before its clock can run out, and the progress
+    // stays where it is, so the same place in the catalogue now holds the next level.
+    _levelEvents.Clear();
+    _level->UnbindView();
+    if (_levelsFactory->AnyPlayable()) {
+        CreateNewLevel();
+    } else {
+        _level->Pause();
+    }
+    LevelUnplayable.Raise(forPlayer);
+    return true;
+}
+
 void Game::GamePaused(std::string_view condition) {
     _pauseConditions.emplace(condition);
 }

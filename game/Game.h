@@ -58,6 +58,11 @@ public:
     // The level's pictures could not be fetched (offline, never fetched before): it has not
     // started, and leaving it costs nothing.
     Engine::Event<Levels::Level&> LevelPicturesMissing;
+    // The level in play cannot be played now, for the reason given to the player (its picture
+    // cannot be decoded, ...). It is abandoned without a life taken and the session's current level
+    // is already the next one the catalogue offers, made but not started (with none left to offer,
+    // the abandoned level stays, paused).
+    Engine::Event<const std::string&> LevelUnplayable;
 
     GameScripts::PlayerPreferences& PlayerPreferences() { return *_playerPreferences; }
     // The pictures of the level at `levelIndex` (as CreateNewLevel would make it), for
@@ -82,6 +87,9 @@ public:
         return level < std::numeric_limits<int>::max() ? level + 1 : level;
     }
     bool IsPaused() const { return !_pauseConditions.empty(); }
+    // Whether the catalogue still has a level to offer (LevelCannotBePlayed may leave out the
+    // last one).
+    bool AnyLevelPlayable() const { return _levelsFactory->AnyPlayable(); }
 
     // Replaces the current level by a new one at the saved "Current_Level" index.
     void CreateNewLevel();
@@ -96,6 +104,14 @@ public:
     void PrefetchUpcomingLevels();
     // Abandons the current level, moves the progress on and starts the next level.
     void SkipLevel();
+    // The one way to say that a level cannot be played now: every level showing `picture` is
+    // left out of the catalogue from now on (logged once, as the catalogue logs a skipped
+    // level), and the level in play, when it shows it, ends as LevelUnplayable says. A picture
+    // no level shows, or one reported before, changes nothing. True when a level was left out.
+    // `reason` follows the level's id in the log ("has a picture that cannot be decoded ...");
+    // `forPlayer` is what LevelUnplayable hands the screen.
+    bool LevelCannotBePlayed(const Engine::Picture& picture, const std::string& reason,
+                             const std::string& forPlayer);
     void GamePaused(std::string_view condition);
     void GameResume(std::string_view condition);
 

@@ -146,15 +146,13 @@ void PictureCache::Upload(PictureDecoder::Decoded& decoded, UploadMode mode) {
     if (it == _entries.end() || it->second.state != State::Decoding) return;
     Entry& entry = it->second;
     if (!decoded.surface) {
-        entry.state = State::Failed;
-        Log::Error("Picture '{}' could not be decoded: {}", decoded.key, decoded.error);
+        Fail(decoded.key, entry, fmt::format("could not be decoded: {}", decoded.error));
         return;
     }
     SDL_Surface* surface = decoded.surface.get();
     TexturePtr texture(CreateTexture(surface, decoded.hasAlpha, mode == UploadMode::Whole));
     if (!texture) {
-        entry.state = State::Failed;
-        Log::Error("Picture '{}' could not become a texture: {}", decoded.key, SDL_GetError());
+        Fail(decoded.key, entry, fmt::format("could not become a texture: {}", SDL_GetError()));
         return;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -189,12 +187,15 @@ std::size_t PictureCache::UploadRows(Entry& entry, std::size_t budget) {
         static_cast<const std::uint8_t*>(surface->pixels) +
         static_cast<std::size_t>(entry.rowsUploaded) * static_cast<std::size_t>(surface->pitch);
     if (SDL_UpdateTexture(entry.texture.get(), &band, first, surface->pitch) != 0) {
-        Log::Error("A picture could not be copied into its texture: {}", SDL_GetError());
+        const std::string why =
+            fmt::format("could not be copied into its texture: {}", SDL_GetError());
+        Log::Error("A picture {}", why);
         _bytes -= entry.bytes;
         entry.bytes = 0;
         entry.texture.reset();
         entry.pixels.reset();
         entry.state = State::Failed;
+        entry.fault = why;
         return 0;
     }
     entry.rowsUploaded += rows;
@@ -248,6 +249,18 @@ std::size_t PictureCache::TextureCount() const {
 bool PictureCache::Contains(const Picture& picture) const {
     auto it = _entries.find(picture.Path().native());
     return it != _entries.end() && it->second.state == State::Ready;
+}
+
+void PictureCache::Fail(const std::string& key, Entry& entry, std::string why) {
+    entry.state = State::Failed;
+    Log::Error("Picture '{}' {}", key, why);
+    entry.fault = std::move(why);
+}
+
+std::optional<std::string> PictureCache::Fault(const Picture& picture) const {
+    auto it = _entries.find(picture.Path().native());
+    if (it == _entries.end() || it->second.state != State::Failed) return std::nullopt;
+    return it->second.fault;
 }
 
 bool PictureCache::IsReady(const Picture& picture) {

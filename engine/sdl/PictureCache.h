@@ -79,6 +79,9 @@ public:
     // over the coming frames as usual, so the frames before the screen shows stay the same
     // from run to run.
     bool IsReady(const Picture& picture);
+    // Why `picture` cannot be shown (its file could not be read or decoded, or its texture
+    // made), once the cache has tried; nothing while it is fine or not tried yet.
+    std::optional<std::string> Fault(const Picture& picture) const;
 
     // Counters since creation: pictures that became textures, and the bytes copied in by the
     // busiest frame.
@@ -107,7 +110,11 @@ private:
         SurfacePtr pixels;  // Uploading: the decoded picture, and the rows already in
         int rowsUploaded = 0;
         bool promoted = false;  // Decoding: moved ahead in the worker's queue
+        std::string fault;      // Failed: why
     };
+
+    // The entry can never be shown: says why, once, in the log and to Fault().
+    void Fail(const std::string& key, Entry& entry, std::string why);
 
     // A picture still queued on the worker is wanted now: it goes ahead of the others.
     void Promote(const std::string& key, Entry& entry);

@@ -157,6 +157,10 @@ bool Renderer::PictureReady(const Picture& picture) {
     return _pictures->IsReady(picture);
 }
 
+std::optional<std::string> Renderer::PictureFault(const Picture& picture) const {
+    return _pictures->Fault(picture);
+}
+
 bool Renderer::IsSoftware() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer.get(), &info);

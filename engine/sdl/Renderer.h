@@ -108,6 +108,8 @@ public:
     // its first draw does not wait; PictureReady() tells when it is in.
     void Prefetch(const Picture& picture);
     bool PictureReady(const Picture& picture);
+    // Why `picture` cannot be shown, once the renderer has tried; nothing while it is fine.
+    std::optional<std::string> PictureFault(const Picture& picture) const;
     // Readies what `list` draws without drawing anything: its pictures decoded and uploaded
     // (a large one only prefetched), with the software renderer their stretched, sliced and
     // tinted forms composed at the sizes and tints in the list, and its labels rendered (their

@@ -1,5 +1,6 @@
 #include "game/factories/LevelsFactory.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@ const Configs::LevelConfig* LevelsFactory::PlayableAt(int levelIndex) const {
     const int index = count == 0 ? 0 : ((levelIndex % count) + count) % count;
     // Whether a level's frames fit its pictures is read when it is first made: one whose
     // frames do not is never played (the next one is, with a line naming it and the frame).
+    int unnamed = 0;
     for (int step = 0; step < count; ++step) {
         const auto at = static_cast<std::size_t>((index + step) % count);
         const Configs::LevelConfig& config = configs[at];
@@ -29,14 +31,57 @@ const Configs::LevelConfig* LevelsFactory::PlayableAt(int levelIndex) const {
         auto [checked, added] = _pictureFaults.try_emplace(at);
         if (added) {
             checked->second = _configurations.PicturesFault(config);
-            if (checked->second) {
-                Engine::Log::Error("Level catalogue: level \"{}\" {}; it is skipped", config.Id,
-                                   *checked->second);
-            }
+            if (checked->second) ReportSkip(config.Id, *checked->second, unnamed);
         }
-        if (!checked->second) return &config;
+        if (!checked->second) {
+            ReportUnnamed(unnamed);
+            return &config;
+        }
     }
+    ReportUnnamed(unnamed);
     return nullptr;
+}
+
+void LevelsFactory::ReportSkip(const std::string& levelId, const std::string& fault,
+                               int& unnamed) const {
+    ++_skips;
+    if (_skipsNamed < SkipsNamed) {
+        ++_skipsNamed;
+        Engine::Log::Error("Level catalogue: level \"{}\" {}; it is skipped", levelId, fault);
+    } else {
+        ++unnamed;
+    }
+}
+
+void LevelsFactory::ReportUnnamed(int unnamed) const {
+    if (unnamed == 0) return;
+    Engine::Log::Error(
+        "Level catalogue: {} more levels are skipped for missing or damaged pictures or frames "
+        "that do not fit them ({} skipped so far)",
+        unnamed, _skips);
+}
+
+std::vector<std::string> LevelsFactory::LeaveOut(const Engine::Picture& picture,
+                                                 const std::string& reason) {
+    std::vector<std::string> ids;
+    for (const auto& [id, pictures] : _levelsImages) {
+        if (pictures[0].get() == &picture || pictures[1].get() == &picture) ids.push_back(id);
+    }
+    std::vector<std::string> leftOut;
+    int unnamed = 0;
+    const auto& configs = _configurations.LevelConfigs();
+    for (std::size_t at = 0; at < configs.size(); ++at) {
+        if (std::find(ids.begin(), ids.end(), configs[at].Id) == ids.end()) continue;
+        std::optional<std::string>& fault = _pictureFaults[at];
+        if (fault) continue;
+        fault = reason;
+        ReportSkip(configs[at].Id, reason, unnamed);
+        if (std::find(leftOut.begin(), leftOut.end(), configs[at].Id) == leftOut.end()) {
+            leftOut.push_back(configs[at].Id);
+        }
+    }
+    ReportUnnamed(unnamed);
+    return leftOut;
 }
 
 std::shared_ptr<Levels::Level> LevelsFactory::Create(int levelIndex) const {

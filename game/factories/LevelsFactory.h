@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "game/GameServices.h"
 #include "game/configs/Configurations.h"
@@ -35,6 +36,16 @@ public:
     // The picture pair of the level Create(levelIndex) makes (both empty with no catalogue).
     Levels::Level::Pictures PicturesAt(int levelIndex) const;
 
+    // Leaves out, from now on, every level that shows `picture` (found only once it cannot be
+    // decoded, which the catalogue does not try at start-up): Create and PicturesAt pass over
+    // them as over a level whose frames do not fit, and the line naming each gives `reason`.
+    // The ids left out now; none when no level shows it or they were left out already.
+    std::vector<std::string> LeaveOut(const Engine::Picture& picture, const std::string& reason);
+
+    // A level skipped is named in the log for the first few; past them one line per search
+    // says how many more were.
+    static constexpr int SkipsNamed = 3;
+
 private:
     const Configs::Configurations& _configurations;
     // Every level id of the catalogue, and the picture pairs looked up so far.
@@ -49,6 +60,11 @@ private:
     // made: the fault, or nothing.
     mutable std::unordered_map<std::size_t, std::optional<std::string>> _pictureFaults;
     mutable bool _timerFallbackLogged = false;  // the missing countdown is reported once
+    mutable int _skipsNamed = 0;                // skipped levels named in the log so far
+    mutable int _skips = 0;                     // and all of them
+    // Names a level skipped for `fault`, or counts it into `unnamed` past the first few.
+    void ReportSkip(const std::string& levelId, const std::string& fault, int& unnamed) const;
+    void ReportUnnamed(int unnamed) const;
 };
 
 }  // namespace GameScripts::Factories

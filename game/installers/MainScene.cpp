@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -18,7 +20,6 @@
 #include "game/installers/GameScreenInstaller.h"
 #include "game/levels/Level.h"
 #include "game/ui/TextLines.h"
-#include "game/ui/windows/GameIntent.h"
 #include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "game/ui/windows/SettingsIntent.h"
@@ -119,6 +120,7 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 void MainScene::Update(float /*deltaTime*/) {
     // The relay's OnUpdate ticks the session; here only the chosen level's opening.
     if (_hiddenScreen) std::exchange(_hiddenScreen, nullptr)->SetActive(true);
+    LeaveOutUndecodableLevels();
     if (_levelWaiting && PicturesReady(*_levelWaiting)) {
         PlayChosenLevel(*std::exchange(_levelWaiting, nullptr));
     }
@@ -268,12 +270,47 @@ bool MainScene::PicturesReady(GameScripts::Game& game) const {
     return true;
 }
 
+void MainScene::LeaveOutUndecodableLevels() {
+    if (!_context->pictureFault || !_prefetchedGame) return;
+    GameScripts::Game& game = *_prefetchedGame;
+    // The level in play and the one about to be: their pictures were handed to the renderer
+    // (prefetched or drawn), which says when one cannot be decoded. The catalogue never
+    // decodes at start-up, so this is where such a level is found.
+    bool leftOut = false;
+    auto check = [&](const std::shared_ptr<Engine::Picture>& picture) {
+        if (!picture) return;
+        const std::optional<std::string> fault = _context->pictureFault(*picture);
+        if (!fault) return;
+        leftOut |= game.LevelCannotBePlayed(
+            *picture,
+            fmt::format("has a picture that cannot be decoded, {} ({})", picture->Name(), *fault),
+            std::string(UnplayablePictureText));
+    };
+    if (const auto& level = game.Level()) {
+        check(level->BottomImage());
+        check(level->TopImage());
+    }
+    const int current = game.PlayerPreferences().CurrentLevel();
+    for (const auto& picture : game.PicturesOfLevel(current)) check(picture);
+    if (!leftOut) return;
+    if (!game.AnyLevelPlayable()) {
+        // Every level has been left out: nothing is offered that cannot be played.
+        _prefetchedGame = nullptr;
+        _levelWaiting = nullptr;
+        const std::vector<Core::UI::WindowBase*> open = _windows->OpenedWindows();
+        for (Core::UI::WindowBase* window : open) window->Close();
+        ShowStartupError(
+            "No level is left whose pictures can be shown; check the Images folder of the game's "
+            "assets.");
+        return;
+    }
+    // The place in the catalogue holds another level now: its pictures are wanted next.
+    PrefetchLevel(current);
+}
+
 void MainScene::PlayChosenLevel(GameScripts::Game& game) {
     // As the lobby's Play opens it.
-    game.CreateNewLevel();
-    auto& screen =
-        _windows->Open<UI::Windows::GameWindow>(std::make_shared<UI::Windows::GameIntent>(game));
-    game.StartLevel();
+    auto& screen = UI::Windows::GameWindow::OpenOn(*_windows, game);
     // Built and readied in a frame of its own (the level's content included), shown from the
     // next one.
     PrepareScreen();

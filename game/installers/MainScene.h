@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -63,6 +64,11 @@ class MainScene final : public Core::Scenes::IScene,
                         public StartupScreens,
                         public Core::Installers::IEngineSettings {
 public:
+    // What the game screen says when the level in play turns out to have a picture that
+    // cannot be decoded.
+    static constexpr std::string_view UnplayablePictureText =
+        "Its picture is damaged.\nThe next level takes its place.";
+
     static constexpr std::string_view SceneName = "Lobby";
 
     // The game from its start: the splash, then the lobby.
@@ -121,6 +127,9 @@ private:
     void ChooseLevel(GameScripts::Game& game);
     bool PicturesReady(GameScripts::Game& game) const;
     void PlayChosenLevel(GameScripts::Game& game);
+    // Leaves out the levels whose pictures the renderer could not decode (Game::
+    // LevelCannotBePlayed); once a frame.
+    void LeaveOutUndecodableLevels();
     void EndInsteadOfLobby();
 
     int _levelNumber = 0;  // the level chosen, 1-based; 0: the lobby

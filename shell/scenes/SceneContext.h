@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct SceneContext {
     // pictures), then calls back on the main thread with whether it is there. Unset (tests):
     // every file is there.
     std::function<void(const std::filesystem::path&, std::function<void(bool)>)> fetchFile = {};
+    // Why a picture cannot be shown (its file could not be decoded), once the renderer has
+    // tried; nothing while it is fine or not tried yet. Unset (tests): no picture fails.
+    std::function<std::optional<std::string>(const Engine::Picture&)> pictureFault = {};
 };
 
 }  // namespace Core::Scenes

@@ -37,7 +37,7 @@ SceneContextBuilder SceneContextBuilder::From(const SceneContext& context) {
         .RequestQuit(context.requestQuit)
         .Console(context.console)
         .Pictures({context.prefetchPicture, context.pictureReady, context.prepareScreen,
-                   context.preparePictures})
+                   context.preparePictures, context.pictureFault})
         .FetchFile(context.fetchFile);
     return builder;
 }
@@ -167,6 +167,7 @@ std::unique_ptr<SceneContext> SceneContextBuilder::Build() const {
         .prepareScreen = _pictures.prepareScreen,
         .preparePictures = _pictures.preparePictures,
         .fetchFile = _fetchFile,
+        .pictureFault = _pictures.pictureFault,
     });
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,12 +41,13 @@ public:
     // The console, or null for a run without one.
     SceneContextBuilder& Console(Engine::ConsoleRegistry* console);
 
-    // What a renderer does for the screens, all four at once.
+    // What a renderer does for the screens, all at once.
     struct PictureHooks {
         std::function<void(const Engine::Picture&)> prefetchPicture;
         std::function<bool(const Engine::Picture&)> pictureReady;
         std::function<void()> prepareScreen;
         std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures;
+        std::function<std::optional<std::string>(const Engine::Picture&)> pictureFault = {};
     };
     SceneContextBuilder& Pictures(PictureHooks hooks);
     // How files left out of the start-up download are fetched; not given: every file is there.

@@ -217,5 +217,52 @@ TEST_F(ExecutableTest, FrameStatsWriteARowPerFrameAndASummary) {
     EXPECT_NE(Log().find("Busy frame times over 9 frames"), std::string::npos);
 }
 
+// The shipped content with level 1's top picture replaced by one whose header reads and
+// whose data does not decode, and only levels 1 to 3 of the catalogue's pictures (the rest
+// are skipped as missing, which the run must not flood the log with).
+TEST_F(ExecutableTest, ALevelWhosePictureCannotBeDecodedIsLeftOutAndTheNextOneIsPlayed) {
+    const fs::path shipped = SPOTDIFF_ASSETS_DIR;
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "Images");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() == "Images") continue;
+        fs::copy(entry.path(), assets / entry.path().filename(), fs::copy_options::recursive);
+    }
+    for (const char* name : {"1_bottom", "2_top", "2_bottom", "3_top", "3_bottom"}) {
+        fs::copy_file(shipped / "Images" / (std::string(name) + ".png"),
+                      assets / "Images" / (std::string(name) + ".png"));
+    }
+    fs::copy_file(fs::path(SPOTDIFF_FIXTURES_DIR) / "damaged_data.png",
+                  assets / "Images" / "1_top.png");
+    const std::string script = Script("play.txt",
+                                      "wait 5\n"
+                                      "tap-node LobbyWindow/playGameButton\n"
+                                      "wait 3\n"
+                                      "quit\n");
+    const Outcome run = Run("--headless --fixed-dt 0.016 --assets '" + assets.string() + "' " +
+                            DataDir() + " --script " + script);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string log = Log();
+    // Said once, with the decoder's reason, and no life taken: Play opened level 2 at once.
+    auto count = [&log](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("1_top.png' could not be decoded: "), 1u) << log;
+    EXPECT_EQ(count("level \"1\" has a picture that cannot be decoded, Images/1_top ("), 1u) << log;
+    EXPECT_EQ(count("it is skipped"), 1u) << log;
+    // What the analytics services were told: level 2 started, level 1 never did, nothing
+    // finished (a loss would have).
+    std::string events;
+    for (const char* service : {"amplitude", "appsflyer", "facebook"}) {
+        events += Text(dir / "data" / "analytics" / (std::string(service) + ".jsonl"));
+    }
+    EXPECT_NE(events.find(R"(level_id":"2")"), std::string::npos) << events.substr(0, 2000);
+    EXPECT_EQ(events.find(R"(level_id":"1")"), std::string::npos);
+    EXPECT_EQ(events.find("finish_level"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace App

@@ -213,6 +213,56 @@ TEST_F(GameTest, ASkipMovesOnAndStartsTheNextLevelWithoutAResultOrALostLife) {
     EXPECT_EQ(session.LiveController().Lives(), 5);
 }
 
+TEST_F(GameTest, ALevelInPlayThatCannotBeDecodedGivesWayWithoutALifeOrAResult) {
+    world.store.SetInt("Current_Level", 4);
+    world.store.SetInt("Level", 4);
+    Game& session = Open();
+    Level& level = Play();
+    const std::shared_ptr<Engine::Picture> picture = level.TopImage();
+    int results = 0;
+    session.LevelWin.Add([&](Level&) { ++results; });
+    session.LevelLose.Add([&](Level&) { ++results; });
+    std::vector<std::string> said;
+    session.LevelUnplayable.Add([&](const std::string& reason) { said.push_back(reason); });
+
+    EXPECT_TRUE(session.LevelCannotBePlayed(*picture, "has a damaged picture", "Damaged."));
+    EXPECT_EQ(said, (std::vector<std::string>{"Damaged."}));
+    // The next level waits at the same place, made and not started; the progress, the lives
+    // and the results are as they were.
+    ASSERT_NE(session.Level().get(), &level);
+    EXPECT_EQ(session.Level()->LevelId(), "6");
+    EXPECT_EQ(session.Level()->LevelNumber(), 5);
+    EXPECT_EQ(session.Level()->State(), State::None);
+    EXPECT_EQ(world.store.GetInt("Current_Level", -1), 4);
+    EXPECT_EQ(session.LiveController().Lives(), 5);
+    // The abandoned level's clock running out later takes nothing either.
+    for (int i = 0; i < 100; ++i) Tick(1.0f);
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(session.LiveController().Lives(), 5);
+    // Reported again (the renderer says so on every frame): nothing more happens.
+    EXPECT_FALSE(session.LevelCannotBePlayed(*picture, "has a damaged picture", "Damaged."));
+    EXPECT_EQ(said.size(), 1u);
+    // From then on the level is left out.
+    session.CreateNewLevel();
+    EXPECT_EQ(session.Level()->LevelId(), "6");
+}
+
+TEST_F(GameTest, APictureThatFailsOutsidePlayLeavesItsLevelOutWithoutTellingTheScreen) {
+    Game& session = Open();
+    Level& level = Play();
+    WinWithTheBoard();
+    ASSERT_EQ(level.State(), State::Won);
+    // The next level's picture, prefetched while the win window is up, cannot be decoded.
+    const auto next = session.PicturesOfLevel(1);
+    int said = 0;
+    session.LevelUnplayable.Add([&](const std::string&) { ++said; });
+    EXPECT_TRUE(session.LevelCannotBePlayed(*next[0], "has a damaged picture", "Damaged."));
+    EXPECT_EQ(said, 0);
+    EXPECT_EQ(session.Level().get(), &level);
+    session.CreateNewLevel();
+    EXPECT_EQ(session.Level()->LevelId(), "3");
+}
+
 TEST_F(GameTest, OnlyTheCurrentLevelReactsToTheBoard) {
     Game& session = Open();
     Play();

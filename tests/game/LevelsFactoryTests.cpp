@@ -138,6 +138,51 @@ TEST_F(LevelsFactoryTest, AMissingTimerFallsBackToTheShippedCountdownWithOneErro
     EXPECT_EQ(log.Count("timer_parameters"), 1u);
 }
 
+TEST_F(LevelsFactoryTest, ManySkippedLevelsNameTheFirstFewAndSumUpTheRestInOneLine) {
+    // Levels 1 to 10 have no pictures; 11 and 12 do.
+    for (const char* name : {"11_top", "11_bottom", "12_top", "12_bottom"}) {
+        world.assets.Write("Images/" + std::string(name) + ".png", PngHeader(100, 100));
+    }
+    Load(StandardConfig, LevelList(12));
+    Engine::Log::Capture log;
+    EXPECT_EQ(factory->Create(0)->LevelId(), "11");
+    EXPECT_EQ(log.Count("it is skipped"), static_cast<std::size_t>(LevelsFactory::SkipsNamed));
+    EXPECT_TRUE(log.Contains("level \"1\" has no readable picture Images/1_top"));
+    EXPECT_FALSE(log.Contains("level \"4\""));
+    EXPECT_EQ(log.Count("more levels are skipped"), 1u);
+    EXPECT_TRUE(log.Contains("7 more levels are skipped"));
+    EXPECT_TRUE(log.Contains("(10 skipped so far)"));
+    // What was found once is not said again.
+    log.Clear();
+    EXPECT_EQ(factory->Create(3)->LevelId(), "11");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LevelsFactoryTest, ALevelWhosePictureCannotBeDecodedIsLeftOutFromThenOnWithOneLine) {
+    // Level 2's header reads, so the catalogue offers it until its picture fails to decode.
+    WritePlayableLevels(world.assets, 4);
+    Load(StandardConfig, LevelList(4));
+    const auto pictures = factory->PicturesAt(1);
+    ASSERT_NE(pictures[1], nullptr);
+    EXPECT_EQ(factory->Create(1)->LevelId(), "2");
+
+    Engine::Log::Capture log;
+    EXPECT_EQ(factory->LeaveOut(*pictures[1], "has a picture that cannot be decoded"),
+              (std::vector<std::string>{"2"}));
+    EXPECT_EQ(log.Count("level \"2\" has a picture that cannot be decoded; it is skipped"), 1u);
+    // The same place in the catalogue now holds the next level, its pictures too.
+    EXPECT_EQ(factory->Create(1)->LevelId(), "3");
+    EXPECT_EQ(factory->PicturesAt(1), factory->PicturesOf("3"));
+    EXPECT_EQ(factory->Create(5)->LevelId(), "3");  // and again when the catalogue repeats
+    EXPECT_EQ(factory->Create(0)->LevelId(), "1");
+    // Said once: a second report, or a picture no level shows, changes nothing.
+    log.Clear();
+    EXPECT_TRUE(factory->LeaveOut(*pictures[1], "again").empty());
+    const Engine::Picture stranger("Images/x", world.assets.Path() / "x.png", 10, 10);
+    EXPECT_TRUE(factory->LeaveOut(stranger, "unknown").empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(LevelsFactoryTest, AnEmptyCatalogueRefusesToCreateInsteadOfDividingByZero) {
     Load(StandardConfig, "[]");
     EXPECT_THROW(factory->Create(0), std::logic_error);

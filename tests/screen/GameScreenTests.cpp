@@ -228,6 +228,33 @@ TEST_F(ScreenTest, WinWaitsThreeSecondsThenTheWinWindowLeadsToTheNextLevel) {
     EXPECT_FLOAT_EQ(w.GetParts().levelPath->Progress().Value(), 0);
 }
 
+TEST_F(ScreenTest, ALevelThatCannotBeDecodedSaysSoTakesNoLifeAndTheNextLevelFollows) {
+    GameWindow& w = PlayPastTutorial();
+    Seconds(3);
+    const std::string id = CurrentLevel().LevelId();
+    const int health = world.store.GetInt("Health", 0);
+    ASSERT_TRUE(game->LevelCannotBePlayed(*CurrentLevel().TopImage(), "has a damaged picture",
+                                          "Its picture is damaged."));
+    // Said over the board; the level is let go, and no window or sound of a loss follows.
+    ASSERT_NE(w.GetParts().levelNoticePanel, nullptr);
+    EXPECT_TRUE(w.GetParts().levelNoticePanel->ActiveInHierarchy());
+    EXPECT_EQ(w.GetParts().levelNotice->GetText(), "Its picture is damaged.");
+    EXPECT_FALSE(w.LevelSubscribed());
+    Seconds(2.4);
+    EXPECT_EQ(CurrentLevel().State(), State::None);
+    EXPECT_FALSE(IsOpen<LoseWindow>());
+    EXPECT_EQ(Played("GameLose"), 0);
+    // Once read, the next level starts at the same place in the progress.
+    Seconds(0.2);
+    EXPECT_EQ(CurrentLevel().State(), State::Started);
+    EXPECT_NE(CurrentLevel().LevelId(), id);
+    EXPECT_EQ(w.GetParts().levelNumber->GetText(), "LVL 1");
+    EXPECT_FALSE(w.GetParts().levelNoticePanel->ActiveInHierarchy());
+    EXPECT_TRUE(w.LevelSubscribed());
+    EXPECT_EQ(world.store.GetInt("Health", 0), health);
+    EXPECT_EQ(ScreensOpened(), (std::vector<std::string>{"Game"}));
+}
+
 TEST_F(ScreenTest, BackInThePauseAfterAWinGoesToTheLobbyAndNoWinWindowFollows) {
     GameWindow& w = PlayPastTutorial();
     FindAll();

@@ -55,6 +55,14 @@ GameWindow::~GameWindow() {
     _flows.Cancel();
 }
 
+GameWindow& GameWindow::OpenOn(Core::Interfaces::IWindowsController& windows,
+                               GameScripts::Game& game) {
+    game.CreateNewLevel();
+    GameWindow& screen = windows.Open<GameWindow>(std::make_shared<GameIntent>(game));
+    game.StartLevel();
+    return screen;
+}
+
 void GameWindow::Update(float /*deltaTime*/) {
     const Engine::UI::Canvas* canvas = GetNode().GetCanvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -89,6 +97,8 @@ void GameWindow::OnOpening() {
         });
     }
     ShowPicturesMissing(false);
+    open.On(game.LevelUnplayable, this, &GameWindow::OnUnplayable);
+    ShowNotice("");
     open.On(game.Settings().DarkModeEnabledChanged, this, &GameWindow::SetColorMode);
 
     // A level about to start is loaded by its LevelStarted; one already under way (the screen
@@ -119,6 +129,7 @@ void GameWindow::OnLevelStarted(Level& level) {
     _parts.levelView->Initialize(level);
     _parts.levelView->HideHint();
     _parts.levelPath->ResetPath();
+    ShowNotice("");
     UpdateHintButton(Game().PlayerPreferences().Hints());
     UpdateTimer(level.Timer());
     UpdateLevelNumber(level.LevelNumber());
@@ -194,6 +205,28 @@ Engine::Task<> GameWindow::OnLevelLose(Level& /*level*/) {
     } else {
         co_await OpenLoseWindow();
     }
+}
+
+void GameWindow::OnUnplayable(const std::string& reason) {
+    Engine::Forget(OnLevelUnplayable(reason), "the game screen's unplayable-level flow");
+}
+
+Engine::Task<> GameWindow::OnLevelUnplayable(std::string reason) {
+    StopFollowingLevel();
+    _parts.levelView->HideHint();
+    ShowNotice(reason);
+    const Engine::CancellationToken token = _flows.Token();
+    co_await Engine::Delay(UnplayableNoticeMilliseconds, token);
+    if (token.IsCancellationRequested() || !IsOpened()) co_return;
+    // The session has made the next level already; with none left the notice stays.
+    const std::shared_ptr<Level>& next = Game().Level();
+    if (next && next->State() == Level::LevelState::None) StartNewLevel();
+}
+
+void GameWindow::ShowNotice(const std::string& reason) {
+    if (!_parts.levelNotice || !_parts.levelNoticePanel) return;
+    _parts.levelNotice->SetText(reason);
+    _parts.levelNoticePanel->SetActive(!reason.empty());
 }
 
 Engine::Task<> GameWindow::OpenNoLiveWindow() {

@@ -15,6 +15,7 @@
 // Back key: the back button.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,14 @@ namespace Engine {
 class IKeyValueStore;
 }
 
+namespace Core::Interfaces {
+class IWindowsController;
+}
+
 namespace Engine::UI {
 class Button;
 class Graphic;
+class Node;
 class Text;
 }  // namespace Engine::UI
 
@@ -88,12 +94,25 @@ public:
         // way back to the lobby; optional.
         Engine::UI::Node* picturesMissing = nullptr;
         Engine::UI::Button* picturesMissingBack = nullptr;
+        // The reason a level cannot be played, on a panel over the board that the screen
+        // shows while the next level takes its place; optional (both or neither).
+        Engine::UI::Node* levelNoticePanel = nullptr;
+        Engine::UI::Text* levelNotice = nullptr;
     };
+
+    static constexpr std::string_view UnplayableTitle = "This level can't be played";
+    // How long the notice shows before the next level starts.
+    static constexpr int UnplayableNoticeMilliseconds = 2500;
 
     GameWindow(Engine::UI::Node& node, Parts parts, GameScreens& screens,
                Engine::IKeyValueStore& store,
                Quorvel::Foundation::Analytics::IAnalytics& analytics);
     ~GameWindow() override;
+
+    // The way into a level from outside the screen (the lobby's Play, a level chosen at
+    // launch): makes the session's current level, opens the screen on it and starts it.
+    static GameWindow& OpenOn(Core::Interfaces::IWindowsController& windows,
+                              GameScripts::Game& game);
 
     GameScripts::Game& Game() const { return Intent()->Game; }
     const Parts& GetParts() const { return _parts; }
@@ -130,6 +149,9 @@ public:
     void ShowTutorialOnce();
     void RefreshHint();
     void OnDifferentCountChanged(int count);
+    // The level in play gave way (Game::LevelUnplayable): no loss, no window; the notice says
+    // why, and the next level starts once it has been read.
+    Engine::Task<> OnLevelUnplayable(std::string reason);
 
     bool OnBackKey() override;
 
@@ -150,6 +172,8 @@ private:
     void OnSettingsClicked();
     void OnWin(Levels::Level& level);
     void OnLose(Levels::Level& level);
+    void OnUnplayable(const std::string& reason);
+    void ShowNotice(const std::string& reason);
     void OnDifferentClicked();
 
     Parts _parts;

@@ -19,6 +19,7 @@
 #include "game/Audio.h"
 #include "game/ui/LikeButton.h"
 #include "game/ui/LivesBar.h"
+#include "game/ui/MapEdgeFade.h"
 #include "game/ui/ScreenFade.h"
 #include "game/ui/ScrollLevelButton.h"
 #include "game/ui/WindowKit.h"
@@ -47,16 +48,24 @@ constexpr int MaxLivesIcons = 5;
 constexpr float LockJumpScale = 1.3f;
 constexpr float LockJumpSeconds = 0.1f;
 constexpr float LivesPulseSeconds = 0.8f;
-// The map: slot spacing along the path, and the ground below the first and above the last.
+// The map: slot spacing along the path, and the ground below the first and above the last
+// (the last slot's pin needs room above it to stay clear of the fade at the top).
 constexpr float SlotSpacing = 300;
 constexpr float MapBottomMargin = 300;
-constexpr float MapTopMargin = 300;
+constexpr float MapTopMargin = 380;
 constexpr float SlotSize = 176;
-// The map's view leaves these heights free for the top bar and the play button. Running it
-// under them was tried: a stone shows through the lives plate, which is only a rim, and the
-// scroll rule, which works on the view's height, then parks the current stone behind Play.
-constexpr float MapViewTop = 270;
-constexpr float MapViewBottom = 400;
+// The current level's pin stands on its stone's top edge, reaching this far above the centre.
+constexpr float MarkerWidth = 112;
+constexpr float MarkerHeight = 160;
+constexpr float MarkerPivotY = -0.3f;
+constexpr float MarkerReach = (1 - MarkerPivotY) * MarkerHeight;
+// The map's view ends just short of the top bar and of the play button (whose top, lip
+// included, is 380 units up): the lives plate is only a rim, so a stone under it would show
+// through. Near those ends the map fades out (MapEdgeFade) over MapFadeBand units instead of
+// being cut at a line, and the scroll keeps the current stone where it is fully drawn.
+constexpr float MapViewTop = 250;
+constexpr float MapViewBottom = 392;
+constexpr float MapFadeBand = 160;
 
 Image& AddImage(Node& node, const std::shared_ptr<Engine::Picture>& picture, Color color,
                 bool hit = false) {
@@ -301,6 +310,8 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     Node& map = mapContent.AddChild("Map");
     Layout(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, MapSize());
     auto& observe = mapContent.AddComponent<Core::UI::ObserveChildTransform>(map.Transform());
+    MapEdgeFade& fade = scrollNode.AddComponent<MapEdgeFade>(MapFadeBand);
+    auto fades = [&fade](Node& node) { fade.Add(node.AddComponent<Engine::UI::CanvasGroup>()); };
 
     // The road: dots along a smooth curve through the slots, kept clear of the stones.
     Node& path = map.AddChild("Path");
@@ -329,16 +340,20 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
             Node& dot = path.AddChild("Dot");
             Layout(dot, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {30, 30});
             AddImage(dot, art.mapPathDot, Color::White());
+            fades(dot);
         }
     }
 
     // Stones not reached yet, under the slots that cover them once reached.
     Node& locked = map.AddChild("Locked");
     locked.Transform().StretchToParent();
+    std::vector<Engine::UI::RectTransform*> lockedTransforms;
     for (int i = 0; i < slots; ++i) {
         Node& stone = locked.AddChild("Locked" + std::to_string(i + 1));
         Layout(stone, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
         AddImage(stone, art.mapSlot, Color{0.8f, 0.8f, 0.84f, 1}, true);
+        fades(stone);
+        lockedTransforms.push_back(&stone.Transform());
         Node& lockIcon = stone.AddChild("Lock");
         Layout(lockIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {64, 64});
         AddImage(lockIcon, art.lock, Ink.WithAlpha(0.55f));
@@ -365,6 +380,7 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
         Node& slot = levels.AddChild("Level" + std::to_string(i + 1));
         Layout(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, MapSlotPosition(i), {SlotSize, SlotSize});
         AddImage(slot, art.mapSlot, Color::White(), true);
+        fades(slot);
         slot.AddComponent<Engine::UI::Button>();
         Node& done = slot.AddChild("Done");
         done.Transform().StretchToParent();
@@ -378,8 +394,9 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     }
     Node& marker = map.AddChild("Button");
     // The pin stands on the stone's top edge, so the stone's number stays readable.
-    Layout(marker, {0.5f, 0.5f}, {0.5f, -0.3f}, {0, 0}, {112, 160});
+    Layout(marker, {0.5f, 0.5f}, {0.5f, MarkerPivotY}, {0, 0}, {MarkerWidth, MarkerHeight});
     AddImage(marker, art.mapMarker, Color::White());
+    fades(marker);
 
     BuildTopBar(content, art, chrome);
     BuildPlayButton(art, chrome);
@@ -391,6 +408,11 @@ LobbyWindow& BuildMapLobbyWindow(Node& parent, const LobbyArt& art,
     mapParts.observe = &observe;
     mapParts.button = &marker.Transform();
     mapParts.levels = std::move(slotTransforms);
+    mapParts.locked = std::move(lockedTransforms);
+    // The current stone stays where the fade leaves it whole, its pin included, and high
+    // enough that the stone of the level before it still shows, half faded at most.
+    mapParts.clearanceBelow = SlotSpacing + SlotSize / 2 + MapFadeBand / 2;
+    mapParts.clearanceAbove = MapFadeBand + MarkerReach + 12;
     scrollNode.AddComponent<Windows::ScrollWindow>(window, std::move(mapParts), services.store,
                                                    services.restartScene);
     for (int i = 0; i < slots; ++i) {

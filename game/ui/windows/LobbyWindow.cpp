@@ -69,11 +69,9 @@ Engine::Task<> LobbyWindow::OnPlayButtonClick() {
 void LobbyWindow::OpenGameWindow() {
     GameScripts::Game& game = Game();
     Close();
-    game.CreateNewLevel();
     if (Core::Interfaces::IWindowsController* windows = WindowsController()) {
-        windows->Open<Windows::GameWindow>(std::make_shared<Windows::GameIntent>(game));
+        Windows::GameWindow::OpenOn(*windows, game);
     }
-    game.StartLevel();
 }
 
 void LobbyWindow::OnSettingsButtonClick() {

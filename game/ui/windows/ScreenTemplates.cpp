@@ -353,6 +353,16 @@ GameWindow& BuildGameWindow(Node& parent, const ScreenArt& art,
                                     .button;
     missing.SetActive(false);
     parts.picturesMissing = &missing;
+    // Over the board, while a level that cannot be played gives way to the next one: what
+    // happened, and why. Hidden until then.
+    Node& notice = Centre(safe, "levelNotice", {0.5f, 0.5f}, {0, -85}, {920, 460});
+    PanelFace(notice, art, Color::White()).SetRaycastTarget(false);
+    Node& noticeTitle = Centre(notice, "title", {0.5f, 1}, {0, -110}, {820, 90});
+    AddLabel(noticeTitle, std::string(GameWindow::UnplayableTitle), 56, Ink);
+    Node& noticeReason = Centre(notice, "reason", {0.5f, 0.5f}, {0, -60}, {820, 200});
+    parts.levelNotice = &AddLabel(noticeReason, "", 44, Ink);
+    parts.levelNoticePanel = &notice;
+    notice.SetActive(false);
 
     auto& window = root.AddComponent<GameWindow>(std::move(parts), services.screens, services.store,
                                                  services.analytics);

@@ -40,6 +40,20 @@ float ScrollWindow::ScrollTarget(float contentHeight, float viewHeight, float sl
     return (b + v * (b / a)) / a;
 }
 
+float ScrollWindow::KeepClear(float target, float contentHeight, float viewHeight, float slotY,
+                              float below, float above) {
+    const float hidden = contentHeight - viewHeight;
+    if (hidden <= 0) return 0;
+    // The slot's height above the view's bottom edge at a position t is its height above the
+    // map's bottom less t times the map's hidden height.
+    const float height = contentHeight * 0.5f + slotY;
+    const float low = below;
+    const float high = viewHeight - above;
+    const float wanted =
+        low <= high ? std::clamp(height - target * hidden, low, high) : (low + high) * 0.5f;
+    return std::clamp((height - wanted) / hidden, 0.0f, 1.0f);
+}
+
 void ScrollWindow::SetupLevel() {
     const int levelNumber = _lobby.Game().LevelNumber();
     if (levelNumber > SlotCount) {
@@ -66,6 +80,9 @@ void ScrollWindow::SetupLevel() {
         // A kept lobby may have shown this slot as the current one at an earlier opening.
         if (before.ChildCount() > 0) before.Child(0).SetActive(true);
     }
+    for (std::size_t i = 0; i < _parts.locked.size(); ++i) {
+        _parts.locked[i]->GetNode().SetActive(static_cast<int>(i) > level);
+    }
 }
 
 void ScrollWindow::MoveToLevelButton(int level) {
@@ -75,7 +92,8 @@ void ScrollWindow::MoveToLevelButton(int level) {
     const float y = _parts.levels[level]->LocalPosition().y;
     // The first and last slots would ask for a position past the ends of the map, which
     // would show empty ground: the scroll stops at the ends.
-    const float t = std::clamp(ScrollTarget(a, v, y), 0.0f, 1.0f);
+    const float t =
+        KeepClear(ScrollTarget(a, v, y), a, v, y, _parts.clearanceBelow, _parts.clearanceAbove);
     _scrollTween.Kill();
     _scrollTween = Engine::UI::Tweens::NormalizedPos(*_parts.scroll, {0.5f, t}, ScrollDuration);
 }

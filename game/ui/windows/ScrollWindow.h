@@ -37,6 +37,13 @@ public:
         Core::UI::ObserveChildTransform* observe = nullptr;
         Engine::UI::RectTransform* button = nullptr;     // the current-level marker
         std::vector<Engine::UI::RectTransform*> levels;  // the slots of levels 1 to 25
+        // The locked stones under those slots, hidden once their slot shows (a slot fading at
+        // the map's edge would let its lock show through); may be empty.
+        std::vector<Engine::UI::RectTransform*> locked;
+        // How far the current slot's centre stays from the view's bottom and top edges
+        // (units), where the map fades out.
+        float clearanceBelow = 0;
+        float clearanceAbove = 0;
     };
 
     // Follows `lobby`'s Open event for its whole life. `restartScene` reloads the active
@@ -53,6 +60,11 @@ public:
     // The scroll view's vertical position that brings a slot at local height `slotY` into
     // view, for content of height `contentHeight` in a view of height `viewHeight`.
     static float ScrollTarget(float contentHeight, float viewHeight, float slotY);
+    // `target` moved as little as it takes to keep that slot's centre `below` units or more
+    // above the view's bottom edge and `above` units or more below its top edge (halfway
+    // between in a view too short for both), then kept within the ends of the map (0 to 1).
+    static float KeepClear(float target, float contentHeight, float viewHeight, float slotY,
+                           float below, float above);
 
     const Parts& GetParts() const { return _parts; }
     const Engine::UI::Tween& ScrollTween() const { return _scrollTween; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -194,17 +195,40 @@ TEST_F(PictureCacheTest, AWorkerGivenTheFilesBytesDoesNotReadTheFile) {
     }
 }
 
-TEST_F(PictureCacheTest, AnUnreadablePictureIsLoggedOnceAndSkipped) {
-    Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
-    const auto bad = Dir() / "bad.png";
-    { std::ofstream(bad) << "not a png"; }
-    pictures[0] = std::make_unique<Picture>("bad", bad, Side, Side);
-    Log::Capture log;
-    Frame({0, 1});
-    Frame({0, 1});
-    EXPECT_EQ(log.Count("bad.png"), 1u);
-    EXPECT_EQ(renderer->Stats().pictureDraws, 2u);
-    EXPECT_EQ(renderer->Stats().pictureSkips, 2u);
+// Whether its file is not a picture at all or its header reads and its data does not, a picture
+// that cannot be decoded is logged once, skipped, and its fault told to whoever asks; the
+// pictures beside it are fine.
+TEST_F(PictureCacheTest, AnUndecodablePictureIsLoggedOnceSkippedAndItsFaultTold) {
+    const auto damaged = [](const std::filesystem::path& path) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(40);  // past the signature and the header, into the data
+        for (int i = 0; i < 24; ++i) file.put('\x5a');
+    };
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+        cases = {
+            {"not a png",
+             [](const std::filesystem::path& path) { std::ofstream(path) << "not a png"; }},
+            {"damaged data", damaged},
+        };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        pictures.clear();
+        Make(PictureMissPolicy::DecodeNow, 8 * PictureBytes);
+        const auto bad = WriteSolidPng("bad", Side, Side, 0xff405060u);
+        spoil(bad);
+        pictures[0] = std::make_unique<Picture>("bad", bad, Side, Side);
+        EXPECT_EQ(renderer->PictureFault(*pictures[0]), std::nullopt);  // not tried yet
+        Log::Capture log;
+        Frame({0, 1});
+        Frame({0, 1});
+        EXPECT_EQ(log.Count("bad.png"), 1u);
+        EXPECT_EQ(renderer->Stats().pictureDraws, 2u);
+        EXPECT_EQ(renderer->Stats().pictureSkips, 2u);
+        const auto fault = renderer->PictureFault(*pictures[0]);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_NE(fault->find("could not be decoded"), std::string::npos) << *fault;
+        EXPECT_EQ(renderer->PictureFault(*pictures[1]), std::nullopt);
+    }
 }
 
 // A prefetched picture goes into its texture a band of rows a frame, never more than the

@@ -2,14 +2,20 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/LobbyLayout.h"
 #include "game/installers/GameApplicationController.h"
 #include "game/installers/MainScene.h"
+#include "game/ui/windows/GameWindow.h"
 #include "game/ui/windows/LobbyWindow.h"
 #include "service_host/AppHost.h"
 #include "shell/ui/WindowBase.h"
@@ -100,6 +106,77 @@ TEST_F(MainSceneTest, TheMapLobbyPastLevelTwentyFiveHandsOverAndAsksForTheSceneA
     world->Frames(160);
     EXPECT_EQ(world->store.GetInt("Lobby", -1), GameScripts::LobbyLayout::Standard);
     EXPECT_EQ(world->reloads, (std::vector<std::string>{"Lobby"}));
+}
+
+// The renderer says which pictures it could not decode; the scene leaves their levels out,
+// quietly while they are only about to be played, and with the game screen's notice (no life
+// taken) when one is in play.
+TEST_F(MainSceneTest, LevelsWhosePicturesTheRendererCannotDecodeAreLeftOut) {
+    std::set<std::string> damaged;
+    world->context.pictureFault =
+        [&damaged](const Engine::Picture& picture) -> std::optional<std::string> {
+        if (damaged.contains(picture.Name())) return "bad data";
+        return std::nullopt;
+    };
+    world->store.SetInt("Lobby", GameScripts::LobbyLayout::Standard);
+    world->store.SetInt("Tutorial", 1);
+    MainScene& scene = Start();
+    world->Frames(160);
+    ASSERT_EQ(Open(scene), (std::vector<std::string>{"LobbyWindow"}));
+    GameScripts::Game& game = *scene.Controller().Game();
+    const std::string first = game.PicturesOfLevel(0)[1]->Name();
+
+    Engine::Log::Capture log;
+    damaged.insert(first);
+    world->Frames(3);
+    EXPECT_EQ(log.Count("it is skipped"), 1u);
+    EXPECT_TRUE(log.Contains("has a picture that cannot be decoded, " + first + " (bad data)"));
+    EXPECT_NE(game.PicturesOfLevel(0)[1]->Name(), first);
+
+    // Play opens the level that took its place; then its own picture fails in play.
+    auto* lobby = dynamic_cast<LobbyWindow*>(scene.Windows().OpenedWindows().back());
+    ASSERT_NE(lobby, nullptr);
+    lobby->OpenGameWindow();
+    world->Frames(30);
+    auto screen = [&scene]() -> GameScripts::UI::Windows::GameWindow* {
+        for (Core::UI::WindowBase* window : scene.Windows().OpenedWindows()) {
+            if (auto* s = dynamic_cast<GameScripts::UI::Windows::GameWindow*>(window)) return s;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(screen(), nullptr);
+    const std::string second = game.Level()->LevelId();
+    ASSERT_EQ(game.Level()->State(), GameScripts::Levels::Level::LevelState::Started);
+    const int lives = game.LiveController().Lives();
+    damaged.insert(game.Level()->BottomImage()->Name());
+    world->Frames(2);
+    EXPECT_TRUE(screen()->GetParts().levelNoticePanel->ActiveInHierarchy());
+    EXPECT_EQ(screen()->GetParts().levelNotice->GetText(), MainScene::UnplayablePictureText);
+    world->Frames(160);
+    EXPECT_EQ(game.Level()->State(), GameScripts::Levels::Level::LevelState::Started);
+    EXPECT_NE(game.Level()->LevelId(), second);
+    EXPECT_FALSE(screen()->GetParts().levelNoticePanel->ActiveInHierarchy());
+    EXPECT_EQ(game.LiveController().Lives(), lives);
+    EXPECT_EQ(log.Count("it is skipped"), 2u);
+}
+
+TEST_F(MainSceneTest, WhenNoLevelsPicturesCanBeDecodedTheScreenSaysThereIsNothingToPlay) {
+    world->context.pictureFault = [](const Engine::Picture&) -> std::optional<std::string> {
+        return "bad data";
+    };
+    world->store.SetInt("Lobby", GameScripts::LobbyLayout::Standard);
+    MainScene& scene = Start();
+    // Each level is left out as its pictures fail, the next one's asked for, until none is
+    // left: then no window stays open to offer one.
+    world->Frames(160);
+    for (int i = 0; i < 130 && !Open(scene).empty(); ++i) world->Frames(1);
+    EXPECT_TRUE(Open(scene).empty());
+    EXPECT_FALSE(scene.Controller().Game()->AnyLevelPlayable());
+    const Engine::UI::Node* panel = world->canvas.Root().Find("UiRoot/StartupError");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ChildCount(), 0u);
+    EXPECT_EQ(panel->Child(0).GetComponent<Engine::UI::Text>()->GetText(), "Nothing to play");
+    world->Frames(10);  // and stays so
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "game/LobbyLayout.h"
+#include "game/ui/MapEdgeFade.h"
 #include "game/ui/ScrollLevelButton.h"
 #include "game/ui/windows/ScrollWindow.h"
 #include "tests/game/lobby/LobbyTestSupport.h"
 
 using GameScripts::UI::LobbyWindow;
+using GameScripts::UI::MapEdgeFade;
 using GameScripts::UI::Windows::ScrollWindow;
 using namespace GameScripts::Testing;
 using State = GameScripts::Levels::Level::LevelState;
@@ -35,6 +38,93 @@ TEST(MapScroll, TheTargetBringsTheSlotAQuarterViewAboveTheBottom) {
     // Higher slots scroll further up, lower ones less.
     EXPECT_GT(ScrollWindow::ScrollTarget(a, v, 1000), ScrollWindow::ScrollTarget(a, v, 0));
     EXPECT_LT(ScrollWindow::ScrollTarget(a, v, -1000), ScrollWindow::ScrollTarget(a, v, 0));
+}
+
+TEST(MapScroll, KeepingTheSlotClearMovesTheTargetAsLittleAsItTakes) {
+    // Content 8000 high, view 1000: the slot at local height 0 is 4000 above the map's bottom;
+    // at t it stands 4000 - 7000 t above the view's bottom edge.
+    const float a = 8000, v = 1000;
+    const struct {
+        float target, below, above;
+        float standsAt;  // the slot's height above the view's bottom edge afterwards
+    } cases[] = {
+        {4000.0f / 7000 - 500.0f / 7000, 300, 300, 500},  // in the clear band: kept
+        {4000.0f / 7000 - 100.0f / 7000, 300, 300, 300},  // too low: raised to the band
+        {4000.0f / 7000 - 900.0f / 7000, 300, 300, 700},  // too high: lowered to it
+        {4000.0f / 7000 - 100.0f / 7000, 450, 200, 450},  // the two edges ask for different room
+        {4000.0f / 7000, 600, 600, 500},                  // a view too short: halfway
+    };
+    for (const auto& c : cases) {
+        const float t = ScrollWindow::KeepClear(c.target, a, v, 0, c.below, c.above);
+        EXPECT_NEAR(4000 - t * 7000, c.standsAt, 0.05f) << c.target << " " << c.below;
+    }
+    // At the ends of the map the scroll stops, however the slot stands.
+    EXPECT_FLOAT_EQ(ScrollWindow::KeepClear(0.0f, a, v, -3900, 300, 300), 0.0f);
+    EXPECT_FLOAT_EQ(ScrollWindow::KeepClear(1.0f, a, v, 3900, 300, 300), 1.0f);
+    // A map no taller than its view does not scroll.
+    EXPECT_FLOAT_EQ(ScrollWindow::KeepClear(0.7f, 900, 1000, 0, 300, 300), 0.0f);
+}
+
+TEST(MapEdgeFadeAlpha, FullInsideTheBandGoneAtTheEdgeInSteps) {
+    const std::pair<float, float> cases[] = {{-50, 0}, {0, 0}, {160, 1}, {400, 1}, {80, 0.5f}};
+    for (auto [inside, alpha] : cases) {
+        EXPECT_FLOAT_EQ(MapEdgeFade::AlphaAt(inside, 160), alpha) << inside;
+    }
+    // Eased: slow off the edge, and every value one of the steps.
+    EXPECT_LT(MapEdgeFade::AlphaAt(20, 160), 20.0f / 160);
+    for (float inside = 0; inside <= 160; inside += 7) {
+        const float steps = MapEdgeFade::AlphaAt(inside, 160) * MapEdgeFade::Steps;
+        EXPECT_FLOAT_EQ(steps, std::round(steps)) << inside;
+        EXPECT_LE(MapEdgeFade::AlphaAt(inside, 160), MapEdgeFade::AlphaAt(inside + 7, 160));
+    }
+}
+
+// At every level of the map, once the scroll has settled: nothing the map draws is cut by the
+// view's edge (whatever reaches the edge has faded out), the view stays clear of the lives
+// plate and of Play, the current stone and its pin are fully drawn, and the stone before it
+// still shows.
+TEST(MapLobby, TheMapFadesIntoTheBarsAndKeepsTheCurrentStoneWhole) {
+    for (int level : {0, 6, 12, 19, 24}) {
+        LobbyWorld world(GameScripts::LobbyLayout::Map);
+        world.world.store.SetInt("Level", level);
+        LobbyWindow& lobby = world.OpenLobby();
+        world.Seconds(0.6);
+        ScrollWindow& map = MapOf(lobby);
+        const auto& fade =
+            *lobby.GetNode().Find("content/safeArea/Scroll")->GetComponent<MapEdgeFade>();
+        const Engine::UI::Rect view = map.GetParts().scroll->Transform().WorldRect();
+        auto inView = [&view](const Engine::UI::Rect& r) {
+            return r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
+        };
+        int drawn = 0;
+        for (const Engine::UI::CanvasGroup* group : fade.Groups()) {
+            if (!group->GetNode().ActiveInHierarchy() || group->Alpha() <= 0) continue;
+            ++drawn;
+            EXPECT_TRUE(inView(group->Transform().WorldRect()))
+                << "level " << level << ": " << group->GetNode().Name() << " is cut";
+            EXPECT_EQ(group->BlocksRaycasts(), group->Alpha() >= MapEdgeFade::TappableAlpha);
+        }
+        EXPECT_GT(drawn, 5) << level;
+        for (const char* bar :
+             {"content/safeArea/TopBar/livesBar", "content/safeArea/playGameButton"}) {
+            const Engine::UI::Rect r = lobby.GetNode().Find(bar)->Transform().WorldRect();
+            EXPECT_TRUE(r.y >= view.y + view.height || r.y + r.height <= view.y)
+                << "level " << level << ": the map's view overlaps " << bar;
+        }
+        const auto alphaOf = [](const Engine::UI::Node& node) {
+            return node.GetComponent<Engine::UI::CanvasGroup>()->Alpha();
+        };
+        const auto& levels = map.GetParts().levels;
+        EXPECT_FLOAT_EQ(alphaOf(levels[level]->GetNode()), 1.0f) << level;
+        EXPECT_FLOAT_EQ(alphaOf(map.GetParts().button->GetNode()), 1.0f) << level;
+        if (level > 0) {
+            EXPECT_GE(alphaOf(levels[level - 1]->GetNode()), 0.5f) << level;
+        }
+        // A reached slot hides the locked stone under it, which would show through it faded.
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_EQ(map.GetParts().locked[i]->GetNode().ActiveSelf(), i > level) << i;
+        }
+    }
 }
 
 TEST(MapLobby, LevelSevenMarksSlotSixShowsTheSlotsBeforeAndScrollsToItInHalfASecond) {
@@ -62,10 +152,12 @@ TEST(MapLobby, LevelSevenMarksSlotSixShowsTheSlotsBeforeAndScrollsToItInHalfASec
 
     // The scroll runs half a second towards the slot's target and stops there.
     Engine::UI::ScrollView& scroll = *map.GetParts().scroll;
-    const float target = std::clamp(
-        ScrollWindow::ScrollTarget(map.GetParts().content->Size().y, scroll.Transform().Size().y,
-                                   levels[6]->LocalPosition().y),
-        0.0f, 1.0f);
+    const float a = map.GetParts().content->Size().y;
+    const float v = scroll.Transform().Size().y;
+    const float y = levels[6]->LocalPosition().y;
+    const float target =
+        ScrollWindow::KeepClear(ScrollWindow::ScrollTarget(a, v, y), a, v, y,
+                                map.GetParts().clearanceBelow, map.GetParts().clearanceAbove);
     world.Seconds(0.25);
     EXPECT_TRUE(map.ScrollTween().IsActive());
     world.Seconds(0.3);
