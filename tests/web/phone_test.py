@@ -228,15 +228,20 @@ class PhoneSession:
             self.browser.close()
             raise
 
-    def open(self, options):
+    def open(self, options, reload=False):
         self.started = time.time() * 1000
         self.sent_before = len(self.site.sent())
         self.console_before = len(self.page.console)
-        self.page.call("Page.navigate", url=f"{self.site_url}?{options}")
+        if reload:
+            # As the browser's own reload button does: the page must come back isolated.
+            self.page.call("Page.reload")
+        else:
+            self.page.call("Page.navigate", url=f"{self.site_url}?{options}")
 
-    def boot(self, options, results, name):
-        """Opens the page and waits for the lobby; what it cost goes into results[name]."""
-        self.open(options)
+    def boot(self, options, results, name, reload=False):
+        """Opens the page (or reloads it, on the options it has) and waits for the lobby;
+        what it cost goes into results[name]."""
+        self.open(options, reload)
         first = self.page.wait_for_console(r"First frame drawn", timeout=90,
                                            start=self.console_before)
         self.page.wait_for_console(event_pattern("open_screen") + r".*Lobby", timeout=60,
@@ -273,11 +278,11 @@ def play_by_touch(site, out, results):
     session = PhoneSession(site, out)
     page = session.page
     try:
-        # The first visit installs the page's service worker and reloads under it; the second
-        # is how the game starts from then on.
+        # The first visit installs the page's service worker and reloads under it; the second,
+        # a reload from the browser, is how the game starts from then on.
         session.boot(f"seed=7&{LOG_OPTIONS}", results, "first_visit")
         page.pump(3.0)  # what the lobby fetches in the background, so it counts for this visit
-        session.boot(f"seed=7&{LOG_OPTIONS}", results, "second_visit")
+        session.boot(f"seed=7&{LOG_OPTIONS}", results, "second_visit", reload=True)
         page.pump(1.0)  # the lobby's entrance animation
         session.shot("lobby.png")
 
