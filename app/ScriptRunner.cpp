@@ -97,11 +97,21 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
                         ? host.ScriptFindNode(c.argument)
                         : host.ScriptFindDifference(c.difference, c.argument == "bottom");
                 if (!target.Ok()) {
+                    // What it aims at may open a few frames later (a panel waiting for its
+                    // pictures, a window still fading in): the line is tried again before each
+                    // frame, for a bounded span of game time.
+                    if (_seekTime + WaitTolerance < TargetWaitSeconds) {
+                        --_next;
+                        _seeking = true;
+                        return;
+                    }
                     _failure = "line " + std::to_string(c.line) + ": " + target.ErrorMessage();
                     _quit = true;
                     host.ScriptQuit();
                     return;
                 }
+                _seeking = false;
+                _seekTime = 0;
                 host.ScriptPointer(Type::Down, 0, target->x, target->y);
                 _tapPending = true;
                 _tapX = target->x;
@@ -113,6 +123,7 @@ void ScriptRunner::BeforeFrame(IScriptHost& host) {
 }
 
 void ScriptRunner::AfterFrame(float deltaTime) {
+    if (_seeking) _seekTime += deltaTime;
     if (!_waiting) return;
     if (_framesLeft > 0) {
         if (--_framesLeft == 0) _waiting = false;

@@ -47,10 +47,15 @@ public:
 // Plays a parsed script against the frame loop: BeforeFrame() runs every command that is due
 // before the coming frame, AfterFrame() counts the frame and its time for waits. Each line
 // takes effect after the one before it: the host delivers pointers and keys in order in the
-// coming frame, and a screenshot of the coming frame holds back the lines after it.
+// coming frame, and a screenshot of the coming frame holds back the lines after it. A tap-node
+// or tap-difference whose target is not there yet is tried again before every frame until it
+// is, for up to TargetWaitSeconds of game time; then the script fails saying what is missing.
+// So a script does not depend on how soon a background worker gets a window ready.
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands);
+
+    static constexpr double TargetWaitSeconds = 10;
 
     void BeforeFrame(IScriptHost& host);
     void AfterFrame(float deltaTime);
@@ -71,6 +76,8 @@ private:
     int _framesLeft = 0;
     double _waitLeft = 0;
     bool _waiting = false;
+    bool _seeking = false;  // the next line's target was not there before the last frame
+    double _seekTime = 0;   // game time the next line has waited for its target
     bool _quit = false;
     std::string _failure;
 };

@@ -1,12 +1,16 @@
 // The kill test: a forked client is SIGKILLed at random moments while it is handed events and
 // uploads what earlier rounds left; restarted each round on the same queue. In the end the
-// collector must have every event that was handed over more than 250 ms before its kill; repeats
-// may only come from batches that were uploaded but not yet removed when a kill fell.
+// collector must have every event the client saw stored before its kill (its worker's own
+// "stored N events" lines, read in the child while it runs), and repeats may only come from
+// batches that were uploaded but not yet removed when a kill fell: at most one batch per kill.
 //
-// Real time is unavoidable here (the promise is about the real worker, which stores within a
-// few milliseconds of a hand-over), so the promise asked for is wide enough that a crowded CPU
-// keeps it, and every wait is bounded: each round lasts at most half a second and the final
-// drain at most 10 s.
+// What is asserted does not depend on how fast anything runs: an event counts once the client
+// itself has seen it stored, however late that is. How soon the worker stores after a hand-over
+// is a matter of speed; it is measured by the analytics benchmark (a hand-over to sleeping
+// workers, timed until they have stored), and here it is only printed: how many events handed
+// over more than 250 ms before their kill had not been seen stored. No real-time width is safe
+// to assert: on a machine crowded enough, the storer is not scheduled for seconds. Every wait
+// is bounded: each round lasts at most half a second and the final drain at most a minute.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -21,10 +26,13 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "analytics_modules/AppLifecycle.h"
 #include "analytics_modules/amplitude/AmplitudeClient.h"
+#include "engine/core/Log.h"
 #include "service_host/analytics/GenericAnalyticsEvent.h"
 #include "tests/engine/core/TempDirectory.h"
 #include "tools/analytics-sink/Collector.h"
@@ -33,7 +41,9 @@ namespace Quorvel::Modules {
 namespace {
 
 constexpr int Rounds = 100;
-constexpr std::int64_t PersistPromiseNs = 250'000'000;
+constexpr std::int64_t EventsPerRound = 500;
+constexpr std::size_t BatchLimit = 100;  // the Amplitude upload format's
+constexpr std::int64_t LatePromiseNs = 250'000'000;
 
 std::int64_t MonotonicNs() {
     timespec now{};
@@ -41,9 +51,13 @@ std::int64_t MonotonicNs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-struct Handed {
-    std::int64_t id;
-    std::int64_t at;  // monotonic ns, just after the hand-over returned
+// What a client tells the test, one record a write (small enough that the two threads' writes
+// never interleave).
+struct Report {
+    enum class Kind : std::int64_t { Handed, Stored };
+    Kind kind;
+    std::int64_t value;  // Handed: the event's id; Stored: how many of this run's events
+    std::int64_t at;     // monotonic ns: Handed, just after the hand-over returned
 };
 
 // Set in the collector's process by SIGUSR1: from then on it takes everything.
@@ -95,30 +109,66 @@ Delivery::Deliverer::Options ClientOptions(const std::filesystem::path& queue, i
     options.queue = queue;
     options.format = std::make_shared<AmplitudeSDK::AmplitudeUploadFormat>(
         "http://127.0.0.1:" + std::to_string(port), "kill-test");
-    options.requestTimeout = std::chrono::milliseconds(2000);
+    // Longer than any round, so a slow answer never makes the client send a batch twice
+    // without a kill; the final drain outlasts it.
+    options.requestTimeout = std::chrono::milliseconds(10000);
+    // Every event of every round fits: dropping the oldest would lose events for good.
+    options.maxQueued = 100000;
     return options;
+}
+
+// Adds up the worker's "[Amplitude] stored N events" lines captured so far, from `seen` on.
+std::int64_t CountStored(const Engine::Log::Capture& capture, std::size_t& seen,
+                         std::int64_t stored) {
+    const std::vector<Engine::Log::Line> lines = capture.Lines();
+    for (; seen < lines.size(); ++seen) {
+        const std::string& text = lines[seen].text;
+        const std::size_t at = text.find("] stored ");
+        if (at == std::string::npos || !text.ends_with(" events")) continue;
+        stored += std::stoll(text.substr(at + 9));
+    }
+    return stored;
 }
 
 // A client that hands over an event every 2 ms (ids from `firstId`), reporting each on `report`,
 // until it is killed; it gives up by itself after a second. Each hand-over is a frame of its
-// own, ending as the game's frames do.
-[[noreturn]] void RunClient(const std::filesystem::path& queue, int port, std::int64_t firstId,
-                            int report) {
+// own, ending as the game's frames do. A thread of its own reports how many of them the worker
+// has stored: the worker stores in the order they were handed over, so N stored are the first N.
+[[noreturn]] void RunClient(const std::filesystem::path& queue, const std::filesystem::path& logs,
+                            int port, std::int64_t firstId, int report) {
+    Engine::Log::Init(logs, false);
+    Engine::Log::Capture capture;
+    std::thread([&capture, report] {
+        std::size_t seen = 0;
+        std::int64_t stored = 0;
+        for (;;) {
+            const std::int64_t now = CountStored(capture, seen, stored);
+            if (now != stored) {
+                stored = now;
+                const Report line{Report::Kind::Stored, stored, MonotonicNs()};
+                if (write(report, &line, sizeof line) != sizeof line) _exit(1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }).detach();
     AmplitudeSDK::AmplitudeClient client(ClientOptions(queue, port), true);
+    // The worker then says how many events it stored, right after they were committed.
+    client.SetDebugLogging(true);
     client.Initialize("kill-test");
-    for (std::int64_t id = firstId; id < firstId + 500; ++id) {
+    for (std::int64_t id = firstId; id < firstId + EventsPerRound; ++id) {
         Foundation::Analytics::GenericAnalyticsEvent tap("tap");
         tap.AddParameter("n", id);
         client.LogEvent(tap.Share());
-        const Handed handed{id, MonotonicNs()};
+        const Report handed{Report::Kind::Handed, id, MonotonicNs()};
         AppLifecycle::FrameEnded();
         if (write(report, &handed, sizeof handed) != sizeof handed) _exit(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // Killed long before: a round lasts at most half a second.
     _exit(0);
 }
 
-TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
+TEST(AnalyticsKillTest, EveryStoredEventArrivesAfterRandomKills) {
     Engine::Testing::TempDirectory folder;
     const std::filesystem::path queue = folder.Path() / "queue.db";
     const std::filesystem::path received = folder.Path() / "received.txt";
@@ -128,16 +178,18 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
     ASSERT_GT(port, 0);
 
     std::mt19937 random(20261224);
-    std::map<std::int64_t, std::int64_t> mustArrive;  // id -> its round
+    std::map<std::int64_t, int> mustArrive;  // id -> its round
     std::int64_t handedTotal = 0;
+    std::size_t lateTotal = 0;  // handed over 250 ms before the kill, not seen stored
     for (int round = 0; round < Rounds; ++round) {
         int report[2];
         ASSERT_EQ(pipe(report), 0);
+        const std::int64_t firstId = std::int64_t{round} * 1000;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(report[0]);
-            RunClient(queue, port, std::int64_t{round} * 1000, report[1]);
+            RunClient(queue, folder.Path(), port, firstId, report[1]);
         }
         close(report[1]);
         // Between a few milliseconds (often before the worker has stored anything) and half a
@@ -148,12 +200,21 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
         const std::int64_t killedAt = MonotonicNs();
         int status = 0;
         waitpid(child, &status, 0);
-        Handed handed{};
-        while (read(report[0], &handed, sizeof handed) == sizeof handed) {
+        std::int64_t stored = 0;
+        std::vector<std::int64_t> old;  // handed over more than 250 ms before the kill
+        Report line{};
+        while (read(report[0], &line, sizeof line) == sizeof line) {
+            if (line.kind == Report::Kind::Stored) {
+                stored = std::max(stored, line.value);
+                continue;
+            }
             ++handedTotal;
-            if (handed.at < killedAt - PersistPromiseNs) mustArrive[handed.id] = round;
+            if (line.at < killedAt - LatePromiseNs) old.push_back(line.value);
         }
         close(report[0]);
+        ASSERT_LE(stored, EventsPerRound) << "round " << round << " stored more than it was handed";
+        for (std::int64_t id = firstId; id < firstId + stored; ++id) mustArrive[id] = round;
+        for (std::int64_t id : old) lateTotal += id >= firstId + stored ? 1 : 0;
     }
 
     // One last run on the same queue delivers what is left, then stops cleanly.
@@ -163,7 +224,7 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
     if (last == 0) {
         AmplitudeSDK::AmplitudeClient client(ClientOptions(queue, port), true);
         client.Initialize("kill-test");
-        for (int i = 0; i < 1000 && client.DelivererForTests()->Queued() > 0; ++i) {
+        for (int i = 0; i < 6000 && client.DelivererForTests()->Queued() > 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         client.Stop();
@@ -182,26 +243,29 @@ TEST(AnalyticsKillTest, EveryEventHandedOverInTimeArrivesAfterRandomKills) {
     for (const auto& [id, round] : mustArrive) {
         if (!arrivals.count(id)) {
             ++missing;
-            ADD_FAILURE() << "event " << id << " of round " << round << " never arrived";
+            ADD_FAILURE() << "event " << id << " of round " << round
+                          << " was stored but never arrived";
             if (missing > 5) break;
         }
     }
-    // A repeat needs a kill between an upload and its removal: at most one batch per kill.
-    std::size_t repeated = 0;
+    // A repeat needs a kill between an upload and its removal: at most one batch per kill, and
+    // an event is sent again at most once for each kill from its own round on.
+    std::size_t extra = 0;
     std::set<std::int64_t> roundsWithRepeats;
     for (const auto& [id, count] : arrivals) {
-        if (count > 1) {
-            ++repeated;
-            roundsWithRepeats.insert(id / 1000);
-        }
-        EXPECT_LE(count, Rounds) << id;
+        EXPECT_LT(id % 1000, EventsPerRound) << id << " was never handed over";
+        const std::int64_t round = id / 1000;
+        if (count > 1) roundsWithRepeats.insert(round);
+        extra += static_cast<std::size_t>(count - 1);
+        EXPECT_LE(count - 1, Rounds - round) << id << " arrived " << count << " times";
     }
-    EXPECT_LE(repeated, static_cast<std::size_t>(Rounds) * 100);
-    EXPECT_GT(mustArrive.size(), 100u) << "too few events old enough to test anything";
+    EXPECT_LE(extra, static_cast<std::size_t>(Rounds) * BatchLimit);
+    EXPECT_GT(mustArrive.size(), 100u) << "too few events stored to test anything";
     std::printf(
-        "handed %lld, %zu due before their kill, %zu arrived, %zu repeated (in %zu rounds)\n",
-        static_cast<long long>(handedTotal), mustArrive.size(), arrivals.size(), repeated,
-        roundsWithRepeats.size());
+        "handed %lld, %zu seen stored before their kill, %zu arrived, %zu extra arrivals (in %zu "
+        "rounds); %zu handed over 250 ms before their kill were not seen stored\n",
+        static_cast<long long>(handedTotal), mustArrive.size(), arrivals.size(), extra,
+        roundsWithRepeats.size(), lateTotal);
 }
 
 }  // namespace

@@ -87,11 +87,16 @@ TEST(TapCommands, ATargetThatIsNotThereFailsTheRunNamingTheLine) {
     ScriptRunner runner(*parsed);
     AimingHost host;
     host.findable = false;
-    for (int frame = 0; frame < 3; ++frame) {
+    int frame = 0;
+    for (; frame < 1000 && !runner.Finished(); ++frame) {
         runner.BeforeFrame(host);
         runner.AfterFrame(0.1f);
     }
-    EXPECT_EQ(host.notes, (std::vector<std::string>{"find X/y", "quit"}));
+    // Looked for before each of the frames of ten seconds, and once more when they are over.
+    std::vector<std::string> expected(101, "find X/y");
+    expected.push_back("quit");
+    EXPECT_EQ(host.notes, expected);
+    EXPECT_EQ(frame, 101);
     EXPECT_EQ(runner.Failure(), "line 3: no open window 'X'");
 }
 
