@@ -6,8 +6,9 @@
 // frame at most 1.5 times the baseline; steady frames render no text and allocate nothing.
 //
 // Both are drawn as the executable draws a headless run: SDL's software renderer on a window of
-// the dummy video driver, every sprite and label blended by SDL. The same pair is also drawn
-// offscreen, where our own (frozen) sprite loop blends, for comparison only.
+// the dummy video driver, cached sprites and steady labels blended by our own loop straight into
+// the window's surface. The same pair is also drawn offscreen, for comparison only: the two
+// targets take the same path and should cost the same.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -38,7 +39,7 @@ struct Scene {
     std::unique_ptr<SdlSystem> sdl;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> game;       // what the executable draws with
-    std::unique_ptr<Renderer> offscreen;  // into a surface of its own, with our sprite loop
+    std::unique_ptr<Renderer> offscreen;  // into a surface of its own
     std::vector<std::shared_ptr<Picture>> pictures;
     std::shared_ptr<Picture> sprite;
     std::vector<std::string> labels;

@@ -78,10 +78,14 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* target, const RendererOp
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         _sprites = std::make_unique<SpriteCache>(renderer, options.spriteBudgetBytes);
         // Cached sprites and labels are blended by our own loop when the frame is a surface we
-        // hold.
-        _directSprites = options.ownSpriteBlend && target && !SDL_MUSTLOCK(target) &&
-                         (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                          target->format->format == SDL_PIXELFORMAT_RGB888);
+        // hold: the offscreen target, or the window's surface, which SDL's software renderer
+        // draws into as well (FrameSurface, asked again each draw, as a resize makes it anew).
+        // Either needs no locking and holds 32-bit pixels our loop writes; a window whose
+        // surface is another format keeps SDL's blits.
+        const bool lockFree = target ? !SDL_MUSTLOCK(target) : true;
+        _directSprites =
+            options.ownSpriteBlend && lockFree &&
+            (outputFormat == SDL_PIXELFORMAT_ARGB8888 || outputFormat == SDL_PIXELFORMAT_RGB888);
     }
     _texts = std::make_unique<TextCache>(
         renderer, options.fontPath, options.textBudgetBytes,
@@ -451,13 +455,7 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
         if ((tint & 0xffu) != 0xffu) {
             key.tint = tint | 0xffu;
             if (const SpriteCache::Sprite opaque = _sprites->Cached(key)) {
-                SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-                SDL_GetTextureBlendMode(opaque.texture, &mode);
-                SDL_SetTextureBlendMode(opaque.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureColorMod(opaque.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(opaque.texture, alpha);
-                SDL_RenderCopyF(r, opaque.texture, nullptr, &at);
-                SDL_SetTextureBlendMode(opaque.texture, mode);
+                DrawSprite(opaque.texture, *opaque.runs, at, alpha);
                 return;
             }
         }
@@ -545,14 +543,10 @@ void Renderer::Prepare(const UI::DrawList& list) {
         if (!picture.texture || !_sprites || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
         if (!UsesSprite(picture, form, false)) continue;
-        if (form.key.tint != SpriteCache::Untinted) {
-            _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
-        }
-        // A translucent tint is likely a step of a fade, which draws the untinted form.
-        if (form.stretched && (form.key.tint & 0xffu) != 0xffu) {
-            form.key.tint = SpriteCache::Untinted;
-            _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
-        } else if (form.stretched && form.key.tint == SpriteCache::Untinted) {
+        // A translucent tint is likely a step of a fade, which draws the same colour baked
+        // opaque with its alpha scaled (DrawPicture): that one form serves every step.
+        form.key.tint |= 0xffu;
+        if (form.key.tint != SpriteCache::Untinted || form.stretched) {
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
         }
     }
@@ -566,24 +560,33 @@ void Renderer::UpdateSpriteStats() {
     _stats.spriteBytes = _sprites->BytesInUse();
 }
 
-void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at) {
+void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at,
+                          Uint8 alpha) {
     SDL_Renderer* r = _renderer.get();
     void* pixels = nullptr;
     int pitch = 0;
-    if (_directSprites && SDL_LockTexture(sprite, nullptr, &pixels, &pitch) == 0) {
+    SDL_Surface* frame = _directSprites ? FrameSurface() : nullptr;
+    if (frame && SDL_LockTexture(sprite, nullptr, &pixels, &pitch) == 0) {
         // Whatever SDL still holds queued must land first: the sprite goes on top of it.
         SDL_RenderFlush(r);
         const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
-        runs.Draw(static_cast<const std::uint32_t*>(pixels), pitch, _target.get(),
-                  static_cast<int>(at.x), static_cast<int>(at.y), clip);
+        runs.Draw(static_cast<const std::uint32_t*>(pixels), pitch, frame, static_cast<int>(at.x),
+                  static_cast<int>(at.y), clip, alpha);
         SDL_UnlockTexture(sprite);
         ++_stats.ownBlends;
         return;
     }
-    // The tint is in its pixels; an untinted sprite may carry a tint from a draw below.
+    // The tint is in its pixels; an untinted sprite may carry a tint from a draw below. Faded,
+    // even an opaque sprite blends.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (alpha != 255) {
+        SDL_GetTextureBlendMode(sprite, &mode);
+        SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureColorMod(sprite, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sprite, 255);
+    SDL_SetTextureAlphaMod(sprite, alpha);
     SDL_RenderCopyF(r, sprite, nullptr, &at);
+    if (alpha != 255) SDL_SetTextureBlendMode(sprite, mode);
 }
 
 bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst) {
@@ -669,10 +672,13 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
         const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
                                    Uint32{ToByte(command.color.g)} << 16 |
                                    Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a);
-        if (const TextCache::TintedPixels tinted = _texts->Tinted(text, tint)) {
+        SDL_Surface* frame = FrameSurface();
+        const TextCache::TintedPixels tinted =
+            frame ? _texts->Tinted(text, tint) : TextCache::TintedPixels{};
+        if (tinted) {
             SDL_RenderFlush(_renderer.get());  // what SDL still holds queued lies below
             const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
-            tinted.runs->Draw(tinted.pixels, tinted.pitch, _target.get(), static_cast<int>(dst.x),
+            tinted.runs->Draw(tinted.pixels, tinted.pitch, frame, static_cast<int>(dst.x),
                               static_cast<int>(dst.y), clip);
             ++_stats.ownBlends;
             return;

@@ -39,10 +39,10 @@ struct RendererOptions {
     std::size_t textBudgetBytes = std::size_t{8} << 20;
     // Software renderer: translucent sprites stretched and tinted once per drawn size and tint.
     std::size_t spriteBudgetBytes = std::size_t{16} << 20;
-    // Offscreen software renderer: cached sprites, and labels drawn at their own size with a
-    // steady tint, are blended by our own loop, which skips their empty pixels and copies their
-    // solid ones; false hands every one to SDL's blit, as a window's renderer always does. The
-    // one switch for that loop, which is frozen (see SpriteRuns.h).
+    // Software renderer: cached sprites (faded ones too), and labels drawn at their own size
+    // with a steady tint, are blended by our own loop straight into the frame, the offscreen
+    // target or the window's surface, skipping their empty pixels and copying their solid ones;
+    // false hands every one to SDL's blits. The one switch for that loop (see SpriteRuns.h).
     bool ownSpriteBlend = true;
     PictureMissPolicy missPolicy = PictureMissPolicy::DecodeInBackground;
     // Pictures are decoded on a worker thread; false decodes one a frame on the frame loop
@@ -169,8 +169,10 @@ private:
     bool ReachesBars(const UI::DrawCommand& command) const;
     // Fills the whole output, bars included (no clip), counted as a draw of `kind`.
     void FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind);
-    // Draws a cached sprite with its top-left at `at` (whole pixels), untinted.
-    void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at);
+    // Draws a cached sprite with its top-left at `at` (whole pixels), untinted, its alpha
+    // scaled by `alpha` (a step of a fade).
+    void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at,
+                    std::uint8_t alpha = 255);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
     bool DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst);
 

@@ -26,7 +26,7 @@ Kind KindOf(std::uint32_t pixel) {
 constexpr int MinSolidRun = 8;
 constexpr int MinGap = 4;
 
-[[maybe_unused]] std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
+std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t a = s >> 24, ia = 255 - a;
     s |= 0xff000000u;  // the alpha channel blends 255 over the target's alpha
     std::uint32_t out = 0;
@@ -37,9 +37,17 @@ constexpr int MinGap = 4;
     return out;
 }
 
+// `value` * `scale` / 255, rounded (both 0-255).
+std::uint32_t ScaleByte(std::uint32_t value, std::uint32_t scale) {
+    const std::uint32_t t = value * scale + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 #if defined(__SSE2__)
-// Blends four pixels of `src` over four of `dst` (any alignment).
-inline void BlendFour(const std::uint32_t* src, std::uint32_t* dst) {
+// Blends four pixels of `src` over four of `dst` (any alignment), each source alpha first
+// scaled by `fade` / 255 when `Faded`.
+template <bool Faded = false>
+inline void BlendFour(const std::uint32_t* src, std::uint32_t* dst, __m128i fade = __m128i{}) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
     const __m128i full = _mm_set1_epi16(255);
@@ -55,8 +63,16 @@ inline void BlendFour(const std::uint32_t* src, std::uint32_t* dst) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     const __m128i so = _mm_or_si128(s, opaque);
     const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-    const __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
-    const __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
+    __m128i alphaLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff);
+    __m128i alphaHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff);
+    if constexpr (Faded) {
+        const auto scale = [&](__m128i a) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, fade), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        alphaLo = scale(alphaLo);
+        alphaHi = scale(alphaHi);
+    }
     const __m128i outLo =
         blendHalf(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero), alphaLo);
     const __m128i outHi =
@@ -84,6 +100,18 @@ void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count) {
 #else
     for (int i = 0; i < count; ++i) dst[i] = BlendOne(src[i], dst[i]);
 #endif
+}
+
+void BlendPixelsFaded(const std::uint32_t* src, std::uint32_t* dst, int count, std::uint8_t alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i fade = _mm_set1_epi16(alpha);
+    for (; i + 4 <= count; i += 4) BlendFour<true>(src + i, dst + i, fade);
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t s = src[i];
+        dst[i] = BlendOne((s & 0x00ffffffu) | ScaleByte(s >> 24, alpha) << 24, dst[i]);
+    }
 }
 
 void BlendFill(std::uint32_t pixel, std::uint32_t* dst, int count) {
@@ -154,7 +182,8 @@ void SpriteRuns::Build(const std::uint32_t* pixels, int width, int height, int p
 }
 
 void SpriteRuns::Draw(const std::uint32_t* pixels, int pitch, SDL_Surface* target, int x, int y,
-                      const SDL_Rect& clip) const {
+                      const SDL_Rect& clip, std::uint8_t alpha) const {
+    if (alpha == 0) return;
     const int x0 = std::max({x, clip.x, 0});
     const int y0 = std::max({y, clip.y, 0});
     const int x1 = std::min({x + _width, clip.x + clip.w, target->w});
@@ -174,7 +203,9 @@ void SpriteRuns::Draw(const std::uint32_t* pixels, int pitch, SDL_Surface* targe
             const int from = std::max(x + run.begin, x0);
             const int to = std::min(x + run.end, x1);
             if (to <= from) continue;
-            if (run.opaque) {
+            if (alpha != 255) {
+                BlendPixelsFaded(src + (from - x), dst + from, to - from, alpha);
+            } else if (run.opaque) {
                 std::memcpy(dst + from, src + (from - x),
                             static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
             } else {

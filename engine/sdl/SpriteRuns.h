@@ -8,9 +8,10 @@
 // solid. Here each row is a short list of runs: empty pixels are skipped, solid ones copied, and
 // only the rest are blended, four at a time.
 //
-// Frozen: it serves only renderers that draw into a surface of their own (Renderer::Offscreen:
-// tests and benchmarks), never a window, so players never run it. Fix what is wrong; spend no
-// more work on its speed. RendererOptions::ownSpriteBlend = false switches it off.
+// It draws into the software renderer's frame, the window's surface as well as an offscreen
+// target, so the game and its benchmarks run the same loop. A fade scales each pixel's alpha on
+// the way, where SDL's alpha-modulated blit costs several times as much a pixel.
+// RendererOptions::ownSpriteBlend = false switches it off.
 
 #include <cstdint>
 #include <vector>
@@ -37,10 +38,11 @@ public:
     std::uint64_t CopiedPixels() const { return _copied; }
 
     // Draws `pixels` (the ones Build() saw) with straight alpha over `target` (ARGB8888 or
-    // RGB888) with the top-left at (x, y), only inside `clip`. Matches SDL's alpha blit to
-    // within one step per channel.
+    // RGB888) with the top-left at (x, y), only inside `clip`, each pixel's alpha scaled by
+    // `alpha` / 255 (below 255, solid runs blend too). Matches SDL's alpha blit to within one
+    // step per channel, and its alpha-modulated one to within two (SDL truncates, this rounds).
     void Draw(const std::uint32_t* pixels, int pitch, SDL_Surface* target, int x, int y,
-              const SDL_Rect& clip) const;
+              const SDL_Rect& clip, std::uint8_t alpha = 255) const;
 
 private:
     int _width = 0, _height = 0;
@@ -52,6 +54,8 @@ private:
 // Blends `count` straight-alpha pixels of `src` over `dst`: each channel becomes
 // (src * a + dst * (255 - a)) / 255, rounded, and the alpha a + dstA * (255 - a) / 255.
 void BlendPixels(const std::uint32_t* src, std::uint32_t* dst, int count);
+// The same blend with each source alpha first scaled by `alpha` / 255, rounded: a fading sprite.
+void BlendPixelsFaded(const std::uint32_t* src, std::uint32_t* dst, int count, std::uint8_t alpha);
 // The same blend of one straight-alpha colour `pixel` over `count` pixels of `dst` (a
 // translucent fill: a dim behind a pop-up).
 void BlendFill(std::uint32_t pixel, std::uint32_t* dst, int count);

@@ -133,5 +133,53 @@ TEST(SpriteRunsTest, DrawsOnlyInsideTheClipAndTheTarget) {
     SDL_FreeSurface(target);
 }
 
+TEST(SpriteRunsTest, AFadedDrawScalesEveryPixelsAlphaSolidRunsIncluded) {
+    // A step of a fade: solid stretches must blend too, and the whole must match SDL's
+    // alpha-modulated blit (what the window drew before) to within two steps per channel: SDL
+    // truncates where this loop rounds.
+    const Sprite s = FromRows({
+        "..##########o.o.",
+        "o.###########...",
+        "oooooooooooo####",
+    });
+    SpriteRuns runs;
+    runs.Build(s.pixels.data(), s.width, s.height, s.width * 4);
+    SDL_Surface* ours =
+        SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl =
+        SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(s.pixels.data()), s.width,
+                                           s.height, 32, s.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(ours && sdl && source) << SDL_GetError();
+    constexpr std::uint32_t Background = 0xff30c060u;
+    const SDL_Rect clip{0, 0, s.width, s.height};
+    for (const int fade : {0, 1, 77, 128, 200, 254, 255}) {
+        SDL_FillRect(ours, nullptr, Background);
+        SDL_FillRect(sdl, nullptr, Background);
+        runs.Draw(s.pixels.data(), s.width * 4, ours, 0, 0, clip, static_cast<std::uint8_t>(fade));
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(source, static_cast<Uint8>(fade));
+        SDL_BlitSurface(source, nullptr, sdl, nullptr);
+        for (int i = 0; i < s.width * s.height; ++i) {
+            const std::uint32_t p = s.pixels[static_cast<std::size_t>(i)];
+            const std::uint32_t a = ((p >> 24) * static_cast<std::uint32_t>(fade) * 2 + 255) / 510;
+            const std::uint32_t expected = Reference((p & 0x00ffffffu) | a << 24, Background);
+            const std::uint32_t got = static_cast<const std::uint32_t*>(ours->pixels)[i];
+            ASSERT_EQ(got & 0x00ffffffu, expected & 0x00ffffffu)
+                << "fade " << fade << " pixel " << i;
+            const std::uint32_t theirs = static_cast<const std::uint32_t*>(sdl->pixels)[i];
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int diff = static_cast<int>((got >> shift) & 0xff) -
+                                 static_cast<int>((theirs >> shift) & 0xff);
+                ASSERT_LE(std::abs(diff), 2) << "fade " << fade << " pixel " << i;
+            }
+        }
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(sdl);
+    SDL_FreeSurface(ours);
+}
+
 }  // namespace
 }  // namespace Engine::Sdl
