@@ -88,9 +88,10 @@ SaveWriter::~SaveWriter() {
     _sink.reset();
 }
 
-void SaveWriter::Hand(std::vector<SaveChange> step) {
-    if (step.empty()) return;
+std::uint64_t SaveWriter::Hand(std::vector<SaveChange> step) {
     std::unique_lock lock(_mutex);
+    if (step.empty()) return _handedSteps;
+    const std::uint64_t number = ++_handedSteps;
     if (_waiting.empty()) {
         _waiting = std::move(step);
     } else {
@@ -103,6 +104,7 @@ void SaveWriter::Hand(std::vector<SaveChange> step) {
         lock.unlock();
         _wake.notify_one();
     }
+    return number;
 }
 
 void SaveWriter::Pump(Clock::time_point now) {
@@ -133,13 +135,30 @@ std::size_t SaveWriter::Waiting() const {
     return _waiting.size();
 }
 
+std::uint64_t SaveWriter::Handed() const {
+    std::lock_guard lock(_mutex);
+    return _handedSteps;
+}
+
+void SaveWriter::OnCommitted(CommittedHook hook) {
+    std::lock_guard lock(_mutex);
+    _onCommitted = std::move(hook);
+}
+
 void SaveWriter::CommitWaiting(std::unique_lock<std::mutex>& lock, Clock::time_point now) {
     std::vector<SaveChange> batch = std::move(_waiting);
     _waiting.clear();
+    // Everything handed over so far is in the batch (earlier failures were put back in front).
+    const std::uint64_t steps = _handedSteps;
+    const CommittedHook hook = _onCommitted;
     _committing = true;
     _forceAttempt = false;
     lock.unlock();
     std::optional<std::string> error = _sink->Commit(batch);
+    if (!error) {
+        _committedSteps.store(steps, std::memory_order_release);
+        if (hook) hook(steps);
+    }
     lock.lock();
     _committing = false;
     ++_attempts;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,10 +50,19 @@ public:
 // - Worker: a thread of its own commits as soon as there is something to commit (the game).
 // - Pump: the owner calls Pump() with the time, e.g. once per frame where there are no threads.
 // - AtOnce: the commit runs inside Hand(), on the caller's thread (tools, tests).
+//
+// Steps are numbered 1, 2, ... in the order they are handed over (Handed() is the last one's
+// number). Committed() says how many of the first steps are on the disk, and the OnCommitted
+// hook hears it after each successful commit: who must know what a crash would keep (a copy of
+// the data folder, a test that kills the game) asks this rather than guessing from the time.
 class SaveWriter {
 public:
     enum class Drive { Worker, Pump, AtOnce };
     using Clock = std::chrono::steady_clock;
+    // Called on the committing thread (the worker, or whoever pumps or hands over) once a
+    // commit is on the disk, with the number of steps on the disk now. It must not call back
+    // into the writer.
+    using CommittedHook = std::function<void(std::uint64_t committedSteps)>;
 
     // Failed attempts in a row after which the writer counts as failing.
     static constexpr int FailuresBeforeFailing = 3;
@@ -70,8 +80,9 @@ public:
 
     Drive GetDrive() const { return _drive; }
 
-    // Queues one step's changes. Never waits for the disk (except with Drive::AtOnce).
-    void Hand(std::vector<SaveChange> step);
+    // Queues one step's changes and returns its number (see Handed()); an empty step is no
+    // step and returns the last one's. Never waits for the disk (except with Drive::AtOnce).
+    std::uint64_t Hand(std::vector<SaveChange> step);
     // Drive::Pump: commits what is waiting when its time has come at `now`.
     void Pump(Clock::time_point now);
     // Commits what is waiting now, whatever the retry schedule says, and waits for that;
@@ -86,6 +97,13 @@ public:
     std::string LastError() const;
     // Changes handed over and not committed yet.
     std::size_t Waiting() const;
+    // The number of the last step handed over (0 before the first).
+    std::uint64_t Handed() const;
+    // How many of the first steps are on the disk, every change of them.
+    std::uint64_t Committed() const { return _committedSteps.load(std::memory_order_acquire); }
+    // Replaces the hook called after each successful commit (none: nothing is called). Takes
+    // effect from the next commit on.
+    void OnCommitted(CommittedHook hook);
 
 private:
     // Commits the waiting changes once, the lock released meanwhile; one caller at a time.
@@ -100,6 +118,8 @@ private:
     std::condition_variable _wake;
     std::condition_variable _settled;
     std::vector<SaveChange> _waiting;
+    std::uint64_t _handedSteps = 0;
+    CommittedHook _onCommitted;
     bool _committing = false;
     bool _stopping = false;
     bool _forceAttempt = false;
@@ -107,6 +127,7 @@ private:
     std::uint64_t _attempts = 0;
     Clock::time_point _nextAttempt{};
     std::string _lastError;
+    std::atomic<std::uint64_t> _committedSteps{0};
     std::atomic<bool> _failing{false};
     std::atomic<bool> _everFailed{false};
     std::thread _worker;

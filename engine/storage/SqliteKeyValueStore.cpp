@@ -792,6 +792,10 @@ std::uint32_t SqliteKeyValueStore::NoticeCount() const {
     return (_notice.empty() ? 0u : 1u) + (_writer && _writer->EverFailed() ? 1u : 0u);
 }
 
+void SqliteKeyValueStore::OnCommitted(SaveWriter::CommittedHook hook) {
+    if (_writer) _writer->OnCommitted(std::move(hook));
+}
+
 void SqliteKeyValueStore::Pump(SaveWriter::Clock::time_point now) {
     if (_writer) _writer->Pump(now);
 }

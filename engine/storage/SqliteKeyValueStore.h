@@ -70,8 +70,12 @@ public:
     // Commits everything handed over so far and waits for it; true when it all is on the
     // disk. Never called in a frame.
     bool Flush();
-    // The writer, while the save is written; null when it is not.
+    // The writer, while the save is written; null when it is not. Each change made outside a
+    // transaction, and each outermost transaction, is one of its steps.
     const SaveWriter* Writer() const { return _writer.get(); }
+    // Calls `hook` after each commit that is on the disk (see SaveWriter::OnCommitted); never
+    // when the save is not written.
+    void OnCommitted(SaveWriter::CommittedHook hook);
 
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;

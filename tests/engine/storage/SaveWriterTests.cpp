@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -172,6 +174,63 @@ TEST(SaveWriter, ChangesThatWaitLongAreFoldedWithoutChangingTheOutcome) {
     Apply(written, state->commits[0]);
     EXPECT_EQ(written.Values(), expected.Values());
     EXPECT_LT(state->commits[0].size(), static_cast<std::size_t>(handed));
+}
+
+// What a crash would keep is what Committed() says: never a step the sink has not returned
+// from, never one lost to a failed commit, and every step folded into a commit that worked.
+TEST(SaveWriter, CommittedCountsTheStepsOnTheDiskAndTheHookHearsEachCommit) {
+    {
+        auto state = std::make_shared<SinkState>();
+        state->failNext = 1;
+        Engine::Log::Capture log;
+        SaveWriter writer(std::make_unique<FakeSink>(state), SaveWriter::Drive::Pump);
+        std::vector<std::uint64_t> heard;
+        writer.OnCommitted([&](std::uint64_t steps) { heard.push_back(steps); });
+        const SaveWriter::Clock::time_point t0{};
+        EXPECT_EQ(writer.Hand({Set("Level", 1)}), 1u);
+        EXPECT_EQ(writer.Hand({}), 1u) << "an empty step is no step";
+        EXPECT_EQ(writer.Hand({Set("Level", 2), Set("Current_Level", 2)}), 2u);
+        writer.Pump(t0);  // the disk is full
+        EXPECT_EQ(writer.Committed(), 0u);
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(writer.Hand({Set("Hints", 1)}), 3u);
+        writer.Pump(t0 + 50ms);
+        EXPECT_EQ(writer.Committed(), 3u);
+        EXPECT_EQ(heard, (std::vector<std::uint64_t>{3}));
+        EXPECT_EQ(writer.Handed(), 3u);
+    }
+    {
+        auto state = std::make_shared<SinkState>();
+        state->open = false;
+        SaveWriter writer(std::make_unique<FakeSink>(state), SaveWriter::Drive::Worker);
+        std::mutex heardMutex;
+        std::vector<std::uint64_t> heard;
+        bool onWorker = true;
+        const std::thread::id game = std::this_thread::get_id();
+        writer.OnCommitted([&](std::uint64_t steps) {
+            std::lock_guard lock(heardMutex);
+            heard.push_back(steps);
+            onWorker = onWorker && std::this_thread::get_id() != game;
+        });
+        writer.Hand({Set("Level", 1)});
+        {
+            std::unique_lock lock(state->mutex);
+            state->changed.wait(lock, [&] { return state->attempts == 1; });
+        }
+        writer.Hand({Set("Level", 2)});
+        writer.Hand({Set("Level", 3)});
+        EXPECT_EQ(writer.Committed(), 0u) << "the first commit is still in the disk";
+        {
+            std::lock_guard lock(state->mutex);
+            state->open = true;
+        }
+        state->changed.notify_all();
+        EXPECT_TRUE(writer.Flush());
+        EXPECT_EQ(writer.Committed(), 3u);
+        std::lock_guard lock(heardMutex);
+        EXPECT_EQ(heard, (std::vector<std::uint64_t>{1, 3}));
+        EXPECT_TRUE(onWorker) << "the hook runs where the commit ran";
+    }
 }
 
 TEST(SaveWriter, ClosingCommitsWhatWaitsAndSaysWhatCouldNotBeWritten) {

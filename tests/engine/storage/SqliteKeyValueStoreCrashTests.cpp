@@ -4,8 +4,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -211,12 +213,21 @@ TEST(SqliteKeyValueStoreCrash, APowerCutLosesNoWriteThatHadReturned) {
 }
 
 // With the writer on its own thread the game's Set returns before the disk is written. What
-// it promises instead: a value handed over more than 100 ms before a kill is in the save.
-// The child writes as fast as it can and reports each value with the time it handed it over;
-// the parent kills it at a random moment and checks every value reported 100 ms before.
-struct Handed {
-    std::uint32_t value;
-    std::int64_t atNs;  // CLOCK_MONOTONIC, shared by both processes
+// it promises instead: a step the writer has reported committed (its OnCommitted hook) is in
+// the save after a kill, whole, and nothing is there that was not handed over. The child
+// writes a step a millisecond and reports each step it handed over and each commit the writer
+// reported; the parent kills it at a random moment after the first commit and checks.
+//
+// How long a step waits before it is on the disk is only printed: the worker commits with a
+// sync, and on a loaded machine it may not be scheduled, or may wait on the disk, for far
+// longer than any bound we could pick, without any fault in the save. Latency is a figure to
+// watch, not something a crash test can decide.
+struct Report {
+    enum Kind : std::uint32_t { Handed, Committed };
+    Kind kind;
+    std::uint32_t value;  // Handed: the value the step wrote
+    std::uint64_t step;   // Handed: the step's number; Committed: the steps on the disk
+    std::int64_t atNs;    // CLOCK_MONOTONIC, shared by both processes
 };
 
 std::int64_t MonotonicNs() {
@@ -225,41 +236,63 @@ std::int64_t MonotonicNs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-TEST(SqliteKeyValueStoreCrash, AKillLosesNothingHandedToTheWorkerMoreThan100MsBefore) {
+// Writes two-key steps from `first` on through a worker, reporting on `out`, until killed.
+// Both threads write reports; each is one write() of less than PIPE_BUF, so they never mix.
+[[noreturn]] void RunWorkerWriter(const std::filesystem::path& dir, std::uint32_t first, int out) {
+    Engine::Log::SetLevel(Engine::Log::Level::Error);
+    SqliteKeyValueStore store(dir, SqliteKeyValueStore::Drive::Worker);
+    if (store.Writer() == nullptr) ::_exit(3);
+    store.OnCommitted([out](std::uint64_t steps) {
+        const Report report{Report::Committed, 0, steps, MonotonicNs()};
+        if (::write(out, &report, sizeof report) != sizeof report) ::_exit(2);
+    });
+    for (std::uint32_t i = first;; ++i) {
+        {
+            // A step of two keys, as a win writes them.
+            Engine::KeyValueTransaction step(store);
+            store.SetInt("Current_Level", static_cast<int>(i));
+            store.SetInt("Level", static_cast<int>(i));
+        }
+        const Report report{Report::Handed, i, store.Writer()->Handed(), MonotonicNs()};
+        if (::write(out, &report, sizeof report) != sizeof report) ::_exit(2);
+        // A step a millisecond, far more than a player makes.
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+TEST(SqliteKeyValueStoreCrash, AKillLosesNoStepTheWorkerReportedCommitted) {
     TempDirectory dir;
     Engine::Random random(2026);
     std::uint32_t first = 1;
+    // Steps handed over more than 100 ms before a kill and not yet committed (printed only).
+    int lateSteps = 0;
+    std::int64_t oldestUncommittedNs = 0;
     for (int round = 0; round < 12; ++round) {
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeEnds[0]);
-            Engine::Log::SetLevel(Engine::Log::Level::Error);
-            SqliteKeyValueStore store(dir.Path(), SqliteKeyValueStore::Drive::Worker);
-            for (std::uint32_t i = first;; ++i) {
-                {
-                    // A step of two keys, as a win writes them.
-                    Engine::KeyValueTransaction step(store);
-                    store.SetInt("Current_Level", static_cast<int>(i));
-                    store.SetInt("Level", static_cast<int>(i));
-                }
-                const Handed handed{i, MonotonicNs()};
-                if (::write(pipeEnds[1], &handed, sizeof handed) != sizeof handed) ::_exit(2);
-                // A step a millisecond, far more than a player makes: the promise is about how
-                // soon a step is on disk, not how many a slow build (ASan) can take per second.
-                const timespec pause{0, 1000000};
-                ::nanosleep(&pause, nullptr);
-            }
+            RunWorkerWriter(dir.Path(), first, pipeEnds[1]);
         }
         ::close(pipeEnds[1]);
         const std::int64_t runFor = random.Range(120, 400) * 1000000LL;
-        std::vector<Handed> reports;
-        Handed handed{};
+        std::vector<Report> handed;
+        std::uint64_t committed = 0;
+        Report report{};
         std::int64_t killedAt = 0;
-        while (::read(pipeEnds[0], &handed, sizeof handed) == sizeof handed) {
-            reports.push_back(handed);
-            if (killedAt == 0 && handed.atNs - reports.front().atNs >= runFor) {
+        while (::read(pipeEnds[0], &report, sizeof report) == sizeof report) {
+            if (report.kind == Report::Committed) {
+                EXPECT_GE(report.step, committed) << "round " << round;
+                committed = std::max(committed, report.step);
+                continue;
+            }
+            handed.push_back(report);
+            // The kill waits for a first commit, so there is always one to check; a writer that
+            // never reports one is stopped after a great many steps and fails below.
+            const bool due = committed > 0 && report.atNs - handed.front().atNs >= runFor;
+            if (killedAt == 0 && (due || handed.size() >= 20000)) {
                 ::kill(child, SIGKILL);
                 killedAt = MonotonicNs();
             }
@@ -268,27 +301,44 @@ TEST(SqliteKeyValueStoreCrash, AKillLosesNothingHandedToTheWorkerMoreThan100MsBe
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        ASSERT_FALSE(reports.empty());
+        ASSERT_FALSE(handed.empty());
+        ASSERT_GT(committed, 0u) << "round " << round << ": no commit reported in " << handed.size()
+                                 << " steps";
 
-        std::uint32_t mustHave = first - 1;
-        for (const Handed& report : reports) {
-            if (report.atNs < killedAt - 100000000) mustHave = report.value;
+        // The store opened on a whole save, so its steps are this round's values in order.
+        for (const Report& step : handed) {
+            ASSERT_EQ(step.step, step.value - first + 1u) << "round " << round;
         }
+        ASSERT_LE(committed, handed.back().step + 1) << "a commit of steps never handed over";
+        const auto mustHave = static_cast<std::uint32_t>(first + committed - 1);
+        for (const Report& step : handed) {
+            if (step.value <= mustHave) continue;
+            oldestUncommittedNs = std::max(oldestUncommittedNs, killedAt - step.atNs);
+            if (step.atNs < killedAt - 100000000) ++lateSteps;
+        }
+
         Engine::Log::Capture log;
         SqliteKeyValueStore store(dir.Path());
         ASSERT_TRUE(store.IsPersistent());
         const auto saved = static_cast<std::uint32_t>(store.GetInt("Level"));
         EXPECT_GE(saved, mustHave)
-            << "round " << round << ": " << reports.size() << " values handed over";
-        EXPECT_LE(saved, reports.back().value + 1);
+            << "round " << round << ": " << committed << " steps reported committed, "
+            << handed.size() << " handed over";
+        // The step after the last reported one may have been handed over and committed
+        // before its report was written.
+        EXPECT_LE(saved, handed.back().value + 1);
         EXPECT_EQ(store.GetInt("Current_Level"), store.GetInt("Level"))
             << "a step is saved whole or not at all";
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-        first = reports.back().value + 2;
+        first = handed.back().value + 2;
         // Each round starts from the saved value.
         store.SetInt("Level", static_cast<int>(first - 1));
         store.SetInt("Current_Level", static_cast<int>(first - 1));
     }
+    std::printf(
+        "[ timing   ] %d step(s) handed over more than 100 ms before a kill were not committed "
+        "yet; the oldest uncommitted step had waited %.1f ms\n",
+        lateSteps, static_cast<double>(oldestUncommittedNs) / 1e6);
 }
 
 // The same power cut as above, with the writer on its own thread: every write that Flush
