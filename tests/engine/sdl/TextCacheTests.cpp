@@ -79,8 +79,8 @@ TEST_F(TickingLabelTest, ANewTextThatDiffersInItsDigitsIsRedrawnInPlaceWithTheSa
         {"09:59", "10:00", true},  // every digit changes
         {"00:10", "00:09", true},
         {"new live in 04:59", "new live in 04:58", true},
-        {"99:59", "100:00", false},                           // longer: a new label
-        {"new live in 00:10", "new life in 00:10", false},    // a letter changed
+        {"99:59", "100:00", false},                         // longer: a new label
+        {"new live in 00:10", "new life in 00:10", false},  // a letter changed
         {"Full lives", "new live in 05:00", false},
     };
     std::uint64_t key = 1;
