@@ -1,5 +1,6 @@
 #include "engine/sdl/TextCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <system_error>
@@ -67,8 +68,10 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
     if (!run.text || run.text->empty() || run.fontSize < 1 || _fontPath.empty()) return {};
     const std::uint64_t key = TextRunKey(run);
     auto it = _entries.find(key);
+    if (it == _entries.end() && run.tickingLabel != 0 && Tick(run, key)) it = _entries.find(key);
     if (it == _entries.end()) {
-        TTF_Font* font = FontFor(static_cast<int>(std::lround(run.fontSize)));
+        const int pixelSize = static_cast<int>(std::lround(run.fontSize));
+        TTF_Font* font = FontFor(pixelSize);
         if (!font) return {};
         switch (run.alignment) {
             case UI::TextAlignment::Left:
@@ -104,6 +107,7 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
         _bytes += entry.bytes;
         ++_renders;
         it = _entries.emplace(key, std::move(entry)).first;
+        if (run.tickingLabel != 0) StartTicking(run, key, surface.get(), font, pixelSize);
     }
     Entry& entry = it->second;
     entry.lastUse = ++_tick;
@@ -111,25 +115,177 @@ TextCache::Texture TextCache::Acquire(const UI::TextRun& run) {
     return {entry.texture.get(), entry.width, entry.height, key};
 }
 
-void TextCache::KeepCoverage(SDL_Surface* surface, Entry& entry) {
+bool TextCache::AlphaOf(SDL_Surface* surface, std::vector<std::uint8_t>& out, int& width,
+                        int& height) {
     SurfacePtr converted;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!converted) return;  // the label is tinted at draw time
+        if (!converted) return false;
         surface = converted.get();
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    width = surface->w;
+    height = surface->h;
     const std::size_t w = static_cast<std::size_t>(surface->w);
-    entry.coverage.resize(w * static_cast<std::size_t>(surface->h));
+    out.resize(w * static_cast<std::size_t>(surface->h));
     const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        std::uint8_t* out = entry.coverage.data() + static_cast<std::size_t>(y) * w;
-        for (std::size_t x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> 24);
+        std::uint8_t* line = out.data() + static_cast<std::size_t>(y) * w;
+        for (std::size_t x = 0; x < w; ++x) line[x] = static_cast<std::uint8_t>(row[x] >> 24);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+void TextCache::KeepCoverage(SDL_Surface* surface, Entry& entry) {
+    int width = 0, height = 0;
+    if (!AlphaOf(surface, entry.coverage, width, height)) {
+        entry.coverage.clear();  // the label is tinted at draw time
+        return;
+    }
     entry.bytes += entry.coverage.size();
+}
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// White, with the glyphs' coverage as alpha: how the font renderer leaves a label.
+constexpr std::uint32_t White = 0x00ffffffu;
+
+}  // namespace
+
+const TextCache::Glyph* TextCache::GlyphOf(int pixelSize, TTF_Font* font, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 128) return nullptr;
+    auto& strip = _strips[pixelSize];
+    if (!strip) strip = std::make_unique<GlyphStrip>();
+    Glyph& glyph = (*strip)[code];
+    if (glyph.rendered) return glyph.width > 0 || glyph.advance > 0 ? &glyph : nullptr;
+    glyph.rendered = true;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (TTF_GlyphMetrics32(font, code, &minX, &maxX, &minY, &maxY, &glyph.advance) != 0)
+        return nullptr;
+    glyph.offset = std::min(minX, 0);
+    SurfacePtr surface(TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255}));
+    if (!surface || !AlphaOf(surface.get(), glyph.coverage, glyph.width, glyph.height)) {
+        glyph.advance = 0;
+        return nullptr;
+    }
+    return &glyph;
+}
+
+bool TextCache::Compose(int pixelSize, TTF_Font* font, const std::string& text,
+                        const std::vector<int>& pens, int width, int height,
+                        std::vector<std::uint32_t>& pixels) {
+    std::fill(pixels.begin(), pixels.end(), White);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Glyph* glyph = GlyphOf(pixelSize, font, text[i]);
+        if (!glyph) return false;
+        const int left = pens[i] + glyph->offset;
+        const int rows = std::min(glyph->height, height);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* in =
+                glyph->coverage.data() + static_cast<std::size_t>(y) * glyph->width;
+            std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
+            for (int x = std::max(0, -left); x < glyph->width && left + x < width; ++x) {
+                // Where two glyphs' pictures overlap, the stronger coverage shows.
+                const std::uint32_t a = in[x];
+                if (a > out[left + x] >> 24) out[left + x] = a << 24 | White;
+            }
+        }
+    }
+    return true;
+}
+
+void TextCache::StartTicking(const UI::TextRun& run, std::uint64_t key, SDL_Surface* rendered,
+                             TTF_Font* font, int pixelSize) {
+    // One texture per ticking label, and none for a label whose texture went.
+    std::erase_if(_ticking, [&](const auto& item) {
+        return item.first == run.tickingLabel || !_entries.contains(item.second.key);
+    });
+    if (run.text->find('\n') != std::string::npos) return;
+    // Every digit must take the same room, or a new digit would move what follows it.
+    const Glyph* zero = GlyphOf(pixelSize, font, '0');
+    if (!zero) return;
+    for (char c = '1'; c <= '9'; ++c) {
+        const Glyph* digit = GlyphOf(pixelSize, font, c);
+        if (!digit || digit->advance != zero->advance) return;
+    }
+    Entry& entry = _entries.at(key);
+    Uint32 format = 0;
+    if (SDL_QueryTexture(entry.texture.get(), &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return;
+    TickingLabel label;
+    label.key = key;
+    label.pixelSize = pixelSize;
+    label.text = *run.text;
+    int pen = 0;
+    Uint32 previous = 0;
+    for (const char c : label.text) {
+        const Uint32 code = static_cast<unsigned char>(c);
+        if (previous != 0) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, code);
+        label.pens.push_back(pen);
+        const Glyph* glyph = GlyphOf(pixelSize, font, c);
+        if (!glyph) return;
+        pen += glyph->advance;
+        previous = code;
+    }
+    label.pixels.resize(static_cast<std::size_t>(entry.width) *
+                        static_cast<std::size_t>(entry.height));
+    if (!Compose(pixelSize, font, label.text, label.pens, entry.width, entry.height, label.pixels))
+        return;
+    // Ticks only where the glyphs side by side are exactly what the font renderer made.
+    std::vector<std::uint8_t> alpha;
+    int width = 0, height = 0;
+    if (!AlphaOf(rendered, alpha, width, height) || width != entry.width || height != entry.height)
+        return;
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        if (alpha[i] != label.pixels[i] >> 24) return;
+    _ticking.emplace(run.tickingLabel, std::move(label));
+}
+
+bool TextCache::Tick(const UI::TextRun& run, std::uint64_t key) {
+    const auto found = _ticking.find(run.tickingLabel);
+    if (found == _ticking.end()) return false;
+    TickingLabel& label = found->second;
+    const std::string& text = *run.text;
+    if (label.pixelSize != static_cast<int>(std::lround(run.fontSize)) ||
+        text.size() != label.text.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != label.text[i] && !(IsDigit(text[i]) && IsDigit(label.text[i]))) return false;
+    }
+    auto node = _entries.extract(label.key);
+    if (node.empty()) return false;  // trimmed away
+    Entry& entry = node.mapped();
+    const auto fonts = _fonts.find(label.pixelSize);
+    if (fonts == _fonts.end() ||
+        !Compose(label.pixelSize, fonts->second.get(), text, label.pens, entry.width, entry.height,
+                 label.pixels) ||
+        SDL_UpdateTexture(entry.texture.get(), nullptr, label.pixels.data(),
+                          entry.width * static_cast<int>(sizeof(std::uint32_t))) != 0) {
+        _bytes -= entry.bytes;
+        _ticking.erase(found);
+        return false;
+    }
+    if (!entry.coverage.empty()) {
+        for (std::size_t i = 0; i < entry.coverage.size(); ++i)
+            entry.coverage[i] = static_cast<std::uint8_t>(label.pixels[i] >> 24);
+        // The tint the label had holds across a tick.
+        if (!entry.tinted.empty()) Bake(entry, entry.bakedTint);
+    }
+    label.text.assign(text);
+    label.key = key;
+    node.key() = key;
+    _entries.insert(std::move(node));
+    ++_redraws;
+    return true;
 }
 
 TextCache::TintedPixels TextCache::Tinted(const Texture& texture, std::uint32_t tint) {
@@ -188,6 +344,7 @@ void TextCache::Trim() {
 
 void TextCache::Clear() {
     _entries.clear();
+    _ticking.clear();
     _bytes = 0;
 }
 

@@ -9,10 +9,17 @@
 // with its own loop instead of SDL's modulated blit. A tint is baked only once it has held for
 // two frames running: a fading label changes its alpha every frame. The tinted pixels count
 // against the same budget as the textures, and go with their label.
+//
+// A ticking label (a countdown) keeps one texture: a new text that differs from the one shown
+// only in its digits is drawn into it from a strip of the font's digit glyphs, kept per pixel
+// size, so a tick renders nothing new and allocates nothing. A label ticks this way only once
+// its glyphs, laid side by side, gave exactly the pixels the font renderer made for it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +71,8 @@ public:
     std::uint64_t Renders() const { return _renders; }
     // Tints baked into label pixels since creation; steady frames add none.
     std::uint64_t Bakes() const { return _bakes; }
+    // Ticking labels whose digits were redrawn into their texture since creation.
+    std::uint64_t Redraws() const { return _redraws; }
 
     // The first font that exists: next to the assets, then the system's DejaVu Sans.
     static std::filesystem::path FindFont(const std::filesystem::path& assetsDir);
@@ -85,7 +94,39 @@ private:
         std::uint64_t seenTintFrame = 0;
     };
 
+    // One glyph's coverage as the font renders it alone, and where it sits from the pen.
+    struct Glyph {
+        std::vector<std::uint8_t> coverage;
+        int width = 0, height = 0;
+        int offset = 0;  // from the pen to the glyph picture's left edge
+        int advance = 0;
+        bool rendered = false;
+    };
+    // The glyphs of one pixel size, by character (ASCII only).
+    using GlyphStrip = std::array<Glyph, 128>;
+    // A ticking label's texture: its text, its entry's key and where each character's pen is.
+    struct TickingLabel {
+        std::uint64_t key = 0;
+        int pixelSize = 0;
+        std::string text;
+        std::vector<int> pens;
+        std::vector<std::uint32_t> pixels;  // the texture's pixels, reused at every tick
+    };
+
     TTF_Font* FontFor(int pixelSize);
+    const Glyph* GlyphOf(int pixelSize, TTF_Font* font, char c);
+    // Lays `text`'s glyphs out at `pens` into `pixels` (white, alpha the coverage).
+    bool Compose(int pixelSize, TTF_Font* font, const std::string& text,
+                 const std::vector<int>& pens, int width, int height,
+                 std::vector<std::uint32_t>& pixels);
+    // Makes the label just rendered as `key` a ticking one when its glyphs compose exactly.
+    void StartTicking(const UI::TextRun& run, std::uint64_t key, SDL_Surface* rendered,
+                      TTF_Font* font, int pixelSize);
+    // Draws `run`'s new digits into its ticking label's texture, now known as `key`.
+    bool Tick(const UI::TextRun& run, std::uint64_t key);
+    // The alpha of every pixel of `surface`; false when its pixels cannot be read.
+    static bool AlphaOf(SDL_Surface* surface, std::vector<std::uint8_t>& out, int& width,
+                        int& height);
     // Keeps the alpha of the rendered label `surface` in `entry.coverage`.
     static void KeepCoverage(SDL_Surface* surface, Entry& entry);
     static void Bake(Entry& entry, std::uint32_t tint);
@@ -101,7 +142,10 @@ private:
     std::uint64_t _frame = 1;
     std::uint64_t _renders = 0;
     std::uint64_t _bakes = 0;
+    std::uint64_t _redraws = 0;
     Tinting _tinting;
+    std::unordered_map<int, std::unique_ptr<GlyphStrip>> _strips;  // by pixel size
+    std::unordered_map<std::uint64_t, TickingLabel> _ticking;      // by the label's id
 };
 
 // A key for a run whose producer left the cache key unset.

@@ -228,6 +228,7 @@ void Canvas::EmitNode(const Node& node, DrawList& list, float alpha, bool clippe
             cmd.text.alignment = text->Alignment();
             cmd.text.cacheKey = (text->CacheKey() << 20) ^
                                 static_cast<std::uint64_t>(std::lround(pixelSize * 8.0f));
+            cmd.text.tickingLabel = text->Ticking() ? text->LabelId() : 0;
         }
     }
 

@@ -29,6 +29,9 @@ struct TextRun {
     // Identifies the rendered texture: it changes whenever the text, the pixel size or the
     // alignment changes, and only then (a colour is a tint at draw time).
     std::uint64_t cacheKey = 0;
+    // Nonzero for a ticking label: the label it comes from, whose texture a new text that
+    // differs only in its digits may be redrawn into.
+    std::uint64_t tickingLabel = 0;
 };
 
 struct DrawCommand {

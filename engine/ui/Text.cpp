@@ -14,12 +14,13 @@ std::uint64_t NextCacheKey() {
 
 Text::Text(Node& node, std::string text) : Graphic(node), _text(std::move(text)) {
     _raycastTarget = false;
+    _labelId = NextCacheKey();
     Changed();
 }
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text.assign(text);
     Changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
@@ -18,7 +19,8 @@ public:
     explicit Text(Node& node, std::string text = {});
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text);
+    // Keeps the label's storage, so a text no longer than any before it costs no allocation.
+    void SetText(std::string_view text);
     // Font size in UI units (scaled to screen pixels with the node's world scale).
     float FontSize() const { return _fontSize; }
     void SetFontSize(float fontSize);
@@ -27,6 +29,14 @@ public:
 
     std::uint64_t CacheKey() const { return _cacheKey; }
 
+    // A ticking label (a countdown) changes only its digits, every second: the renderer
+    // redraws the new digits into the texture it has, glyph by glyph, instead of rendering a
+    // new label each time.
+    bool Ticking() const { return _ticking; }
+    void SetTicking(bool ticking) { _ticking = ticking; }
+    // Tells this label apart from every other for as long as it lives.
+    std::uint64_t LabelId() const { return _labelId; }
+
 private:
     void Changed();
 
@@ -34,6 +44,8 @@ private:
     float _fontSize = 40;
     TextAlignment _alignment = TextAlignment::Center;
     std::uint64_t _cacheKey = 0;
+    std::uint64_t _labelId = 0;
+    bool _ticking = false;
 };
 
 }  // namespace Engine::UI

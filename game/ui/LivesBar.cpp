@@ -32,7 +32,9 @@ LivesBar::LivesBar(Engine::UI::Node& node, std::vector<Engine::UI::Image*> lives
       _enabledLive(std::move(enabledLive)),
       _disabledLive(std::move(disabledLive)),
       _timer(timer),
-      _duration(duration) {}
+      _duration(duration) {
+    _timer.SetTicking(true);
+}
 
 void LivesBar::Initialize(LiveController& liveController) {
     // A kept lobby initializes its bar at every opening: follow one controller, once.
@@ -70,7 +72,9 @@ void LivesBar::UpdateTimer(float time) {
     const Shown shown = ShownOf(time, hasLife);
     if (_shown == shown) return;
     _shown = shown;
-    _timer.SetText(TimerText(time, hasLife));
+    _text.clear();
+    AppendTimerText(_text, time, hasLife);
+    _timer.SetText(_text);
 }
 
 LivesBar::Shown LivesBar::ShownOf(float time, bool hasLife) {
@@ -79,17 +83,22 @@ LivesBar::Shown LivesBar::ShownOf(float time, bool hasLife) {
 }
 
 std::string LivesBar::TimerText(float time, bool hasLife) {
-    const Shown shown = ShownOf(time, hasLife);
-    std::string text(hasLife ? NewLiveInText : NewLifeInText);
-    AppendTwoDigits(text, shown.minutes);
-    text += ':';
-    AppendTwoDigits(text, shown.seconds);
+    std::string text;
+    AppendTimerText(text, time, hasLife);
     return text;
+}
+
+void LivesBar::AppendTimerText(std::string& out, float time, bool hasLife) {
+    const Shown shown = ShownOf(time, hasLife);
+    out += hasLife ? NewLiveInText : NewLifeInText;
+    AppendTwoDigits(out, shown.minutes);
+    out += ':';
+    AppendTwoDigits(out, shown.seconds);
 }
 
 void LivesBar::SetTimerAsFull() {
     _shown.reset();
-    _timer.SetText(std::string(FullLivesText));
+    _timer.SetText(FullLivesText);
     // One pulse at a time: a repeated full state keeps the running one.
     if (!_pulse.IsActive()) LabelAnimation();
 }

@@ -62,6 +62,8 @@ private:
         bool operator==(const Shown&) const = default;
     };
     static Shown ShownOf(float time, bool hasLife);
+    // TimerText() appended to `out`: a buffer kept across seconds makes a tick allocate nothing.
+    static void AppendTimerText(std::string& out, float time, bool hasLife);
 
     std::vector<Engine::UI::Image*> _lives;
     std::shared_ptr<Engine::Picture> _enabledLive;
@@ -74,6 +76,7 @@ private:
     // The countdown on the label now, if it shows one: the label is made again only when it
     // changes, once a second, not every frame the controller reports.
     std::optional<Shown> _shown;
+    std::string _text;  // the countdown's text, rebuilt in place
 };
 
 }  // namespace GameScripts::UI

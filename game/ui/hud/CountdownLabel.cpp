@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <string>
+#include <string_view>
 
 #include "engine/core/IHaptics.h"
 #include "engine/core/IKeyValueStore.h"
@@ -14,7 +14,9 @@ namespace GameScripts::UI::HUD {
 
 CountdownLabel::CountdownLabel(Engine::UI::Node& node, Engine::UI::Text& label,
                                Engine::IKeyValueStore& store, Engine::IHaptics& haptics)
-    : Component(node), _label(label), _store(store), _haptics(haptics) {}
+    : Component(node), _label(label), _store(store), _haptics(haptics) {
+    _label.SetTicking(true);
+}
 
 void CountdownLabel::Format(float timer, char (&out)[16], int& length) {
     // Truncated toward zero, as the label has always shown it.
@@ -33,7 +35,7 @@ void CountdownLabel::UpdateTimer(float timer) {
     char text[16];
     int length = 0;
     Format(timer, text, length);
-    _label.SetText(std::string(text, static_cast<std::size_t>(length)));
+    _label.SetText(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void CountdownLabel::NotifyEndTime(float timer) {

@@ -5,8 +5,9 @@
 // ticks and, when vibration is on, the phone gives its warning pulse. The warning is given
 // once until Reset().
 //
-// The label is re-rendered only when the shown text changes, so a running countdown costs
-// nothing between whole seconds.
+// The label changes only when the shown text changes, so a running countdown costs nothing
+// between whole seconds; it ticks (its new digits are drawn into the texture it has), so a
+// new second renders no new label either.
 
 #include "engine/ui/Color.h"
 #include "engine/ui/Component.h"
