@@ -1,6 +1,7 @@
 #include "engine/sdl/PictureDecoder.h"
 
 #include <SDL_image.h>
+#include <SDL_thread.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -68,7 +69,14 @@ void PictureDecoder::Request(Job job) {
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
-        if (!_worker.joinable()) _worker = std::thread([this] { Run(); });
+        if (!_worker.joinable()) {
+            _worker = std::thread([this] {
+                Run();
+                // SDL keeps a failed decode's error message per thread; a thread SDL did not
+                // start must hand it back itself.
+                SDL_TLSCleanup();
+            });
+        }
     }
     _wake.notify_one();
 }
