@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -14,34 +15,11 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/web/SaveSync.h"
-#endif
+#include "engine/storage/SavePlatform.h"
 
 namespace Engine {
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// In a browser the file system is memory on the main thread, which the page copies into
-// IndexedDB after each commit (engine/web/SaveSync.h). A worker's every file call would wait
-// there for the frame in progress, so a commit would take frames; on the main thread it takes
-// a fraction of a millisecond and never waits for a disk. So the commit runs in Hand().
-SaveWriter::Drive EffectiveDrive(SaveWriter::Drive drive) {
-    return drive == SaveWriter::Drive::Worker ? SaveWriter::Drive::AtOnce : drive;
-}
-// A rollback journal is gone again once a commit is done, so between commits the save is one
-// file, and that is all the page copies; a write-ahead log would be a second file of up to
-// megabytes copied after every commit.
-constexpr std::string_view JournalMode = "DELETE";
-constexpr std::string_view JournalModeAnswer = "delete";
-#else
-SaveWriter::Drive EffectiveDrive(SaveWriter::Drive drive) {
-    return drive;
-}
-constexpr std::string_view JournalMode = "WAL";
-constexpr std::string_view JournalModeAnswer = "wal";
-#endif
 
 // Marks a database as one of our saves ("SPDF"), so that another program's database that
 // happens to sit at our path is never mistaken for a save and written into.
@@ -140,11 +118,9 @@ std::string DamagedNotice(const std::filesystem::path& aside, std::size_t kept) 
         aside.string());
 }
 
-#ifdef __EMSCRIPTEN__
 constexpr std::string_view NotKeptNotice =
     "This browser does not let the game keep your progress, so it lasts only while this page "
     "is open.";
-#endif
 
 constexpr std::string_view WriteFailureNotice =
     "Your progress can't be saved right now. The game goes on and saves it as soon as it can.";
@@ -462,10 +438,17 @@ std::optional<OpenFailure> SqliteKeyValueStore::Database::Load(MemoryKeyValueSto
 std::optional<OpenFailure> SqliteKeyValueStore::Database::PrepareForWriting() {
     // The journal first, it needs no open transaction; then a new save's schema and its marks
     // in one transaction. The file is known to be a save this build can use (or empty) by now.
-    const std::string setMode = fmt::format("PRAGMA journal_mode={}", JournalMode);
+    const std::string_view journal = SavePlatform::JournalMode();
+    const std::string setMode = fmt::format("PRAGMA journal_mode={}", journal);
     std::optional<std::string> mode = QueryText(setMode.c_str());
-    if (!mode || *mode != JournalModeAnswer) {
-        return Failure(fmt::format("cannot switch the journal to {}", JournalMode));
+    // SQLite names the mode it is in in lower case.
+    const bool switched =
+        mode &&
+        std::equal(mode->begin(), mode->end(), journal.begin(), journal.end(), [](char a, char b) {
+            return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+        });
+    if (!switched) {
+        return Failure(fmt::format("cannot switch the journal to {}", journal));
     }
     if (_isNew) {
         const std::string create = fmt::format(
@@ -580,18 +563,14 @@ bool SqliteKeyValueStore::Database::Apply(const SaveChange& change) {
 
 std::optional<std::string> SqliteKeyValueStore::Database::Commit(
     std::span<const SaveChange> changes) {
-#ifdef __EMSCRIPTEN__
     const auto started = std::chrono::steady_clock::now();
     std::optional<std::string> failure = CommitInFile(changes);
     if (!failure) {
-        Web::SaveCommitted(
+        SavePlatform::Committed(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count());
     }
     return failure;
-#else
-    return CommitInFile(changes);
-#endif
 }
 
 std::optional<std::string> SqliteKeyValueStore::Database::CommitInFile(
@@ -665,7 +644,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& dataDir, c
     : _dataDir(dataDir), _path(dataDir / FileName) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    Open(clock, EffectiveDrive(drive));
+    Open(clock, SavePlatform::Drive(drive));
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -700,15 +679,13 @@ void SqliteKeyValueStore::Open(const IClock& clock, Drive drive) {
     if (std::unique_ptr<Database> db =
             Database::Open(_path, _cache, prepareNow, waitForLocks, failure)) {
         _writer = std::make_unique<SaveWriter>(std::move(db), drive);
-#ifdef __EMSCRIPTEN__
-        if (!Web::DataFolderKept()) {
+        if (!SavePlatform::DataFolderKept()) {
             _notice = std::string(NotKeptNotice);
             Log::Error(
                 "The page cannot keep the data folder {}; this run's progress lasts only "
                 "while the page is open",
                 _dataDir.string());
         }
-#endif
         return;
     }
 
@@ -868,9 +845,7 @@ void SqliteKeyValueStore::Change(SaveChange change) {
 
 void SqliteKeyValueStore::HandStep() {
     if (_step.empty() || !_writer) return;
-#ifdef __EMSCRIPTEN__
-    Web::SaveStepHanded(_step);
-#endif
+    SavePlatform::StepHanded(_step);
     _writer->Hand(std::move(_step));
     _step.clear();
 }

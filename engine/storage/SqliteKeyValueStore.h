@@ -23,7 +23,7 @@ namespace Engine {
 //   committed, and never leaves a value half written or a step half saved. With the worker
 //   drive the game never waits for the disk.
 // - In a browser the data folder is memory that the page copies into IndexedDB after every
-//   commit (engine/web/SaveSync.h): there the commit runs at once on the main thread (the
+//   commit (engine/storage/SavePlatform.h): there the commit runs at once on the main thread (the
 //   worker drive commits in Hand()), with a rollback journal, so that between commits the save
 //   is the one file the page copies.
 // - Each value keeps its type; reading it under another type gives the caller's default.

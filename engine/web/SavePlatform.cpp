@@ -1,4 +1,6 @@
-#include "engine/web/SaveSync.h"
+// The browser's side of engine/storage/SavePlatform.h.
+
+#include "engine/storage/SavePlatform.h"
 
 #include <emscripten.h>
 
@@ -25,9 +27,17 @@ EM_JS(void, spotdiff_data_folder_step, (const char* json), {
 });
 // clang-format on
 
-namespace Engine::Web {
+namespace Engine::SavePlatform {
 
-void SaveCommitted(double commitMilliseconds) {
+SaveWriter::Drive Drive(SaveWriter::Drive asked) {
+    return asked == SaveWriter::Drive::Worker ? SaveWriter::Drive::AtOnce : asked;
+}
+
+std::string_view JournalMode() {
+    return "DELETE";
+}
+
+void Committed(double commitMilliseconds) {
     spotdiff_data_folder_committed(commitMilliseconds);
 }
 
@@ -35,7 +45,7 @@ bool DataFolderKept() {
     return spotdiff_data_folder_kept() != 0;
 }
 
-void SaveStepHanded(std::span<const SaveChange> step) {
+void StepHanded(std::span<const SaveChange> step) {
     if (!spotdiff_data_folder_lists_steps()) return;
     nlohmann::json list = nlohmann::json::array();
     for (const SaveChange& change : step) {
@@ -60,7 +70,7 @@ void SaveStepHanded(std::span<const SaveChange> step) {
     spotdiff_data_folder_step(text.c_str());
 }
 
-}  // namespace Engine::Web
+}  // namespace Engine::SavePlatform
 
 // The page's data folder says through this what the browser answered when asked to keep its
 // storage, once the game's log is up.
