@@ -14,7 +14,10 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes,
       _budget(budgetBytes),
       _policy(policy),
       _opaqueFormat(opaqueFormat),
-      _decoder(decoder ? std::move(decoder) : std::make_unique<PictureDecoder>()) {}
+      _decoder(decoder ? std::move(decoder) : std::make_unique<PictureDecoder>()) {
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
                                          bool withPixels) const {
@@ -26,10 +29,15 @@ SDL_Texture* PictureCache::CreateTexture(SDL_Surface* surface, bool hasAlpha,
     // An empty texture (filled by bands later) takes the same format the whole upload would.
     const bool asOutput = !hasAlpha && _opaqueFormat == SDL_PIXELFORMAT_RGB888 &&
                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (asOutput || !withPixels) {
+    // Under the software renderer every picture is streaming: the sprite cache reads its
+    // pixels where they lie (a software texture is a surface, locked without a copy) to
+    // compose its stretched, sliced and tinted forms itself.
+    const bool readable = _software;
+    if (asOutput || !withPixels || readable) {
         SDL_Texture* texture = SDL_CreateTexture(
             _renderer, asOutput ? Uint32{SDL_PIXELFORMAT_RGB888} : surface->format->format,
-            SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+            readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, surface->w,
+            surface->h);
         if (texture && (!withPixels || SDL_UpdateTexture(texture, nullptr, surface->pixels,
                                                          surface->pitch) == 0)) {
             return texture;

@@ -134,6 +134,7 @@ private:
     std::size_t _budget;
     PictureMissPolicy _policy;
     std::uint32_t _opaqueFormat = 0;
+    bool _software = false;  // the renderer draws in software
     std::unique_ptr<DecodeWorker> _decoder;
     std::unordered_map<std::string, Entry> _entries;  // by file path
     std::vector<PictureDecoder::Decoded> _finished;   // reused between frames

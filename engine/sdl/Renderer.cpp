@@ -459,6 +459,25 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
                 return;
             }
         }
+        // A step of a scaling (a window popping in, a star growing): the sprite composed at
+        // another size, the final one when the screen was prepared, scaled into the frame.
+        // A small icon that has none yet gets one at its own size to scale from.
+        key.tint = tint;
+        if (_directSprites) {
+            SpriteCache::Sprite base = _sprites->Resizable(key);
+            const bool sliced = left > 0 || bottom > 0 || right > 0 || top > 0;
+            if (!base && picture.hasAlpha && !sliced) {
+                const SpriteCache::Key own{key.path,     picture.width, picture.height,
+                                           {0, 0, 0, 0}, {0, 0, 0, 0},  tint | 0xffu};
+                base = _sprites->Prepare(own, picture.texture, picture.width, picture.height);
+            }
+            if (base &&
+                DrawSpriteScaled(base.texture, *base.runs,
+                                 {static_cast<int>(at.x), static_cast<int>(at.y), width, height},
+                                 alpha)) {
+                return;
+            }
+        }
         // A tint not baked yet: the untinted stretched sprite, tinted now.
         key.tint = SpriteCache::Untinted;
         const SpriteCache::Sprite sprite =
@@ -589,6 +608,20 @@ void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL
     if (alpha != 255) SDL_SetTextureBlendMode(sprite, mode);
 }
 
+bool Renderer::DrawSpriteScaled(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_Rect& dst,
+                                Uint8 alpha) {
+    SDL_Surface* frame = FrameSurface();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!frame || SDL_LockTexture(sprite, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(_renderer.get());  // what SDL still holds queued lies below
+    const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
+    runs.DrawScaled(static_cast<const std::uint32_t*>(pixels), pitch, frame, dst, clip, alpha);
+    SDL_UnlockTexture(sprite);
+    ++_stats.ownBlends;
+    return true;
+}
+
 bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst) {
     // A zoomed picture reaches far past its mask. SDL's software renderer scales the whole
     // source into a scratch surface before clipping, so hand it only the part that shows.
@@ -667,19 +700,29 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
             return;
         }
     }
-    if (_directSprites && !scaled) {
-        // At its own size, a label whose tint holds is blended from its tinted pixels.
+    if (_directSprites) {
+        // A label's pixels with its colour baked opaque, blended by our own loop: at its own
+        // size, or scaled to a step of a scaling its sprite cache has no form for; faded by the
+        // draw's alpha, so a fading label keeps the pixels it baked once.
+        const std::uint8_t alpha = ToByte(command.color.a);
         const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
                                    Uint32{ToByte(command.color.g)} << 16 |
-                                   Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a);
+                                   Uint32{ToByte(command.color.b)} << 8 | 0xffu;
         SDL_Surface* frame = FrameSurface();
         const TextCache::TintedPixels tinted =
             frame ? _texts->Tinted(text, tint) : TextCache::TintedPixels{};
         if (tinted) {
             SDL_RenderFlush(_renderer.get());  // what SDL still holds queued lies below
             const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
-            tinted.runs->Draw(tinted.pixels, tinted.pitch, frame, static_cast<int>(dst.x),
-                              static_cast<int>(dst.y), clip);
+            if (scaled) {
+                // Truncated, as SDL sizes a stretched copy.
+                const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                  static_cast<int>(tw), static_cast<int>(th)};
+                tinted.runs->DrawScaled(tinted.pixels, tinted.pitch, frame, to, clip, alpha);
+            } else {
+                tinted.runs->Draw(tinted.pixels, tinted.pitch, frame, static_cast<int>(dst.x),
+                                  static_cast<int>(dst.y), clip, alpha);
+            }
             ++_stats.ownBlends;
             return;
         }

@@ -18,6 +18,7 @@
 #include "engine/sdl/Viewport.h"
 #include "engine/ui/DrawList.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_FRect;
@@ -38,7 +39,9 @@ struct RendererOptions {
     std::size_t pictureBudgetBytes = std::size_t{80} << 20;  // about nine level pictures
     std::size_t textBudgetBytes = std::size_t{8} << 20;
     // Software renderer: translucent sprites stretched and tinted once per drawn size and tint.
-    std::size_t spriteBudgetBytes = std::size_t{16} << 20;
+    // At 1080 x 1920 a pop-up's panel and its shadow are 4 to 5 MB each, and the screen below
+    // keeps its own: this holds two screens' worth, so opening one evicts nothing in use.
+    std::size_t spriteBudgetBytes = std::size_t{48} << 20;
     // Software renderer: cached sprites (faded ones too), and labels drawn at their own size
     // with a steady tint, are blended by our own loop straight into the frame, the offscreen
     // target or the window's surface, skipping their empty pixels and copying their solid ones;
@@ -173,6 +176,10 @@ private:
     // scaled by `alpha` (a step of a fade).
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at,
                     std::uint8_t alpha = 255);
+    // Draws a cached sprite scaled into `dst` (output pixels) by our own loop, its alpha scaled
+    // by `alpha`; false when the frame is not a surface that loop can write.
+    bool DrawSpriteScaled(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_Rect& dst,
+                          std::uint8_t alpha);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
     bool DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst);
 

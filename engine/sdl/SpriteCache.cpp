@@ -6,15 +6,21 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/Stretch.h"
 
 namespace Engine::Sdl {
 
-void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, int sourceHeight,
-                const float border[4], const float sourceBorder[4], const SDL_FRect& dst) {
-    if (border[0] <= 0 && border[1] <= 0 && border[2] <= 0 && border[3] <= 0) {
-        SDL_RenderCopyF(renderer, source, nullptr, &dst);
-        return;
-    }
+namespace {
+
+// The parts a nine-sliced draw of `dst` copies: source rects and where they land.
+struct Slices {
+    SDL_Rect src[9];
+    SDL_FRect dst[9];
+    int count = 0;
+};
+
+Slices SliceParts(int sourceWidth, int sourceHeight, const float border[4],
+                  const float sourceBorder[4], const SDL_FRect& dst) {
     // Nine slices: the corners keep their size, the edges stretch one way, the centre both.
     // Order of the borders: left, bottom, right, top; SDL's y runs down, so the top comes first.
     const float w = static_cast<float>(sourceWidth), h = static_cast<float>(sourceHeight);
@@ -26,6 +32,7 @@ void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, in
                            std::round(dst.x + dst.w - border[2]), std::round(dst.x + dst.w)};
     const float dstY[4] = {std::round(dst.y), std::round(dst.y + border[3]),
                            std::round(dst.y + dst.h - border[1]), std::round(dst.y + dst.h)};
+    Slices slices;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{static_cast<int>(std::lround(srcX[col])),
@@ -35,8 +42,29 @@ void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, in
             const SDL_FRect part{dstX[col], dstY[row], dstX[col + 1] - dstX[col],
                                  dstY[row + 1] - dstY[row]};
             if (src.w <= 0 || src.h <= 0 || part.w <= 0 || part.h <= 0) continue;
-            SDL_RenderCopyF(renderer, source, &src, &part);
+            slices.src[slices.count] = src;
+            slices.dst[slices.count] = part;
+            ++slices.count;
         }
+    }
+    return slices;
+}
+
+bool Sliced(const float border[4]) {
+    return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+}
+
+}  // namespace
+
+void DrawSliced(SDL_Renderer* renderer, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                const float border[4], const float sourceBorder[4], const SDL_FRect& dst) {
+    if (!Sliced(border)) {
+        SDL_RenderCopyF(renderer, source, nullptr, &dst);
+        return;
+    }
+    const Slices slices = SliceParts(sourceWidth, sourceHeight, border, sourceBorder, dst);
+    for (int i = 0; i < slices.count; ++i) {
+        SDL_RenderCopyF(renderer, source, &slices.src[i], &slices.dst[i]);
     }
 }
 
@@ -117,6 +145,40 @@ SpriteCache::Sprite SpriteCache::Cached(const Key& key) {
     return Lookup(key, Hash(key));
 }
 
+SpriteCache::Sprite SpriteCache::Resizable(const Key& key) {
+    if (_unsupported || key.width <= 0 || key.height <= 0) return {};
+    const std::uint32_t tint = key.tint | 0xffu;
+    Entry* best = nullptr;
+    int bestDistance = 0;
+    for (auto& [hash, entry] : _entries) {
+        if (entry.tint != tint || entry.path != *key.path ||
+            std::memcmp(entry.sourceBorder, key.sourceBorder, sizeof entry.sourceBorder) != 0) {
+            continue;
+        }
+        // Scaled whole, the sprite's borders scale with it: they must land where key's are,
+        // to a pixel. Left and right go with the width, bottom and top with the height.
+        const float sx = static_cast<float>(key.width) / static_cast<float>(entry.width);
+        const float sy = static_cast<float>(key.height) / static_cast<float>(entry.height);
+        bool fits = true;
+        for (int i = 0; i < 4 && fits; ++i) {
+            fits = std::abs(entry.border[i] * (i % 2 == 0 ? sx : sy) - key.border[i]) <= 1.0f;
+        }
+        if (!fits) continue;
+        // The nearest size, and of two as near, the larger: it loses detail rather than
+        // inventing it.
+        const int distance =
+            std::abs(entry.width - key.width) + std::abs(entry.height - key.height);
+        if (!best || distance < bestDistance ||
+            (distance == bestDistance && entry.width > best->width)) {
+            best = &entry;
+            bestDistance = distance;
+        }
+    }
+    if (!best) return {};
+    best->lastFrameUsed = _frame;
+    return {best->texture.get(), &best->runs};
+}
+
 SpriteCache::Sprite SpriteCache::Lookup(const Key& key, std::uint64_t hash) {
     auto [first, last] = _entries.equal_range(hash);
     for (auto it = first; it != last; ++it) {
@@ -160,8 +222,69 @@ SpriteCache::Sprite SpriteCache::Find(const Key& key, SDL_Texture* source, int s
     return {stored.texture.get(), &stored.runs};
 }
 
+bool SpriteCache::ComposeInPlace(const Key& key, SDL_Texture* source, int sourceWidth,
+                                 int sourceHeight, Entry& entry) {
+    // Only a streaming texture can be read where it lies; the others are composed by SDL.
+    int access = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(source, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
+        return false;
+    }
+    TexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, key.width, key.height));
+    if (!texture) return false;
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return false;
+    void* to = nullptr;
+    int toPitch = 0;
+    if (SDL_LockTexture(texture.get(), nullptr, &to, &toPitch) != 0) {
+        SDL_UnlockTexture(source);
+        return false;
+    }
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(source, &mode);
+    const Stretcher::Filter filter =
+        mode == SDL_ScaleModeNearest ? Stretcher::Filter::Nearest : Stretcher::Filter::Linear;
+    const auto* src = static_cast<const std::uint32_t*>(from);
+    auto* dst = static_cast<std::uint32_t*>(to);
+    // The new texture's pixels start clear; the parts cover all of it but what a border
+    // squeezed to nothing leaves out, which stays clear as SDL's cleared target would.
+    const SDL_FRect whole{0, 0, static_cast<float>(key.width), static_cast<float>(key.height)};
+    Slices slices;
+    if (Sliced(key.border)) {
+        slices = SliceParts(sourceWidth, sourceHeight, key.border, key.sourceBorder, whole);
+    } else {
+        slices.src[0] = {0, 0, sourceWidth, sourceHeight};
+        slices.dst[0] = whole;
+        slices.count = 1;
+    }
+    for (int i = 0; i < slices.count; ++i) {
+        const SDL_Rect& s = slices.src[i];
+        const SDL_FRect& d = slices.dst[i];
+        const int x0 = std::clamp(static_cast<int>(d.x), 0, key.width);
+        const int y0 = std::clamp(static_cast<int>(d.y), 0, key.height);
+        const int x1 = std::clamp(static_cast<int>(d.x + d.w), 0, key.width);
+        const int y1 = std::clamp(static_cast<int>(d.y + d.h), 0, key.height);
+        _stretcher.Stretch(src, fromPitch, {s.x, s.y, s.w, s.h}, dst, toPitch,
+                           {x0, y0, x1 - x0, y1 - y0}, filter, key.tint,
+                           format == SDL_PIXELFORMAT_RGB888);
+    }
+    entry.runs.Build(dst, key.width, key.height, toPitch);
+    SDL_UnlockTexture(texture.get());
+    SDL_UnlockTexture(source);
+    const bool opaque = entry.runs.CopiedPixels() == static_cast<std::uint64_t>(key.width) *
+                                                         static_cast<std::uint64_t>(key.height);
+    SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    entry.texture = std::move(texture);
+    return true;
+}
+
 bool SpriteCache::Compose(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
                           Entry& entry) {
+    if (ComposeInPlace(key, source, sourceWidth, sourceHeight, entry)) return true;
     // SDL composes into a target texture; the pixels then move to a streaming one, which the
     // renderer can read without a copy. The target lives only while the sprite is composed.
     TexturePtr scratch(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,

@@ -7,11 +7,16 @@
 // drawn at its own size is a plain alpha blend at a fraction of that.
 //
 // So a sprite is composed once per (picture, drawn size, borders, tint) and reused while it is
-// drawn. A sprite is composed only once it has been asked for two frames running: a fade
-// changes the alpha every frame and a pulse or a window scaling in changes the size, and
-// composing each step would cost more than the draws it saves. Until then the caller draws
-// the untinted stretched sprite tinted at draw time, or the picture itself. A screen prepared
-// ahead (Prepare) has its sprites composed at once.
+// drawn. A picture that is a streaming texture (every picture under the software renderer) is
+// composed by our own stretch straight into the sprite's pixels, with SDL's samples and
+// rounding (Stretch.h); any other source goes through SDL's target textures.
+//
+// A sprite is composed only once it has been asked for two frames running: a fade changes the
+// alpha every frame and a pulse or a window scaling in changes the size, and composing each
+// step would cost more than the draws it saves. Until then the caller draws a sprite of the
+// same picture at another size scaled (Resizable: a pop-up prepared at rest scales in from
+// its final sprite), or the untinted stretched sprite tinted at draw time, or the picture
+// itself. A screen prepared ahead (Prepare) has its sprites composed at once.
 //
 // Each sprite also keeps its rows as runs of visible pixels, so that the renderer can skip the
 // empty ones, copy the solid ones and blend only the rest, straight into its target surface.
@@ -28,6 +33,7 @@
 
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SpriteRuns.h"
+#include "engine/sdl/Stretch.h"
 
 namespace Engine::Sdl {
 
@@ -63,6 +69,12 @@ public:
     Sprite Prepare(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight);
     // The sprite for `key` when it is composed already; never composes one.
     Sprite Cached(const Key& key);
+    // A sprite of the same picture and borders composed at another size, with `key`'s colour
+    // baked opaque (the form a prepared screen holds), to be drawn scaled to `key`'s size and
+    // faded by `key`'s alpha: each step of a window scaling in is drawn from its final-size
+    // sprite. A sliced picture takes only a sprite whose borders scale with its size. The
+    // nearest size wins; none is composed.
+    Sprite Resizable(const Key& key);
 
     std::size_t BytesInUse() const { return _bytes; }
     std::size_t Count() const { return _entries.size(); }
@@ -99,6 +111,10 @@ private:
     // Draws `key` into a new streaming texture and finds its runs; false when SDL cannot.
     bool Compose(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
                  Entry& entry);
+    // The same done by our own stretch, straight into the sprite's pixels, when the source is a
+    // streaming texture whose pixels can be read in place; false leaves it to SDL.
+    bool ComposeInPlace(const Key& key, SDL_Texture* source, int sourceWidth, int sourceHeight,
+                        Entry& entry);
 
     SDL_Renderer* _renderer;
     std::size_t _budget;
@@ -110,6 +126,7 @@ private:
     std::uint64_t _renders = 0;
     std::uint64_t _evictions = 0;
     bool _unsupported = false;
+    Stretcher _stretcher;
 };
 
 // Draws `source` stretched into `dst`, nine-sliced when a border is set (borders already in

@@ -215,4 +215,56 @@ void SpriteRuns::Draw(const std::uint32_t* pixels, int pitch, SDL_Surface* targe
     }
 }
 
+void SpriteRuns::DrawScaled(const std::uint32_t* pixels, int pitch, SDL_Surface* target,
+                            const SDL_Rect& dst, const SDL_Rect& clip, std::uint8_t alpha) const {
+    if (alpha == 0 || dst.w <= 0 || dst.h <= 0 || _width <= 0 || _height <= 0) return;
+    const int x0 = std::max({dst.x, clip.x, 0});
+    const int y0 = std::max({dst.y, clip.y, 0});
+    const int x1 = std::min({dst.x + dst.w, clip.x + clip.w, target->w});
+    const int y1 = std::min({dst.y + dst.h, clip.y + clip.h, target->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    // Source positions in 16.16 fixed point: target pixel i (from the rect's edge) samples
+    // the source at (i + 1/2) * step, which stays below the source's size for every i.
+    const std::int64_t stepX = (std::int64_t{_width} << 16) / dst.w;
+    const std::int64_t stepY = (std::int64_t{_height} << 16) / dst.h;
+    if (stepX <= 0 || stepY <= 0) return;  // over 65536 times the source's size
+    const std::int64_t halfX = stepX / 2, halfY = stepY / 2;
+    // The first target pixel (from the rect's edge) whose sample lies at or past source
+    // column `column`.
+    const auto firstAt = [&](int column) {
+        const std::int64_t at = (std::int64_t{column} << 16) - halfX;
+        return at <= 0 ? 0 : static_cast<int>((at + stepX - 1) / stepX);
+    };
+    auto* targetBytes = static_cast<std::uint8_t*>(target->pixels);
+    const auto* sourceBytes = reinterpret_cast<const std::uint8_t*>(pixels);
+    constexpr int Chunk = 64;
+    std::uint32_t gathered[Chunk];
+    for (int ty = y0; ty < y1; ++ty) {
+        const auto sy = static_cast<int>((std::int64_t{ty - dst.y} * stepY + halfY) >> 16);
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            sourceBytes + static_cast<std::ptrdiff_t>(sy) * pitch);
+        auto* dstRow = reinterpret_cast<std::uint32_t*>(
+            targetBytes + static_cast<std::ptrdiff_t>(ty) * target->pitch);
+        const std::uint32_t end = _rowStart[static_cast<std::size_t>(sy) + 1];
+        for (std::uint32_t i = _rowStart[static_cast<std::size_t>(sy)]; i < end; ++i) {
+            const Run& run = _runs[i];
+            const int from = std::max(dst.x + firstAt(run.begin), x0);
+            const int to = std::min(dst.x + std::min(firstAt(run.end), dst.w), x1);
+            for (int at = from; at < to; at += Chunk) {
+                const int n = std::min(Chunk, to - at);
+                std::int64_t sx = std::int64_t{at - dst.x} * stepX + halfX;
+                for (int k = 0; k < n; ++k, sx += stepX) gathered[k] = src[sx >> 16];
+                if (alpha != 255) {
+                    BlendPixelsFaded(gathered, dstRow + at, n, alpha);
+                } else if (run.opaque) {
+                    std::memcpy(dstRow + at, gathered,
+                                static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+                } else {
+                    BlendPixels(gathered, dstRow + at, n);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace Engine::Sdl

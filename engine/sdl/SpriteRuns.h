@@ -43,6 +43,12 @@ public:
     // step per channel, and its alpha-modulated one to within two (SDL truncates, this rounds).
     void Draw(const std::uint32_t* pixels, int pitch, SDL_Surface* target, int x, int y,
               const SDL_Rect& clip, std::uint8_t alpha = 255) const;
+    // The same draw with the sprite scaled to fill `dst`, each target pixel taking the source
+    // pixel under its centre (nearest neighbour): a step of a window or an icon scaling in,
+    // drawn from the sprite composed at one size rather than stretched anew by SDL every frame.
+    // Empty source pixels are still skipped and solid ones copied.
+    void DrawScaled(const std::uint32_t* pixels, int pitch, SDL_Surface* target,
+                    const SDL_Rect& dst, const SDL_Rect& clip, std::uint8_t alpha = 255) const;
 
 private:
     int _width = 0, _height = 0;

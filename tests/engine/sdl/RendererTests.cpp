@@ -502,10 +502,11 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     }
     EXPECT_EQ(uncached.Stats().spritesStretched, 0u);
     EXPECT_EQ(uncached.Stats().spriteBytes, 0u);
-    // Four tinted sprites and the one untinted stretch.
-    EXPECT_EQ(renderer->Stats().spritesStretched, 5u);
+    // Four tinted sprites, the one untinted stretch, and the own-size forms the first frame
+    // scaled the two unsliced stretches from.
+    EXPECT_EQ(renderer->Stats().spritesStretched, 7u);
     renderer->Render(list);
-    EXPECT_EQ(renderer->Stats().spritesStretched, 5u) << "steady frames compose nothing";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 7u) << "steady frames compose nothing";
 }
 
 // A 40 x 40 ring: empty outside and in the middle, a solid band, soft edges on both sides.
@@ -554,12 +555,14 @@ TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirCl
         d.clip = c.clip;
         list.commands.push_back(d);
     }
-    // No two rings overlap, so that each pixel shows one blend's rounding. The first frame tints
-    // the stretched sprites at draw time; from the second on every sprite
-    // comes from the cache with its tint in its pixels.
+    // No two rings overlap, so that each pixel shows one blend's rounding. The first frame
+    // scales each new size from the ring's own-size form, sampled from the rect's edge where
+    // SDL samples a clipped stretch from the clip's; from the second on every sprite comes from
+    // the cache with its tint in its pixels.
     for (int frame = 0; frame < 3; ++frame) {
         renderer->Render(list);
         bySdl.Render(list);
+        if (frame == 0) continue;
         for (int y = 0; y < Height; ++y) {
             for (int x = 0; x < Width; ++x) {
                 const Rgb a = ToRgb(renderer->ReadPixel(x, y)), b = ToRgb(bySdl.ReadPixel(x, y));
@@ -569,8 +572,9 @@ TEST_F(RendererTest, CachedSpritesMatchTheDirectDrawInsideAndAtTheEdgesOfTheirCl
             }
         }
     }
-    EXPECT_EQ(renderer->Stats().spritesStretched, bySdl.Stats().spritesStretched);
-    EXPECT_GT(renderer->Stats().spritesStretched, 0u);
+    // The same sprites, and the own-size forms the first frame scaled from.
+    EXPECT_GT(renderer->Stats().spritesStretched, bySdl.Stats().spritesStretched);
+    EXPECT_GT(bySdl.Stats().spritesStretched, 0u);
     // The clip cuts: nothing of the ring lands beside its one pixel column.
     EXPECT_EQ(At(49, 100), At(49, 125)) << "left of the column, only the stripe";
     // The switch really chose the path: our loop blended the sprites, SDL the others'.
@@ -631,6 +635,50 @@ TEST_F(RendererTest, AFadeOfPreparedTintedArtComposesNothing) {
     EXPECT_EQ(At(20, 20), (Rgb{255, 128, 0}));
     EXPECT_EQ(At(0, 39), (Rgb{0, 0, 0})) << "the clear corner pixel stays clear";
     EXPECT_EQ(renderer->Stats().spritesStretched, composed);
+}
+
+// A prepared pop-up scaling in (0.85 to an overshoot and back, its borders scaling with it)
+// while it fades: every step is drawn from the sprite composed at its rest size, so nothing is
+// composed until it rests, and each step covers the rect it is drawn at, no more.
+TEST_F(RendererTest, APreparedPopUpScalingInIsDrawnFromItsRestSizeSprite) {
+    // Solid orange inside a clear one-pixel frame; its corners sliced off by 3-pixel borders.
+    const auto path = WritePng("panel", 12, 12, [](int x, int y) {
+        return x == 0 || y == 0 || x == 11 || y == 11 ? 0u : 0xffff8000u;
+    });
+    const Picture picture("panel", path, 12, 12);
+    list.clearColor = {0, 0, 0, 1};
+    const auto at = [&](float scale, float alpha) {
+        const float w = 60 * scale, h = 80 * scale;
+        DrawCommand panel =
+            DrawCommand::OfPicture(picture, {45 - w / 2, 80 - h / 2, w, h}, {1, 1, 1, alpha});
+        for (float& b : panel.border) b = 3;
+        panel.borderScale = 2 * scale;
+        return panel;
+    };
+    list.commands.push_back(at(1, 1));
+    renderer->Prepare(list);
+    const std::uint64_t composed = renderer->Stats().spritesStretched;
+    ASSERT_GT(composed, 0u);
+    const std::uint64_t blendsBefore = renderer->Stats().ownBlends;
+    const float steps[][2] = {{0.85f, 0.2f}, {0.93f, 0.5f}, {1.04f, 0.8f}, {1.02f, 1}, {0.97f, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "scale " << step[0] << " alpha " << step[1]);
+        list.commands[0] = at(step[0], step[1]);
+        renderer->Render(list);
+        const int w = static_cast<int>(std::lround(60 * step[0]));
+        const int h = static_cast<int>(std::lround(80 * step[0]));
+        const int red = static_cast<int>(std::lround(255 * step[1]));
+        EXPECT_TRUE(Near(At(45, 80), {red, red / 2, 0}, 2)) << ::testing::PrintToString(At(45, 80));
+        // Just inside the drawn rect it is the panel; two pixels past its edge, the clear.
+        EXPECT_GT(At(45 - w / 2 + 3, 80).r, 0);
+        EXPECT_EQ(At(45 - w / 2 - 2, 80), (Rgb{0, 0, 0}));
+        EXPECT_EQ(At(45, 80 + h / 2 + 2), (Rgb{0, 0, 0}));
+    }
+    EXPECT_EQ(renderer->Stats().spritesStretched, composed) << "no step composed a sprite";
+    EXPECT_GE(renderer->Stats().ownBlends, blendsBefore + std::size(steps));
+    list.commands[0] = at(1, 1);
+    renderer->Render(list);
+    EXPECT_EQ(renderer->Stats().spritesStretched, composed) << "at rest: the prepared sprite";
 }
 
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
@@ -936,16 +984,19 @@ TEST_F(TextBlendTest, TintedLabelsMatchSdlsBlendInsideAndAtTheEdgesOfTheirClip) 
     EXPECT_EQ(bySdl->Stats().ownBlends, 0u);
 }
 
-TEST_F(TextBlendTest, ScaledAndFadingLabelsStayOnSdlsBlend) {
+TEST_F(TextBlendTest, AFadingOrScalingLabelIsBakedOnceAndDrawnFromItsPixels) {
     const std::string text = "42";
     list.commands.push_back(DrawCommand::Label(text, {0, 60, 90, 50}, {1, 1, 0, 1}, 30, 7));
-    list.commands.back().text.drawScale = 1.3f;  // a bouncing label
-    list.commands.push_back(DrawCommand::Label(text, {0, 0, 90, 50}, {1, 1, 0, 1}, 30, 8));
-    for (int frame = 0; frame < 4; ++frame) {
-        list.commands.back().color.a = 1.0f - 0.2f * static_cast<float>(frame);
-        ExpectSameFrame(*renderer, *bySdl, list, "fading");
+    list.commands.push_back(DrawCommand::Label(text, {0, 0, 90, 50}, {0.2f, 1, 0.6f, 1}, 30, 8));
+    // A label popping in: its scale and its alpha change every frame, its colour holds.
+    for (int frame = 0; frame < 6; ++frame) {
+        list.commands[9].text.drawScale = 1.3f - 0.05f * static_cast<float>(frame);
+        list.commands.back().color.a = 1.0f - 0.15f * static_cast<float>(frame);
+        ExpectSameFrame(*renderer, *bySdl, list, "popping in");
     }
-    EXPECT_EQ(renderer->Texts().Bakes(), 0u) << "a scaled label or a changing tint is not baked";
+    EXPECT_EQ(renderer->Texts().Bakes(), 2u) << "each label's colour baked once, opaque";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 0u) << "no size held: nothing composed";
+    EXPECT_GT(renderer->Stats().ownBlends, 0u);
 }
 
 TEST_F(TextBlendTest, ALabelIsBakedAgainWhenItsTextOrItsTintChanges) {
