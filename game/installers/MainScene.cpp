@@ -88,10 +88,9 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
     _windows = std::make_unique<Core::UI::WindowsController>(*_uiWindowRoot, *_uiRoot, Templates());
 
     _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
-    // The game screen's art and labels are readied as it opens, hidden parts included.
-    _sceneEvents.On(_windows->WindowOpening, [this](Core::UI::WindowBase& window) {
-        if (dynamic_cast<UI::Windows::GameWindow*>(&window)) PrepareScreen();
-    });
+    // A window's art and labels are readied as it opens, hidden parts included, at the sizes
+    // it comes to rest at: a pop-up scaling in is drawn from them at every step.
+    _sceneEvents.On(_windows->WindowOpening, [this](Core::UI::WindowBase&) { PrepareScreen(); });
 
     // The testers' commands, for as long as this scene lives.
     if (context.console != nullptr) {

@@ -21,6 +21,9 @@ public:
     // Called by a window as it finishes closing: leaves the open list; a window that does not
     // keep its instance leaves the cache and is destroyed a second later.
     virtual void OnCloseWindow(UI::WindowBase& window) = 0;
+    // Called by a window as its content shows, once its OnOpening has run and before its
+    // opening animation starts: it stands in its rest pose.
+    virtual void OnWindowShowing(UI::WindowBase& window) = 0;
     // Called by a window that is being destroyed: the manager drops every reference to it.
     virtual void OnWindowDestroyed(UI::WindowBase& window) = 0;
 };

@@ -72,6 +72,7 @@ Engine::Task<> WindowBase::OpenSequence() {
     try {
         OnOpening();
         InternalOpening();
+        if (_manager) _manager->OnWindowShowing(*this);
         co_await AnimateOpening();
     } catch (const Engine::TaskCanceledException&) {
         co_return;  // a Close() took over the animation; the window is closing now

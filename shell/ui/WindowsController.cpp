@@ -118,7 +118,6 @@ void WindowsController::OpenWindow(WindowBase& window) {
         if (stale != _openedWindows.end()) _openedWindows.erase(stale);
         return;
     }
-    WindowOpening.Raise(window);
 }
 
 void WindowsController::OnCloseWindow(WindowBase& window) {

@@ -40,11 +40,13 @@ public:
     WindowsController(const WindowsController&) = delete;
     WindowsController& operator=(const WindowsController&) = delete;
 
-    // Raised as a window starts opening, once its OnOpening has run (not when an open window is
-    // only pushed): the composition readies what the new screen draws.
+    // Raised as a window starts opening, once its OnOpening has run and its content shows, before
+    // its opening animation moves it (not when an open window is only pushed): the composition
+    // readies what the new screen draws, at the sizes it comes to rest at.
     Engine::Event<WindowBase&> WindowOpening;
 
     const std::vector<WindowBase*>& OpenedWindows() const override { return _openedWindows; }
+    void OnWindowShowing(WindowBase& window) override { WindowOpening.Raise(window); }
     void RegisterWindow(int position) override;
     // Registers one template under its window type; a type already registered keeps its first.
     void RegisterWindow(const WindowTemplate& window);

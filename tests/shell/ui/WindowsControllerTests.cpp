@@ -426,7 +426,10 @@ TEST_F(WindowsControllerTest, AWindowThatClosesWithinItsOwnOpeningLeavesNoEntryB
     EXPECT_TRUE(manager->OpenedWindows().empty());
 }
 
-TEST_F(WindowsControllerTest, WindowOpeningIsRaisedForRealOpeningsOnlyAfterOnOpening) {
+// Raised as the content shows, before the opening animation (whose end runs OnOpened), so the
+// screen is readied in its rest pose; a window only pushed raises nothing.
+TEST_F(WindowsControllerTest,
+       WindowOpeningIsRaisedForRealOpeningsAfterOnOpeningBeforeTheAnimation) {
     Manager();
     Engine::Subscriptions listening;
     listening.On(manager->WindowOpening, [this](WindowBase& window) {
@@ -437,11 +440,19 @@ TEST_F(WindowsControllerTest, WindowOpeningIsRaisedForRealOpeningsOnlyAfterOnOpe
     plain.Close();
     plain.closeWhenOpened = true;
     Open<PlainWindow>(3);  // closes within its own opening
-    const std::vector<std::string> expected{
-        "OnOpening 1",       "OnOpened 1",        "WindowOpening PlainWindow",
-        "open_screen Plain", "open_screen Plain", "OnClosing 2",
-        "OnClosed 2",        "OnOpening 3",       "OnOpened 3",
-        "OnClosing 3",       "OnClosed 3",        "open_screen Plain"};
+    const std::vector<std::string> expected{"OnOpening 1",
+                                            "WindowOpening PlainWindow",
+                                            "OnOpened 1",
+                                            "open_screen Plain",
+                                            "open_screen Plain",
+                                            "OnClosing 2",
+                                            "OnClosed 2",
+                                            "OnOpening 3",
+                                            "WindowOpening PlainWindow",
+                                            "OnOpened 3",
+                                            "OnClosing 3",
+                                            "OnClosed 3",
+                                            "open_screen Plain"};
     EXPECT_EQ(notes, expected);
 }
 
