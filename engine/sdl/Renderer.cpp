@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <system_error>
@@ -21,6 +22,12 @@ namespace {
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// A colour as a sprite's tint, 0xRRGGBBAA.
+std::uint32_t TintOf(const UI::Color& color) {
+    return Uint32{ToByte(color.r)} << 24 | Uint32{ToByte(color.g)} << 16 |
+           Uint32{ToByte(color.b)} << 8 | ToByte(color.a);
 }
 
 // A draw-list rect (viewport pixels, y up) in output pixels (y down).
@@ -248,7 +255,7 @@ void Renderer::Render(const UI::DrawList& list) {
     UpdateSpriteStats();
 }
 
-void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
+std::array<int, 4> Renderer::ClipOf(const UI::DrawCommand& command) const {
     int x0 = _viewport.x, y0 = _viewport.y;
     int x1 = _viewport.x + _viewport.width, y1 = _viewport.y + _viewport.height;
     if (command.clipped) {
@@ -258,6 +265,11 @@ void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
         x1 = std::min(x1, static_cast<int>(std::lround(c.x + c.w)));
         y1 = std::min(y1, static_cast<int>(std::lround(c.y + c.h)));
     }
+    return {x0, y0, x1, y1};
+}
+
+void Renderer::SetClip(const UI::DrawCommand& command, bool& visible) {
+    const auto [x0, y0, x1, y1] = ClipOf(command);
     if (x1 <= x0 || y1 <= y0) {
         visible = false;
         return;
@@ -444,21 +456,27 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
         SpriteCache::Key& key = form.key;
         const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(width),
                            static_cast<float>(height)};
+        // A step of a fade: the same colour baked opaque is on hand when the art was prepared
+        // or has held still, and only its alpha changes now. Composing the untinted form
+        // instead would cost a large panel several milliseconds in the fade's second frame.
+        // Our own loop fades as it blends, for the cost of the plain blend, so it never
+        // composes a translucent form beside the opaque one (a fade that holds an alpha for
+        // two frames would); SDL's modulated blit costs more than a baked form's blend.
+        const bool fading = (tint & 0xffu) != 0xffu;
+        const auto drawFaded = [&] {
+            key.tint = tint | 0xffu;
+            const SpriteCache::Sprite opaque = _sprites->Cached(key);
+            key.tint = tint;
+            if (opaque) DrawSprite(opaque.texture, *opaque.runs, at, alpha);
+            return static_cast<bool>(opaque);
+        };
+        if (fading && _directSprites && drawFaded()) return;
         if (const SpriteCache::Sprite sprite =
                 _sprites->Acquire(key, picture.texture, picture.width, picture.height)) {
             DrawSprite(sprite.texture, *sprite.runs, at);
             return;
         }
-        // A step of a fade: the same colour baked opaque is on hand when the art was prepared
-        // or has held still, and only its alpha changes now. Composing the untinted form
-        // instead would cost a large panel several milliseconds in the fade's second frame.
-        if ((tint & 0xffu) != 0xffu) {
-            key.tint = tint | 0xffu;
-            if (const SpriteCache::Sprite opaque = _sprites->Cached(key)) {
-                DrawSprite(opaque.texture, *opaque.runs, at, alpha);
-                return;
-            }
-        }
+        if (fading && !_directSprites && drawFaded()) return;
         // A step of a scaling (a window popping in, a star growing): the sprite composed at
         // another size, the final one when the screen was prepared, scaled into the frame.
         // A small icon that has none yet gets one at its own size to scale from.
@@ -544,32 +562,65 @@ Renderer::SpriteForm Renderer::SpriteFormOf(const UI::DrawCommand& command, int 
                 height,
                 {left, bottom, right, top},
                 {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY},
-                Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
-                    Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+                TintOf(command.color)};
     return form;
 }
 
-void Renderer::Prepare(const UI::DrawList& list) {
+bool Renderer::Prepare(const UI::DrawList& list, std::size_t budgetBytes) {
     UpdateViewport();
+    // The work is counted in the bytes it makes (sprites composed, labels rendered): about a
+    // millisecond a megabyte in software, and the same from run to run. Each item also costs
+    // its own setting up, most of all a label laid out by the font renderer: counted as a
+    // floor per item.
+    constexpr std::size_t SpriteFloor = std::size_t{64} << 10, LabelFloor = std::size_t{256} << 10;
+    std::size_t made = 0;
+    bool complete = true;
     for (const UI::DrawCommand& command : list.commands) {
+        if (made >= budgetBytes) {
+            complete = false;
+            break;
+        }
         if (command.rect.width <= 0 || command.rect.height <= 0) continue;
         if (command.kind == UI::DrawCommand::Kind::Text) {
-            if (command.text.text) _texts->Acquire(command.text);
+            if (!command.text.text) continue;
+            const std::uint64_t rendered = _texts->Renders();
+            const TextCache::Texture text = _texts->Acquire(command.text);
+            if (_texts->Renders() != rendered) {
+                made += std::max(LabelFloor, static_cast<std::size_t>(text.width) *
+                                                 static_cast<std::size_t>(text.height) * 4);
+            }
+            // Its colour baked opaque, as our own loop draws it at every alpha (DrawText).
+            if (_directSprites) _texts->Tinted(text, TintOf(command.color) | 0xffu);
             continue;
         }
         if (command.kind != UI::DrawCommand::Kind::Picture || !command.picture) continue;
+        // A picture still on its way (decoded on the worker, uploaded in bands) is readied by
+        // a later call, or at its first draws; it holds nothing up.
         const PictureCache::Texture picture = _pictures->Prepare(*command.picture);
         if (!picture.texture || !_sprites || picture.solid) continue;
         SpriteForm form = SpriteFormOf(command, picture.width, picture.height);
-        if (!UsesSprite(picture, form, false)) continue;
+        // A picture wholly inside its clip (a level picture at rest in its mask) is drawn from
+        // its stretched sprite; zoomed past the clip, only its visible part is scaled.
+        const auto [x0, y0, x1, y1] = ClipOf(command);
+        const SDL_FRect& d = form.dst;
+        const bool wholeShows = d.x >= static_cast<float>(x0) && d.y >= static_cast<float>(y0) &&
+                                d.x + d.w <= static_cast<float>(x1) &&
+                                d.y + d.h <= static_cast<float>(y1);
+        if (!UsesSprite(picture, form, wholeShows)) continue;
         // A translucent tint is likely a step of a fade, which draws the same colour baked
         // opaque with its alpha scaled (DrawPicture): that one form serves every step.
         form.key.tint |= 0xffu;
         if (form.key.tint != SpriteCache::Untinted || form.stretched) {
+            const std::uint64_t composed = _sprites->Renders();
             _sprites->Prepare(form.key, picture.texture, picture.width, picture.height);
+            if (_sprites->Renders() != composed) {
+                made += std::max(SpriteFloor, static_cast<std::size_t>(form.key.width) *
+                                                  static_cast<std::size_t>(form.key.height) * 4);
+            }
         }
     }
     UpdateSpriteStats();
+    return complete;
 }
 
 void Renderer::UpdateSpriteStats() {
@@ -682,14 +733,12 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
         _textSpriteName.assign("text:");
         for (int shift = 60; shift >= 0; shift -= 4)
             _textSpriteName += "0123456789abcdef"[(text.key >> shift) & 0xf];
-        const SpriteCache::Key key{
-            &_textSpriteName,
-            static_cast<int>(std::lround(tw)),
-            static_cast<int>(std::lround(th)),
-            {0, 0, 0, 0},
-            {0, 0, 0, 0},
-            Uint32{ToByte(command.color.r)} << 24 | Uint32{ToByte(command.color.g)} << 16 |
-                Uint32{ToByte(command.color.b)} << 8 | ToByte(command.color.a)};
+        const SpriteCache::Key key{&_textSpriteName,
+                                   static_cast<int>(std::lround(tw)),
+                                   static_cast<int>(std::lround(th)),
+                                   {0, 0, 0, 0},
+                                   {0, 0, 0, 0},
+                                   TintOf(command.color)};
         SDL_SetTextureColorMod(text.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(text.texture, 255);
         if (const SpriteCache::Sprite sprite =
@@ -705,9 +754,7 @@ void Renderer::DrawText(const UI::DrawCommand& command) {
         // size, or scaled to a step of a scaling its sprite cache has no form for; faded by the
         // draw's alpha, so a fading label keeps the pixels it baked once.
         const std::uint8_t alpha = ToByte(command.color.a);
-        const std::uint32_t tint = Uint32{ToByte(command.color.r)} << 24 |
-                                   Uint32{ToByte(command.color.g)} << 16 |
-                                   Uint32{ToByte(command.color.b)} << 8 | 0xffu;
+        const std::uint32_t tint = TintOf(command.color) | 0xffu;
         SDL_Surface* frame = FrameSurface();
         const TextCache::TintedPixels tinted =
             frame ? _texts->Tinted(text, tint) : TextCache::TintedPixels{};

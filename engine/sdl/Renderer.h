@@ -3,6 +3,7 @@
 // Draws the UI layer's draw list with SDL's renderer: pictures (tinted, nine-sliced), solid
 // rectangles and text labels, each clipped to its masks and to the letterboxed viewport.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -118,7 +119,12 @@ public:
     // tinted forms composed at the sizes and tints in the list, and its labels rendered (their
     // fonts opened at their sizes). A screen prepared when it is built draws its first frame,
     // and the first show of a hidden part of it, from the caches.
-    void Prepare(const UI::DrawList& list);
+    //
+    // With a budget, stops once the sprites composed and labels rendered hold that many bytes
+    // (the one that crosses it is still made): call it again in later frames to go on, a slice
+    // of the work a frame. True when nothing was left: every picture on hand, and every label,
+    // is ready (a picture still being decoded or uploaded is readied when it comes).
+    bool Prepare(const UI::DrawList& list, std::size_t budgetBytes = SIZE_MAX);
     PictureCache& Pictures() { return *_pictures; }
     TextCache& Texts() { return *_texts; }
     const RenderStats& Stats() const { return _stats; }
@@ -166,6 +172,9 @@ private:
     // picture's under its tint. None for any other command.
     std::optional<UI::Color> FillOf(const UI::DrawCommand& command);
     void SetClip(const UI::DrawCommand& command, bool& visible);
+    // The clip `command` draws in, output pixels: x0, y0, x1, y1 (empty when x1 <= x0 or
+    // y1 <= y0).
+    std::array<int, 4> ClipOf(const UI::DrawCommand& command) const;
     // Whether `command` is an opaque rect that paints every pixel of the output.
     bool CoversOutput(const UI::DrawCommand& command, const UI::Color& fill) const;
     // Whether a fill covers the whole letterboxed picture, and so goes over the bars as well.

@@ -298,8 +298,9 @@ TextCache::TintedPixels TextCache::Tinted(const Texture& texture, std::uint32_t 
         entry.seenTintFrame = _frame;
     }
     if (entry.tinted.empty() || entry.bakedTint != tint) {
-        // A tint first asked for in this frame may be one step of a fade.
-        if (entry.seenTintFrame >= _frame) return {};
+        // A label's first tint is baked at once; another, first asked for in this frame, may
+        // be one step of a colour changing every frame, and waits to be asked again.
+        if (!entry.tinted.empty() && entry.seenTintFrame >= _frame) return {};
         if (entry.tinted.empty()) {
             const std::size_t bytes = entry.coverage.size() * sizeof(std::uint32_t);
             if (_bytes + bytes > _budget) return {};

@@ -4,11 +4,12 @@
 // label's cache key so that a label is rendered again only when its text, size or alignment
 // changes. Internal to the backend.
 //
-// With the software renderer drawing into a surface of ours, a label drawn at its own size can
-// also keep its pixels with its tint baked in, and their runs, so that the renderer blends it
-// with its own loop instead of SDL's modulated blit. A tint is baked only once it has held for
-// two frames running: a fading label changes its alpha every frame. The tinted pixels count
-// against the same budget as the textures, and go with their label.
+// With the software renderer drawing into a surface of ours, a label can also keep its pixels
+// with its tint baked in, and their runs, so that the renderer blends it with its own loop
+// (faded, or scaled, as it is drawn) instead of SDL's modulated blit. Its first tint is baked
+// at once; another is baked only once it has held for two frames running, as a colour that
+// changes every frame would bake anew each frame. The tinted pixels count against the same
+// budget as the textures, and go with their label.
 //
 // A ticking label (a countdown) keeps one texture: a new text that differs from the one shown
 // only in its digits is drawn into it from a strip of the font's digit glyphs, kept per pixel
@@ -59,8 +60,9 @@ public:
     // The texture of `run`, rendered now when its key is new. Empty for empty text.
     Texture Acquire(const UI::TextRun& run);
     // The pixels of the label Acquire() returned as `texture`, tinted with `tint`
-    // (0xRRGGBBAA). Empty with Tinting::AtDrawTime, while the tint has not held since the
-    // previous frame, or when the tinted pixels would not fit the budget; then draw the texture.
+    // (0xRRGGBBAA). Empty with Tinting::AtDrawTime, while a tint other than the one baked has
+    // not held since the previous frame, or when the tinted pixels would not fit the budget;
+    // then draw the texture.
     TintedPixels Tinted(const Texture& texture, std::uint32_t tint);
     void Clear();
 

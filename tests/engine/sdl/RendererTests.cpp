@@ -502,11 +502,12 @@ TEST_F(RendererTest, TintedSpritesFromTheCacheMatchTheDirectDraw) {
     }
     EXPECT_EQ(uncached.Stats().spritesStretched, 0u);
     EXPECT_EQ(uncached.Stats().spriteBytes, 0u);
-    // Four tinted sprites, the one untinted stretch, and the own-size forms the first frame
-    // scaled the two unsliced stretches from.
-    EXPECT_EQ(renderer->Stats().spritesStretched, 7u);
+    // The sliced and the stretched tinted forms, the untinted stretch, and three own-size
+    // forms: the first frame scaled from them, and they serve the two draws at their own size
+    // (the translucent one faded from its opaque form).
+    EXPECT_EQ(renderer->Stats().spritesStretched, 6u);
     renderer->Render(list);
-    EXPECT_EQ(renderer->Stats().spritesStretched, 7u) << "steady frames compose nothing";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 6u) << "steady frames compose nothing";
 }
 
 // A 40 x 40 ring: empty outside and in the middle, a solid band, soft edges on both sides.
@@ -679,6 +680,35 @@ TEST_F(RendererTest, APreparedPopUpScalingInIsDrawnFromItsRestSizeSprite) {
     list.commands[0] = at(1, 1);
     renderer->Render(list);
     EXPECT_EQ(renderer->Stats().spritesStretched, composed) << "at rest: the prepared sprite";
+}
+
+// Readying in slices: each call stops once its budget is made (the item that crosses it is
+// still made whole), a later call goes on where the work is left, and the last one says so.
+TEST_F(RendererTest, PreparingWithABudgetMakesASliceACallUntilAllIsReady) {
+    const auto path = WritePng("ring", 40, 40, RingSprite);
+    const Picture picture("ring", path, 40, 40);
+    // Eight sizes of the ring, each a sprite of 4 x 30 x (30 + i) bytes.
+    for (int i = 0; i < 8; ++i) {
+        list.commands.push_back(
+            DrawCommand::OfPicture(picture, {0, 0, 30, static_cast<float>(30 + i)}, {1, 1, 1, 1}));
+    }
+    const std::size_t budget = std::size_t{3} << 16;  // three of the 64 KB an item counts at least
+    int calls = 0;
+    std::uint64_t before = renderer->Stats().spritesStretched;
+    bool ready = false;
+    while (!ready && calls < 10) {
+        ready = renderer->Prepare(list, budget);
+        ++calls;
+        const std::uint64_t made = renderer->Stats().spritesStretched - before;
+        EXPECT_LE(made, 3u) << "call " << calls;
+        EXPECT_TRUE(ready || made == 3u) << "call " << calls << ": a call short of its budget";
+        before = renderer->Stats().spritesStretched;
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(calls, 3) << "3 + 3 + 2 sprites";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 8u);
+    EXPECT_TRUE(renderer->Prepare(list, budget)) << "nothing left";
+    EXPECT_EQ(renderer->Stats().spritesStretched, 8u);
 }
 
 TEST_F(RendererTest, SpriteCacheStaysWithinItsBudgetAndEvictsWhatIsOffScreen) {
