@@ -124,6 +124,14 @@ private:
     void BuildOverlays();
     void ShowSaveNotice();
     void PrepareScreen();
+    // A frame's slice of the readying asked for ahead (SceneContext::prepareScreenAhead).
+    void PrepareAheadSlice();
+    // About 3 ms of composing in software: a frame stays well inside its 16.7 ms with its slice
+    // (one large panel's sprite alone, made whole, is about 6 ms at 1080 x 1920).
+    static constexpr std::size_t AheadBytesPerFrame = std::size_t{3} << 20;
+    // The most frames a window waits for its readying (a canvas of far more art than any
+    // screen has): then it shows, and what is left is made at its first draws.
+    static constexpr int MaxAheadFrames = 30;
     // A test's question about the running game, answered as JSON (the page's spotdiffQuery).
     std::string Query(std::string_view question);
     // A viewport rect as the window's points (origin top-left), which a page's CSS px are.
@@ -174,6 +182,9 @@ private:
     std::vector<std::filesystem::path> _screenshots;
     UI::DrawList _drawList;
     UI::DrawList _prepareList;
+    bool _preparingAhead = false;
+    int _aheadFrames = 0;
+    std::vector<std::function<void()>> _whenPreparedAhead;
     Sdl::Viewport _viewport;
     bool _quit = false;
     IClock::Monotonic _lastFrame{0};
@@ -395,6 +406,12 @@ void Runtime::Wire() {
                     },
                 .pictureFault =
                     [this](const Picture& picture) { return _renderer->PictureFault(picture); },
+                .prepareScreenAhead =
+                    [this](std::function<void()> ready) {
+                        if (!_preparingAhead) _aheadFrames = 0;
+                        _preparingAhead = true;
+                        if (ready) _whenPreparedAhead.push_back(std::move(ready));
+                    },
             })
             .FetchFile(&Sdl::FetchInBackground)
             .Build();
@@ -461,6 +478,20 @@ void Runtime::PrepareScreen() {
     _renderer->Prepare(_prepareList);
 }
 
+void Runtime::PrepareAheadSlice() {
+    if (!_preparingAhead) return;
+    // Walked afresh each frame, as the canvas may have changed since; what is made already
+    // costs a lookup.
+    _canvas->BuildPrepareList(_prepareList);
+    const bool ready = _renderer->Prepare(_prepareList, AheadBytesPerFrame);
+    if (!ready && ++_aheadFrames < MaxAheadFrames) return;
+    _preparingAhead = false;
+    // A callback may ask for more readying: it starts a new round.
+    std::vector<std::function<void()>> waiting = std::move(_whenPreparedAhead);
+    _whenPreparedAhead.clear();
+    for (const auto& callback : waiting) callback();
+}
+
 void Runtime::BuildScene() {
     _scene = _sceneEntry->create();
     _scene->Build(*_context);
@@ -478,6 +509,8 @@ void Runtime::ReloadScene(std::string_view name) {
 }
 
 void Runtime::TeardownScene() {
+    _preparingAhead = false;
+    _whenPreparedAhead.clear();
     if (!_scene) return;
     _input.CancelPointers();
     _canvas->Events().CancelAll();
@@ -581,6 +614,7 @@ std::string Runtime::Query(std::string_view question) {
 }
 
 void Runtime::Render() {
+    PrepareAheadSlice();
     _frameStats.End(FrameStats::Phase::Update);
     _haptics->Update();
     _canvas->BuildDrawList(_drawList);

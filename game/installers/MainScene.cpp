@@ -89,8 +89,9 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 
     _sceneEvents.On(context.keys.Back, this, &MainScene::OnBack);
     // A window's art and labels are readied as it opens, hidden parts included, at the sizes
-    // it comes to rest at: a pop-up scaling in is drawn from them at every step.
-    _sceneEvents.On(_windows->WindowOpening, [this](Core::UI::WindowBase&) { PrepareScreen(); });
+    // it comes to rest at (a pop-up scaling in is drawn from them at every step), over a few
+    // frames while it stays hidden, so that no frame pays for all of it.
+    _sceneEvents.On(_windows->WindowOpening, this, &MainScene::ShowWhenReady);
 
     // The testers' commands, for as long as this scene lives.
     if (context.console != nullptr) {
@@ -118,7 +119,6 @@ void MainScene::Build(Core::Scenes::SceneContext& context) {
 
 void MainScene::Update(float /*deltaTime*/) {
     // The relay's OnUpdate ticks the session; here only the chosen level's opening.
-    if (_hiddenScreen) std::exchange(_hiddenScreen, nullptr)->SetActive(true);
     LeaveOutUndecodableLevels();
     if (_levelWaiting && PicturesReady(*_levelWaiting)) {
         PlayChosenLevel(*std::exchange(_levelWaiting, nullptr));
@@ -129,7 +129,6 @@ void MainScene::Teardown() {
     if (!_context) return;
     _sceneEvents.Clear();
     _levelWaiting = nullptr;
-    _hiddenScreen = nullptr;
     // The windows go first: they follow the game session and the settings until they die.
     _tweens->KillAll();
     _context->canvas.Clear();
@@ -232,7 +231,10 @@ void MainScene::OpenLobbyWindow(Core::Interfaces::IWindowsController& windows,
     }
     PrefetchLevels(game);
     windows.Open<UI::LobbyWindow>(std::make_shared<UI::LobbyIntent>(game));
-    PrepareScreen();
+    // The game screen is built behind the lobby and readied over the lobby's frames, so that
+    // Play opens it without composing its art in the tap's frame.
+    _windows->BuildAhead<UI::Windows::GameWindow>();
+    if (_context && _context->prepareScreenAhead) _context->prepareScreenAhead({});
 }
 
 void MainScene::ChooseLevel(GameScripts::Game& game) {
@@ -309,12 +311,8 @@ void MainScene::LeaveOutUndecodableLevels() {
 
 void MainScene::PlayChosenLevel(GameScripts::Game& game) {
     // As the lobby's Play opens it.
-    auto& screen = UI::Windows::GameWindow::OpenOn(*_windows, game);
-    // Built and readied in a frame of its own (the level's content included), shown from the
-    // next one.
-    PrepareScreen();
-    screen.GetNode().SetActive(false);
-    _hiddenScreen = &screen.GetNode();
+    // Shown once readied, the level's content included (ShowWhenReady).
+    UI::Windows::GameWindow::OpenOn(*_windows, game);
     const Levels::Level& level = *game.Level();
     Engine::Log::Info("Level {} ('{}') started with {:.0f} s on the clock", level.LevelNumber(),
                       level.LevelId(), level.Timer());
@@ -331,6 +329,18 @@ UI::Windows::GameWindow* MainScene::Screen() const {
         if (auto* screen = dynamic_cast<UI::Windows::GameWindow*>(window)) return screen;
     }
     return nullptr;
+}
+
+void MainScene::ShowWhenReady(Core::UI::WindowBase& window) {
+    if (!_context || !_context->prepareScreenAhead) {
+        PrepareScreen();
+        return;
+    }
+    Engine::UI::Node& node = window.GetNode();
+    node.SetActive(false);
+    _context->prepareScreenAhead([&node, life = node.LifeToken()] {
+        if (!life.expired()) node.SetActive(true);
+    });
 }
 
 void MainScene::PrepareScreen() {

@@ -26,6 +26,7 @@ class SDK;
 }
 
 namespace Core::UI {
+class WindowBase;
 class WindowsController;
 class WindowTemplate;
 }  // namespace Core::UI
@@ -99,6 +100,9 @@ public:
     void Quit() override;
     // Readies everything the canvas may draw (see SceneContext::prepareScreen).
     void PrepareScreen();
+    // Keeps an opening window hidden while its art is readied over the coming frames, and shows
+    // it when that is done; without a renderer (tests), readies it at once and leaves it shown.
+    void ShowWhenReady(Core::UI::WindowBase& window);
 
     // StartupScreens
     Engine::Task<> OpenSplashWindow(Core::Interfaces::IWindowsController& windows,
@@ -152,7 +156,6 @@ private:
     bool _currentPicturesMissing = false;        // the chosen level's pictures could not be fetched
     Engine::Subscriptions _sceneEvents;          // from Setup to Teardown
     GameScripts::Game* _levelWaiting = nullptr;  // its chosen level waits for its pictures
-    Engine::UI::Node* _hiddenScreen = nullptr;   // built this frame, shown from the next one
     int _targetFrameRate = 0;
     bool _multiTouch = false;
 };

@@ -70,6 +70,13 @@ struct SceneContext {
     // Why a picture cannot be shown (its file could not be decoded), once the renderer has
     // tried; nothing while it is fine or not tried yet. Unset (tests): no picture fails.
     std::function<std::optional<std::string>(const Engine::Picture&)> pictureFault = {};
+    // The same readying as prepareScreen, spread over the coming frames a slice at a time, so
+    // that the frames the player sees meanwhile stay short; then calls `ready` (when set), in
+    // the frame the work is done and before that frame is drawn. For a window kept hidden
+    // until it is ready, and for a screen built ahead of its showing (the game screen, built
+    // closed behind the lobby). A picture still on its way holds nothing up: it shows when it
+    // comes. Unset (tests): nothing is readied, and `ready` is the caller's to call at once.
+    std::function<void(std::function<void()> ready)> prepareScreenAhead = {};
 };
 
 }  // namespace Core::Scenes

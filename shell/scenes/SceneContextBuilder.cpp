@@ -37,7 +37,7 @@ SceneContextBuilder SceneContextBuilder::From(const SceneContext& context) {
         .RequestQuit(context.requestQuit)
         .Console(context.console)
         .Pictures({context.prefetchPicture, context.pictureReady, context.prepareScreen,
-                   context.preparePictures, context.pictureFault})
+                   context.preparePictures, context.pictureFault, context.prepareScreenAhead})
         .FetchFile(context.fetchFile);
     return builder;
 }
@@ -168,6 +168,7 @@ std::unique_ptr<SceneContext> SceneContextBuilder::Build() const {
         .preparePictures = _pictures.preparePictures,
         .fetchFile = _fetchFile,
         .pictureFault = _pictures.pictureFault,
+        .prepareScreenAhead = _pictures.prepareScreenAhead,
     });
 }
 

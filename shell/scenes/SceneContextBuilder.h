@@ -48,6 +48,7 @@ public:
         std::function<void()> prepareScreen;
         std::function<void(const std::vector<const Engine::Picture*>&)> preparePictures;
         std::function<std::optional<std::string>(const Engine::Picture&)> pictureFault = {};
+        std::function<void(std::function<void()>)> prepareScreenAhead = {};
     };
     SceneContextBuilder& Pictures(PictureHooks hooks);
     // How files left out of the start-up download are fetched; not given: every file is there.

@@ -86,6 +86,20 @@ WindowBase& WindowsController::OpenOfType(const OpenRequest& request) {
     return window;
 }
 
+void WindowsController::BuildAhead(std::type_index type) {
+    if (_cachedWindows.contains(type)) return;
+    if (!_registeredWindows.contains(type)) {
+        Engine::Log::Error("Window {} is not registered; it cannot be built ahead",
+                           SimpleName(FullTypeName(type)));
+        return;
+    }
+    WindowBase& window = GetWindow(type);
+    if (!window.IsNeedCache()) {
+        _cachedWindows.erase(type);
+        window.GetNode().Destroy(0.0f);
+    }
+}
+
 WindowBase& WindowsController::GetWindow(std::type_index type) {
     const auto registered = _registeredWindows.find(type);
     if (registered == _registeredWindows.end()) {

@@ -47,6 +47,15 @@ public:
 
     const std::vector<WindowBase*>& OpenedWindows() const override { return _openedWindows; }
     void OnWindowShowing(WindowBase& window) override { WindowOpening.Raise(window); }
+    // Builds the instance of a registered window type ahead of its first opening, closed (its
+    // content hidden), so that its art can be readied while another screen shows; its opening
+    // then uses it. Nothing for a type with an instance alive, or one that does not keep its
+    // instance (it would go again at once); an unregistered type is an error in the log.
+    void BuildAhead(std::type_index type);
+    template <class TWindow>
+    void BuildAhead() {
+        BuildAhead(typeid(TWindow));
+    }
     void RegisterWindow(int position) override;
     // Registers one template under its window type; a type already registered keeps its first.
     void RegisterWindow(const WindowTemplate& window);

@@ -239,6 +239,52 @@ TEST_F(ApplicationTest, AReloadByNameBuildsThatSceneAndAnUnknownNameChangesNothi
     EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "no scene 'nope'"));
 }
 
+// A screen readied ahead: the callbacks wait for a frame (never run inside the call), all of
+// one round run once, together and before that frame's drawing; one that asks again starts a
+// round of its own, ready in a later frame.
+TEST_F(ApplicationTest, AScreenReadiedAheadIsReportedReadyOnceInALaterFrame) {
+    struct Calls {
+        int frame = 0;
+        std::vector<std::pair<std::string, int>> ready;  // which, in which frame
+    };
+    Calls calls;
+    registry = {};
+    registry.Add({"probe", {}, {}, [&calls] {
+                      struct Ahead final : Core::Scenes::IScene {
+                          explicit Ahead(Calls& c) : calls(c) {}
+                          Calls& calls;
+                          Core::Scenes::SceneContext* context = nullptr;
+                          void Build(Core::Scenes::SceneContext& c) override {
+                              context = &c;
+                              ASSERT_TRUE(c.prepareScreenAhead);
+                              const auto note = [this](std::string which) {
+                                  return [this, which] {
+                                      calls.ready.emplace_back(which, calls.frame);
+                                  };
+                              };
+                              c.prepareScreenAhead(note("first"));
+                              c.prepareScreenAhead(note("second"));
+                              c.prepareScreenAhead({});
+                              c.prepareScreenAhead([this, note] {
+                                  calls.ready.emplace_back("asks again", calls.frame);
+                                  context->prepareScreenAhead(note("next round"));
+                              });
+                              EXPECT_TRUE(calls.ready.empty()) << "none inside the call";
+                          }
+                          void Update(float) override {
+                              if (++calls.frame == 5) context->requestQuit();
+                          }
+                          void Teardown() override {}
+                      };
+                      return std::make_unique<Ahead>(calls);
+                  }});
+    ASSERT_EQ(RunApplication(options, registry), ExitOk);
+    // The canvas is empty, so the first slice finds everything ready.
+    const std::vector<std::pair<std::string, int>> expected{
+        {"first", 1}, {"second", 1}, {"asks again", 1}, {"next round", 2}};
+    EXPECT_EQ(calls.ready, expected);
+}
+
 TEST_F(ApplicationTest, ABadScriptOrSceneNameFailsBeforeAnyFrame) {
     const auto script = dir / "bad.txt";
     std::ofstream(script) << "frames 1\njump 3\n";

@@ -456,6 +456,41 @@ TEST_F(WindowsControllerTest,
     EXPECT_EQ(notes, expected);
 }
 
+// Built ahead, a window stands closed (no hook, no event, its content hidden) until its first
+// opening, which uses that instance; one that would not keep its instance is not built.
+TEST_F(WindowsControllerTest, AWindowBuiltAheadIsClosedUntilItsOpeningUsesIt) {
+    const auto named = [](const Node& parent, std::string_view name) -> const Node* {
+        for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+            if (parent.Child(i).Name() == name) return &parent.Child(i);
+        }
+        return nullptr;
+    };
+    WindowsController& windows = Manager();
+    windows.BuildAhead<PopupWindow>();
+    windows.BuildAhead<FleetingWindow>();
+    Engine::Log::Capture log;
+    windows.BuildAhead<Probe>();  // never registered
+    EXPECT_TRUE(log.Contains(Engine::Log::Level::Error, "not registered"));
+    EXPECT_TRUE(notes.empty());
+    EXPECT_TRUE(windows.OpenedWindows().empty());
+    const Node* built = named(*windowRoot, "PopupWindow");
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(named(*built, "content"), nullptr);
+    EXPECT_FALSE(named(*built, "content")->ActiveSelf());
+    world.Seconds(0.1);
+    EXPECT_EQ(named(*windowRoot, "FleetingWindow"), nullptr) << "gone again at once";
+
+    PopupWindow& popup = Open<PopupWindow>(4);
+    EXPECT_EQ(&popup.GetNode(), built);
+    EXPECT_TRUE(named(*built, "content")->ActiveSelf());
+    windows.BuildAhead<PopupWindow>();  // alive already: nothing new
+    std::size_t popups = 0;
+    for (std::size_t i = 0; i < windowRoot->ChildCount(); ++i) {
+        popups += windowRoot->Child(i).Name() == "PopupWindow" ? 1 : 0;
+    }
+    EXPECT_EQ(popups, 1u);
+}
+
 TEST_F(WindowsControllerTest, AFailingClosingHookIsLoggedAndTheWindowStillCloses) {
     Manager();
     PlainWindow& plain = Open<PlainWindow>(1);
