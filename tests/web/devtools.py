@@ -1,6 +1,7 @@
 """A headless Chromium driven through the DevTools protocol: start it, talk to one page, emulate a
 phone, touch the screen, read the console."""
 
+import argparse
 import base64
 import collections
 import json
@@ -23,6 +24,53 @@ PHONE_USER_AGENT = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36
 
 class DevToolsError(RuntimeError):
     pass
+
+
+class Failure(Exception):
+    """A browser test's check that did not hold."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def test_arguments(description, screenshots=False):
+    """The arguments every browser test takes: --site, the built page (build-web by default),
+    and with `screenshots`, --out, where they go."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--site", default=os.path.join(root, "build-web"))
+    if screenshots:
+        parser.add_argument("--out", default=None, help="where screenshots go")
+    return parser
+
+
+def site_missing(site, name="index.html"):
+    """True, said as a failure, when the built page has no `name` (make web builds it)."""
+    path = os.path.join(site, name)
+    if os.path.isfile(path):
+        return False
+    print(f"FAILED: {path} is missing: build the browser version first (make web)")
+    return True
+
+
+def run_steps(steps, also=()):
+    """Runs the (name, step) pairs in order, each on its own: a Failure, a DevToolsError or one
+    of the errors in `also` fails that step, and the next one runs. Prints each outcome and its
+    time; returns how many passed and how many failed."""
+    passed = failed = 0
+    for name, step in steps:
+        began = time.monotonic()
+        try:
+            step()
+        except (Failure, DevToolsError, *also) as error:
+            print(f"FAILED: {name}: {error}")
+            failed += 1
+            continue
+        print(f"ok: {name} ({time.monotonic() - began:.1f} s)")
+        passed += 1
+    return passed, failed
 
 
 def find_chromium():

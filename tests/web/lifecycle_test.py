@@ -12,7 +12,6 @@ stops the level's clock (the game runs on a fixed step, so ten seconds of its ti
 real ones) until the page shows again. Without an endpoint, the analytics lines show in the
 console with their keys cut to the last four characters."""
 
-import argparse
 import http.server
 import json
 import os
@@ -24,6 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import devtools  # noqa: E402
+from devtools import check  # noqa: E402
 from serve import StaticSite  # noqa: E402
 
 EVENT = "[Foundation.Analytics] sending event '{}"
@@ -102,15 +102,6 @@ PAGE_HOOKS = """
   } });
 })();
 """.replace("KEYS_JSON", json.dumps(KEYS))
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 class Collector:
@@ -379,32 +370,18 @@ def analytics_in_the_console(site, results):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(os.path.dirname(here))
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(root, "build-web"))
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site, "index.html")):
-        print(f"FAILED: {args.site}/index.html is missing: build the browser version first "
-              f"(make web)")
+    args = devtools.test_arguments(__doc__).parse_args()
+    if devtools.site_missing(args.site):
         return 1
 
     results = {}
-    passed = failed = 0
     collector = Collector()
     try:
         with StaticSite(args.site) as site:
             steps = [("lifecycle on the game screen",
                       lambda: lifecycle_on_the_game_screen(site, collector, results)),
                      ("analytics in the console", lambda: analytics_in_the_console(site, results))]
-            for name, step in steps:
-                try:
-                    step()
-                    print(f"ok: {name}")
-                    passed += 1
-                except (Failure, devtools.DevToolsError) as error:
-                    print(f"FAILED: {name}: {error}")
-                    failed += 1
+            passed, failed = devtools.run_steps(steps)
     finally:
         collector.close()
     print("measured:", json.dumps(results, indent=2))

@@ -11,7 +11,6 @@ lives as they were. It prints what it measured: the cache's size, the offline st
 
 With --ten-levels it only measures: the cache's size after ten levels played online."""
 
-import argparse
 import json
 import os
 import shutil
@@ -23,8 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import devtools  # noqa: E402
-from phone_test import (Failure, PhoneSession, check, event_pattern, query,  # noqa: E402
-                        tap_node)
+from phone_test import PhoneSession, check, event_pattern, query, tap_node  # noqa: E402
 from serve import StaticSite  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -308,19 +306,13 @@ def ten_levels(site, out, results):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(os.path.dirname(here))
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(root, "build-web"))
-    parser.add_argument("--out", default=None, help="where screenshots go")
+    parser = devtools.test_arguments(__doc__, screenshots=True)
     parser.add_argument("--ten-levels", action="store_true",
                         help="measure the cache after ten levels instead")
     args = parser.parse_args()
     out = args.out or os.path.join(args.site, "offline-test")
     os.makedirs(out, exist_ok=True)
-    if not os.path.isfile(os.path.join(args.site, "coi-sw.js")):
-        print(f"FAILED: {args.site}/coi-sw.js is missing: build the browser version first "
-              f"(make web)")
+    if devtools.site_missing(args.site, "coi-sw.js"):
         return 1
 
     results = {}
@@ -330,15 +322,7 @@ def main():
         steps = [("play offline", lambda: served(args.site, play_offline, out, results)),
                  ("a new build replaces the cache",
                   lambda: a_new_build_replaces_the_cache(args.site, out, results))]
-    failed = 0
-    for name, step in steps:
-        try:
-            began = time.monotonic()
-            step()
-            print(f"ok: {name} ({time.monotonic() - began:.1f} s)")
-        except (Failure, devtools.DevToolsError, subprocess.CalledProcessError) as error:
-            print(f"FAILED: {name}: {error}")
-            failed += 1
+    _, failed = devtools.run_steps(steps, also=(subprocess.CalledProcessError,))
     print("measured:", json.dumps(results, indent=2))
     print(f"screenshots in {out}")
     return 1 if failed else 0

@@ -9,7 +9,6 @@ plays a level from an automation script given in the page's query string. Every 
 through the game's log in the browser's console, and screenshots are kept in the output folder.
 It prints what it measured: bytes before the lobby, time to the first frame, frame times."""
 
-import argparse
 import json
 import os
 import re
@@ -19,6 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import devtools  # noqa: E402
+from devtools import Failure, check  # noqa: E402
 from serve import StaticSite  # noqa: E402
 
 # The lobby must show after at most this much: the shared content, not the level pictures.
@@ -29,15 +29,6 @@ LOBBY_LEVEL_PICTURE = re.compile(r"/Images/1_(top|bottom)\.png")  # a fresh prof
 # The game's analytics events, which it writes to its log with the analytics module switched on.
 EVENT = "[Foundation.Analytics] sending event '{}"
 LOG_OPTIONS = "log-modules=4"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def event_pattern(text):
@@ -385,32 +376,18 @@ def play_by_script(site, out, results):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(os.path.dirname(here))
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(root, "build-web"))
-    parser.add_argument("--out", default=None, help="where screenshots go")
-    args = parser.parse_args()
+    args = devtools.test_arguments(__doc__, screenshots=True).parse_args()
     out = args.out or os.path.join(args.site, "phone-test")
     os.makedirs(out, exist_ok=True)
-
-    index = os.path.join(args.site, "index.html")
-    if not os.path.isfile(index):
-        print(f"FAILED: {index} is missing: build the browser version first (make web)")
+    if devtools.site_missing(args.site):
         return 1
 
     results = {}
-    steps = [("play by touch", play_by_touch), ("play by script", play_by_script)]
-    passed = failed = 0
     with StaticSite(args.site, extra={"phone-test-script.txt": SCRIPT.encode()}) as site:
-        for name, step in steps:
-            try:
-                step(site, out, results)
-                print(f"ok: {name}")
-                passed += 1
-            except (Failure, devtools.DevToolsError) as error:
-                print(f"FAILED: {name}: {error}")
-                failed += 1
+        steps = [(name, lambda step=step: step(site, out, results))
+                 for name, step in [("play by touch", play_by_touch),
+                                    ("play by script", play_by_script)]]
+        passed, failed = devtools.run_steps(steps)
     print("measured:", json.dumps(results, indent=2))
     print(f"screenshots in {out}")
     print(f"{passed} passed, {failed} failed")

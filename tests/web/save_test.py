@@ -22,7 +22,6 @@ Kill moments come from a seeded generator (--seed): a failure repeats with the s
 It prints what it measured: the save's write cost on the main thread, the time to IndexedDB,
 and, for comparison, what a write straight to IndexedDB costs the main thread."""
 
-import argparse
 import base64
 import json
 import os
@@ -39,6 +38,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import devtools  # noqa: E402
+from devtools import Failure, check  # noqa: E402
 from serve import StaticSite  # noqa: E402
 
 KILLS = 20
@@ -190,15 +190,6 @@ SYNCS = """(async () => {
   await window.spotdiffSyncDataFolder("measure");
   return { times, bytes: Module.spotdiffDataFolder.stats.copyBytes.slice(-31, -1) };
 })()"""
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def float32(value):
@@ -553,18 +544,13 @@ def killed_at_random(session, results, rng):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(os.path.dirname(here))
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(root, "build-web"))
+    parser = devtools.test_arguments(__doc__)
     parser.add_argument("--seed", type=int, default=2027, help="seeds the kill moments")
     parser.add_argument("--only", choices=["reload", "lives", "kills", "contract"],
                         action="append",
                         help="run only these parts (each on a browser of its own)")
     args = parser.parse_args()
-    index = os.path.join(args.site, "index.html")
-    if not os.path.isfile(index):
-        print(f"FAILED: {index} is missing: build the browser version first (make web)")
+    if devtools.site_missing(args.site):
         return 1
 
     results = {}
@@ -577,21 +563,13 @@ def main():
              ("contract", "a damaged save, a newer save, storage refused",
               lambda s: damaged_and_newer(s, results))]
     steps = [(name, step) for part, name, step in steps if not args.only or part in args.only]
-    passed = failed = 0
     started = time.monotonic()
     with StaticSite(args.site, extra=extra) as site:
         session = SaveSession(site)
         session.seed = args.seed
         try:
-            for name, step in steps:
-                try:
-                    began = time.monotonic()
-                    step(session)
-                    print(f"ok: {name} ({time.monotonic() - began:.1f} s)")
-                    passed += 1
-                except (Failure, devtools.DevToolsError) as error:
-                    print(f"FAILED: {name}: {error}")
-                    failed += 1
+            passed, failed = devtools.run_steps(
+                [(name, lambda step=step: step(session)) for name, step in steps])
         finally:
             session.close()
     cost = results.pop("write_cost", None)
