@@ -489,10 +489,8 @@ void Renderer::DrawPicture(const UI::DrawCommand& command) {
                                            {0, 0, 0, 0}, {0, 0, 0, 0},  tint | 0xffu};
                 base = _sprites->Prepare(own, picture.texture, picture.width, picture.height);
             }
-            if (base &&
-                DrawSpriteScaled(base.texture, *base.runs,
-                                 {static_cast<int>(at.x), static_cast<int>(at.y), width, height},
-                                 alpha)) {
+            if (base) {
+                DrawSprite(base.texture, *base.runs, at, alpha);
                 return;
             }
         }
@@ -640,8 +638,14 @@ void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL
         // Whatever SDL still holds queued must land first: the sprite goes on top of it.
         SDL_RenderFlush(r);
         const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
-        runs.Draw(static_cast<const std::uint32_t*>(pixels), pitch, frame, static_cast<int>(at.x),
-                  static_cast<int>(at.y), clip, alpha);
+        const auto* from = static_cast<const std::uint32_t*>(pixels);
+        const SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                          static_cast<int>(at.h)};
+        if (to.w == runs.Width() && to.h == runs.Height()) {
+            runs.Draw(from, pitch, frame, to.x, to.y, clip, alpha);
+        } else {
+            runs.DrawScaled(from, pitch, frame, to, clip, alpha);
+        }
         SDL_UnlockTexture(sprite);
         ++_stats.ownBlends;
         return;
@@ -657,20 +661,6 @@ void Renderer::DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL
     SDL_SetTextureAlphaMod(sprite, alpha);
     SDL_RenderCopyF(r, sprite, nullptr, &at);
     if (alpha != 255) SDL_SetTextureBlendMode(sprite, mode);
-}
-
-bool Renderer::DrawSpriteScaled(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_Rect& dst,
-                                Uint8 alpha) {
-    SDL_Surface* frame = FrameSurface();
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!frame || SDL_LockTexture(sprite, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(_renderer.get());  // what SDL still holds queued lies below
-    const SDL_Rect clip{_clip[0], _clip[1], _clip[2], _clip[3]};
-    runs.DrawScaled(static_cast<const std::uint32_t*>(pixels), pitch, frame, dst, clip, alpha);
-    SDL_UnlockTexture(sprite);
-    ++_stats.ownBlends;
-    return true;
 }
 
 bool Renderer::DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst) {

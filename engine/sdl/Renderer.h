@@ -19,7 +19,6 @@
 #include "engine/sdl/Viewport.h"
 #include "engine/ui/DrawList.h"
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_FRect;
@@ -181,14 +180,10 @@ private:
     bool ReachesBars(const UI::DrawCommand& command) const;
     // Fills the whole output, bars included (no clip), counted as a draw of `kind`.
     void FillOutput(const UI::Color& color, UI::DrawCommand::Kind kind);
-    // Draws a cached sprite with its top-left at `at` (whole pixels), untinted, its alpha
-    // scaled by `alpha` (a step of a fade).
+    // Draws a cached sprite into `at` (whole pixels), untinted, scaled when `at` is not its
+    // size (a step of a scaling), its alpha scaled by `alpha` (a step of a fade).
     void DrawSprite(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_FRect& at,
                     std::uint8_t alpha = 255);
-    // Draws a cached sprite scaled into `dst` (output pixels) by our own loop, its alpha scaled
-    // by `alpha`; false when the frame is not a surface that loop can write.
-    bool DrawSpriteScaled(SDL_Texture* sprite, const SpriteRuns& runs, const SDL_Rect& dst,
-                          std::uint8_t alpha);
     // Draws only the part of a stretched picture inside the clip; false when all of it shows.
     bool DrawVisiblePart(SDL_Texture* texture, int width, int height, const SDL_FRect& dst);
 
